@@ -1,0 +1,29 @@
+#pragma once
+// Validation helpers shared by every model: what counts as a number, inclusive ranges,
+// approximate equality and the clock's angle wrap.
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace model_checks {
+
+// An integer or a real, judged by the stored type: a flag or a text is never a number.
+bool is_number(const QVariant& value);
+// A number that is finite.
+bool is_finite_number(const QVariant& value);
+// A finite number within [low, high] (inclusive).
+bool in_range(const QVariant& value, double low, double high);
+// The dictionary's value at key is a finite number within [low, high].
+bool key_in_range(const QVariantMap& values, const QString& key, double low, double high);
+// A flag (stored as bool).
+bool is_flag(const QVariant& value);
+// A text (stored as QString).
+bool is_text(const QVariant& value);
+
+// a == b, or |a - b| < max(1e-5, 1e-5 * |a|).
+bool approx_equal(double a, double b);
+
+// The remainder of a real division that keeps the sign of the dividend (fmod).
+double wrap(double value, double period);
+
+} // namespace model_checks
