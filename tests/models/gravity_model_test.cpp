@@ -58,7 +58,7 @@ TEST(gravity_model, single_long_step_stops_at_first_contact) {
   EXPECT_DOUBLE_EQ(r.value("kinetic_j").toDouble(), 9.81 * 10.0);  // all potential became kinetic
 
   m.resume();
-  m.step(1.0);
+  m.step_simulation(1.0);  // the wrapper reaches the stop at contact too
   EXPECT_EQ(m.elapsed, m.impact_time());
   EXPECT_TRUE(m.paused);
 }

@@ -41,6 +41,7 @@ TEST(model_factory, every_model_keeps_the_contract) {
     // Save through JSON text and take it back into a fresh instance.
     const QVariantMap saved = through_json(model->serialize_state());
     const simulation_ptr copy = model_factory::make_model(id);
+    copy->resume();
     EXPECT_EQ(copy->load_state(saved), "");
     EXPECT_EQ(copy->elapsed, 0.75);
     EXPECT_TRUE(copy->paused);
