@@ -1,5 +1,7 @@
 #include "models/save_probe.h"
 
+#include "models/model_factory.h"
+
 namespace save_probe {
 
 namespace {
@@ -13,8 +15,7 @@ maker& current() {
 
 simulation_ptr make(const QString& activity_id) {
   const maker& m = current();
-  if (m) return m(activity_id);
-  return nullptr;
+  return m ? m(activity_id) : model_factory::make_model(activity_id);
 }
 
 void set_maker(maker make_model) { current() = std::move(make_model); }

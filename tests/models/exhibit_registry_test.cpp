@@ -1,4 +1,6 @@
+#include "models/content_resources.h"
 #include "models/exhibit_registry.h"
+#include "models/model_factory.h"
 
 #include <gtest/gtest.h>
 
@@ -286,4 +288,18 @@ TEST_F(registry_fixture, package_size_limits) {
   padded += QByteArray(4000000 - padded.size(), ' ');
   put("fixtures/padded.json", padded);
   EXPECT_EQ(exhibit_registry::load_package("fixtures/padded.json"), "");
+}
+
+TEST(exhibit_registry, records_name_the_real_files_of_their_models_and_tests) {
+  EXPECT_TRUE(content_resources::exists(exhibit_registry::MODEL_TESTS));
+  int models = 0;
+  for (const QString& id : model_factory::activity_ids()) {
+    const QVariantMap r = exhibit_registry::get_project(id);
+    if (r.isEmpty()) continue;  // a factory id without a studio record of its own
+    ++models;
+    EXPECT_EQ(r.value("model_script").toString(),
+              exhibit_registry::script_path(model_factory::class_name(id)));
+    EXPECT_TRUE(content_resources::exists(r.value("model_script").toString())) << id.toStdString();
+  }
+  EXPECT_GE(models, 6);
 }
