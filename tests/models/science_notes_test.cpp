@@ -67,6 +67,7 @@ TEST(science_notes, notes_describe_what_the_studios_do) {
   // The rainfall studio steps one model minute; the orbit view rotates on a plain drag.
   const QString rain = science_notes::for_activity("earth_science");
   EXPECT_TRUE(rain.contains("Each Step adds one model minute"));
+  EXPECT_TRUE(rain.contains("\"Advance 1 model hour\" adds a whole hour"));
   EXPECT_FALSE(rain.contains("hour per step"));
   const QString orbits = science_notes::for_activity("orbits");
   EXPECT_TRUE(orbits.contains("Drag or swipe to rotate"));
