@@ -106,7 +106,7 @@ bool is_back_to_game_label(const QString& lower) {
 
 button_presentation::button_presentation(QObject* parent) : QObject(parent) {
   for (const QString& key : ICON_KEYS) {
-    const QString path = ui_resource_access::resolve("assets/ui/" + key + ".svg");
+    const QString path = ui_resource_access::find("assets/ui/" + key + ".svg");
     if (path.isEmpty()) continue;
     QImageReader probe(path);
     if (probe.read().isNull()) continue;  // unreadable image: no icon
@@ -158,12 +158,12 @@ bool button_presentation::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ChildAdded: {
       QObject* child = static_cast<QChildEvent*>(event)->child();
-      if (child && child->isWidgetType()) schedule(static_cast<QWidget*>(child));
+      if (child && child->isWidgetType()) schedule(child);
       break;
     }
     case QEvent::Show:
       // Windows without a parent never arrive as added children.
-      if (watched->isWidgetType() && !watched->parent()) schedule(static_cast<QWidget*>(watched));
+      if (watched->isWidgetType() && !watched->parent()) schedule(watched);
       break;
     default:
       break;
@@ -171,8 +171,9 @@ bool button_presentation::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-void button_presentation::schedule(QWidget* element) {
-  pending_ << QPointer<QWidget>(element);
+void button_presentation::schedule(QObject* element) {
+  // Only a weak reference: an element added now may still be under construction.
+  pending_ << QPointer<QObject>(element);
   if (flush_queued_) return;
   flush_queued_ = true;
   ui_frame_access::defer(this, [this] { flush_pending(); });
@@ -185,8 +186,8 @@ void button_presentation::schedule_tree(QWidget* root) {
 
 void button_presentation::flush_pending() {
   flush_queued_ = false;
-  const QList<QPointer<QWidget>> batch = std::exchange(pending_, {});
-  for (const QPointer<QWidget>& w : batch)
+  const QList<QPointer<QObject>> batch = std::exchange(pending_, {});
+  for (const QPointer<QObject>& w : batch)
     if (w) decorate(w.data());
 }
 

@@ -78,7 +78,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void schedule(QWidget* element);
+  void schedule(QObject* element);
   void schedule_tree(QWidget* root);
   void flush_pending();
   void decorate_dialog(QWidget* dialog);
@@ -87,7 +87,7 @@ private:
 
   QHash<QString, QIcon> icons_;
   QList<QPointer<QObject>> tracked_;
-  QList<QPointer<QWidget>> pending_;
+  QList<QPointer<QObject>> pending_;
   bool flush_queued_ = false;
   double accumulator_s_ = 0.0;
   QTimer timer_;

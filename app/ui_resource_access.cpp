@@ -19,9 +19,9 @@ QStringList roots() {
 }
 
 bool safe_relative(const QString& path) {
-  if (path.isEmpty() || QDir::isAbsolutePath(path) || path.startsWith('/')) return false;
+  if (path.isEmpty() || path.contains('\\') || QDir::isAbsolutePath(path)) return false;
   for (const QString& part : path.split('/'))
-    if (part == "..") return false;
+    if (part.isEmpty() || part == "." || part == "..") return false;
   return true;
 }
 
@@ -29,7 +29,7 @@ bool safe_relative(const QString& path) {
 
 namespace ui_resource_access {
 
-QString resolve(const QString& packaged_path) {
+QString find(const QString& packaged_path) {
   if (!safe_relative(packaged_path)) return QString();
   for (const QString& root : roots()) {
     const QFileInfo f(QDir(root).filePath(packaged_path));
