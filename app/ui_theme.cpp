@@ -79,6 +79,16 @@ ui_theme::theme ui_theme::create() {
   sheet += rule(each(buttons, ":disabled"),
                 box(QColor(DISABLED_FILL), QColor(DISABLED_EDGE)).css() + " color: " + rgba(muted) + ";");
 
+  // Check marks and option marks, drawn in the theme's colours so they read on the dark fill.
+  sheet += rule("QCheckBox::indicator, QRadioButton::indicator",
+                "width: 16px; height: 16px; background-color: " + rgba(ink) + "; border: 1px solid " + rgba(muted) +
+                    "; border-radius: 4px;");
+  sheet += rule("QRadioButton::indicator", "border-radius: 9px;");
+  sheet += rule("QCheckBox::indicator:checked, QRadioButton::indicator:checked",
+                "background-color: " + rgba(teal) + "; border-color: " + rgba(teal) + ";");
+  sheet += rule("QCheckBox::indicator:disabled, QRadioButton::indicator:disabled",
+                "border-color: " + rgba(QColor(DISABLED_EDGE)) + ";");
+
   // Text colour of labels, rich text, check boxes, toggle switches and menus.
   sheet += rule("QLabel, QTextBrowser, QCheckBox, QRadioButton, toggle_switch, QMenu", "color: " + rgba(paper) + ";");
 

@@ -114,3 +114,18 @@ TEST_F(menu_history_test, go_back_waits_while_the_dialog_is_still_shown) {
   EXPECT_FALSE(guide->isVisible());
   EXPECT_EQ(marks::link(library, marks::PREVIOUS_MENU), guide);
 }
+
+// Opening back and forth makes the links loop; closing must still end and dissolve them.
+TEST_F(menu_history_test, a_chain_that_loops_back_is_still_cleared) {
+  guide->show();
+  open_from(guide, library);
+  open_from(library, guide);
+  ASSERT_EQ(marks::link(guide, marks::PREVIOUS_MENU), library);
+  ASSERT_EQ(marks::link(library, marks::PREVIOUS_MENU), guide);
+  guide->reject();
+  ui_test::end_frame();
+  EXPECT_FALSE(marks::has(guide, marks::PREVIOUS_MENU));
+  EXPECT_FALSE(marks::has(library, marks::PREVIOUS_MENU));
+  EXPECT_FALSE(guide->isVisible());
+  EXPECT_FALSE(library->isVisible());
+}
