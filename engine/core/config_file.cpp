@@ -220,7 +220,7 @@ QVariantMap config_file::parse(const QString& text) {
 }
 
 QString config_file::check_text(const QByteArray& data) {
-  QStringDecoder decode(QStringDecoder::Utf8);
+  QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = decode(data);
   if (decode.hasError()) return QStringLiteral("The file is not valid UTF-8.");
   config_file probe;

@@ -81,7 +81,7 @@ QString uri_decode(const QString& text, bool* ok) {
     run_start = i + 1;
   }
   bytes.append(text.mid(run_start).toUtf8());
-  QStringDecoder decode(QStringDecoder::Utf8);
+  QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString out = decode(bytes);
   if (decode.hasError()) {
     set(ok, false);
