@@ -4,6 +4,7 @@
 
 #include "app/game_window.h"
 #include "engine/core/launch_options.h"
+#include "engine/core/termination_signals.h"
 
 int main(int argc, char** argv) {
   QSurfaceFormat format;
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
   launch_options::set_current(options);
 
   game_window window(options);
+  // A polite kill closes the window like the player would, so the same clean exit runs.
+  termination_signals terminate;
+  QObject::connect(&terminate, &termination_signals::termination_requested, &window,
+                   &QWidget::close);
   window.show();
   return app.exec();
 }
