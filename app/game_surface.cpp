@@ -5,7 +5,9 @@ game_surface::game_surface(QWidget* parent) : QOpenGLWidget(parent) {
   setMinimumSize(320, 180);
 }
 
-void game_surface::initializeGL() { initializeOpenGLFunctions(); }
+void game_surface::initializeGL() {
+  initializeOpenGLFunctions();
+}
 
 void game_surface::paintGL() {
   const QColor c(CLEAR_COLOUR);

@@ -9,7 +9,7 @@
 class game_surface : public QOpenGLWidget, protected QOpenGLFunctions {
   Q_OBJECT
 
-public:
+ public:
   // A soft daylight blue.
   static constexpr QRgb CLEAR_COLOUR = 0x8ab8dd;
 
@@ -18,10 +18,10 @@ public:
   // Frames painted so far.
   quint64 frames_painted() const { return frames_painted_; }
 
-protected:
+ protected:
   void initializeGL() override;
   void paintGL() override;
 
-private:
+ private:
   quint64 frames_painted_ = 0;
 };

@@ -10,8 +10,10 @@ game_window::game_window(const launch_options& options, QWidget* parent) : QMain
   surface_ = new game_surface(this);
   setCentralWidget(surface_);
   // The touch layout works on a fixed 960 x 540 canvas; the desktop starts at 720p.
-  if (options.mobile_ui) resize(960, 540);
-  else resize(1280, 720);
+  if (options.mobile_ui)
+    resize(960, 540);
+  else
+    resize(1280, 720);
 
   loop_.set_max_fps(options.frame_rate_cap());
   connect(&loop_, &frame_loop::frame_step, surface_, [this](double) { surface_->update(); });

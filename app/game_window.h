@@ -12,17 +12,17 @@ class game_surface;
 class game_window : public QMainWindow {
   Q_OBJECT
 
-public:
+ public:
   explicit game_window(const launch_options& options, QWidget* parent = nullptr);
 
   frame_loop* loop() { return &loop_; }
   game_surface* surface() const { return surface_; }
 
-protected:
+ protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
-private:
+ private:
   frame_loop loop_;
   game_surface* surface_ = nullptr;
 };

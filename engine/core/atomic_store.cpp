@@ -4,17 +4,19 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace atomic_store {
 
 namespace {
 
-QString os_error() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString os_error() {
+  return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 // One file's contents, or why it cannot be used.
 struct loaded {
@@ -44,7 +46,7 @@ loaded load_one(const QString& file, qint64 max_bytes, const validator& is_good)
     out.error = QStringLiteral("%1 cannot be read").arg(info.fileName());
     return out;
   }
-  out.data = f.read(max_bytes + 1); // a file that grew meanwhile is still caught
+  out.data = f.read(max_bytes + 1);  // a file that grew meanwhile is still caught
   if (out.data.size() > max_bytes) {
     out.data.clear();
     out.error = QStringLiteral("%1 is larger than %2 bytes").arg(info.fileName()).arg(max_bytes);
@@ -83,13 +85,14 @@ bool sync_folder(const QString& folder) {
   return ok;
 }
 
-} // namespace
+}  // namespace
 
 QString write(const QString& path, const QByteArray& data, bool keep_backup,
               const validator& is_good, qint64 max_bytes) {
   const QFileInfo info(path);
   const QString folder = info.absolutePath();
-  if (!QDir().mkpath(folder)) return QStringLiteral("Cannot create the folder for %1.").arg(info.fileName());
+  if (!QDir().mkpath(folder))
+    return QStringLiteral("Cannot create the folder for %1.").arg(info.fileName());
   const QByteArray main_name = QFile::encodeName(info.absoluteFilePath());
   const QByteArray tmp_name = main_name + ".tmp";
   const QByteArray bak_name = main_name + ".bak";
@@ -125,7 +128,8 @@ QString write(const QString& path, const QByteArray& data, bool keep_backup,
     ::unlink(tmp_name.constData());
     return QStringLiteral("Cannot replace %1: %2.").arg(info.fileName(), err);
   }
-  if (!sync_folder(folder)) return QStringLiteral("Cannot sync the folder of %1.").arg(info.fileName());
+  if (!sync_folder(folder))
+    return QStringLiteral("Cannot sync the folder of %1.").arg(info.fileName());
   return {};
 }
 
@@ -135,8 +139,7 @@ QVariantMap read(const QString& path, qint64 max_bytes, const validator& is_good
     return {{"data", main_file.data}, {"file", path}, {"from_backup", false}};
   const QString bak = path + ".bak";
   const loaded backup = load_one(bak, max_bytes, is_good);
-  if (backup.error.isEmpty())
-    return {{"data", backup.data}, {"file", bak}, {"from_backup", true}};
+  if (backup.error.isEmpty()) return {{"data", backup.data}, {"file", bak}, {"from_backup", true}};
   QVariantMap err;
   if (!main_file.exists && !backup.exists) {
     err["error"] = QStringLiteral("%1 does not exist.").arg(QFileInfo(path).fileName());
@@ -157,4 +160,4 @@ QString remove(const QString& path) {
   return failed.isEmpty() ? QString() : QStringLiteral("Cannot delete %1.").arg(failed);
 }
 
-} // namespace atomic_store
+}  // namespace atomic_store

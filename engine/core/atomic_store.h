@@ -42,4 +42,4 @@ QVariantMap read(const QString& path, qint64 max_bytes = DEFAULT_MAX_BYTES,
 // Deletes the file, its backup and any leftover temporary file. Returns "" or a sentence.
 QString remove(const QString& path);
 
-} // namespace atomic_store
+}  // namespace atomic_store

@@ -28,7 +28,7 @@ QString line_error(int line, const QString& why) {
   return QStringLiteral("Line %1: %2").arg(line).arg(why);
 }
 
-} // namespace
+}  // namespace
 
 const config_file::section* config_file::find(const QString& name) const {
   for (const section& s : sections_)
@@ -42,7 +42,8 @@ config_file::section* config_file::find(const QString& name) {
   return nullptr;
 }
 
-void config_file::set_value(const QString& section_name, const QString& key, const QVariant& value) {
+void config_file::set_value(const QString& section_name, const QString& key,
+                            const QVariant& value) {
   section* s = find(section_name);
   if (!s) {
     sections_.append(section{section_name, {}});
@@ -66,7 +67,9 @@ QVariant config_file::get_value(const QString& section_name, const QString& key,
   return fallback;
 }
 
-bool config_file::has_section(const QString& section_name) const { return find(section_name); }
+bool config_file::has_section(const QString& section_name) const {
+  return find(section_name);
+}
 
 bool config_file::has_section_key(const QString& section_name, const QString& key) const {
   const section* s = find(section_name);
@@ -186,7 +189,7 @@ QVariantMap config_file::parse(const QString& text) {
     return true;
   };
 
-  if (n > 0 && text[0] == QChar(0xfeff)) pos = 1; // a byte-order mark
+  if (n > 0 && text[0] == QChar(0xfeff)) pos = 1;  // a byte-order mark
   while (pos < n) {
     skip_blanks();
     if (pos >= n) break;
@@ -201,7 +204,8 @@ QVariantMap config_file::parse(const QString& text) {
       ++pos;
       QString name;
       if (!read_name(']', &name, &why)) return refuse(at, why);
-      if (!end_of_line()) return refuse(at, QStringLiteral("Unexpected text after the section name."));
+      if (!end_of_line())
+        return refuse(at, QStringLiteral("Unexpected text after the section name."));
       current = section_named(name);
       continue;
     }
@@ -232,7 +236,7 @@ QVariantMap config_file::load(const QString& path, qint64 max_bytes) {
   const QVariantMap got = atomic_store::read(path, max_bytes, &config_file::check_text);
   if (got.contains("error")) return got;
   const QVariantMap parsed = parse(QString::fromUtf8(got.value("data").toByteArray()));
-  if (parsed.contains("error")) return parsed; // cannot happen: the validator parsed it
+  if (parsed.contains("error")) return parsed;  // cannot happen: the validator parsed it
   return {{"file", got.value("file")}, {"from_backup", got.value("from_backup")}};
 }
 

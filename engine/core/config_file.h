@@ -28,7 +28,7 @@
 #include <QVariantMap>
 
 class config_file {
-public:
+ public:
   // Default size cap for load(): 8 MiB.
   static constexpr qint64 DEFAULT_MAX_BYTES = 8LL * 1024 * 1024;
 
@@ -63,7 +63,7 @@ public:
   // "" when `data` is a well-formed config file, else why not (atomic_store's validator).
   static QString check_text(const QByteArray& data);
 
-private:
+ private:
   struct section {
     QString name;
     QList<QPair<QString, QVariant>> entries;

@@ -16,7 +16,7 @@ QString real_text(double v) {
   if (std::isnan(v)) return QStringLiteral("nan");
   if (std::isinf(v)) return v > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
   char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v); // shortest round-trip form
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);  // shortest round-trip form
   QString s = QString::fromLatin1(buf, int(res.ptr - buf));
   if (!s.contains('.') && !s.contains('e') && !s.contains('n')) s += QStringLiteral(".0");
   return s;
@@ -28,14 +28,29 @@ void append_text_literal(QString& out, const QString& s) {
     const QChar c = s[i];
     const char16_t u = c.unicode();
     switch (u) {
-      case '"': out += QStringLiteral("\\\""); continue;
-      case '\\': out += QStringLiteral("\\\\"); continue;
-      case '\n': out += QStringLiteral("\\n"); continue;
-      case '\r': out += QStringLiteral("\\r"); continue;
-      case '\t': out += QStringLiteral("\\t"); continue;
-      case '\b': out += QStringLiteral("\\b"); continue;
-      case '\f': out += QStringLiteral("\\f"); continue;
-      default: break;
+      case '"':
+        out += QStringLiteral("\\\"");
+        continue;
+      case '\\':
+        out += QStringLiteral("\\\\");
+        continue;
+      case '\n':
+        out += QStringLiteral("\\n");
+        continue;
+      case '\r':
+        out += QStringLiteral("\\r");
+        continue;
+      case '\t':
+        out += QStringLiteral("\\t");
+        continue;
+      case '\b':
+        out += QStringLiteral("\\b");
+        continue;
+      case '\f':
+        out += QStringLiteral("\\f");
+        continue;
+      default:
+        break;
     }
     bool escape = u < 0x20 || u == 0x7f || (u >= 0x2028 && u <= 0x2029);
     if (c.isHighSurrogate()) {
@@ -44,7 +59,7 @@ void append_text_literal(QString& out, const QString& s) {
         out += s[++i];
         continue;
       }
-      escape = true; // a lone surrogate: keep it, escaped, so the text round-trips
+      escape = true;  // a lone surrogate: keep it, escaped, so the text round-trips
     } else if (c.isLowSurrogate()) {
       escape = true;
     }
@@ -67,13 +82,17 @@ bool write_value(QString& out, const QVariant& v, int depth, QString* error) {
     return true;
   }
   switch (id) {
-    case QMetaType::Bool: out += v.toBool() ? QStringLiteral("true") : QStringLiteral("false"); return true;
+    case QMetaType::Bool:
+      out += v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+      return true;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::Short:
     case QMetaType::UShort:
-    case QMetaType::LongLong: out += QString::number(v.toLongLong()); return true;
+    case QMetaType::LongLong:
+      out += QString::number(v.toLongLong());
+      return true;
     case QMetaType::ULong:
     case QMetaType::ULongLong: {
       const qulonglong u = v.toULongLong();
@@ -84,9 +103,15 @@ bool write_value(QString& out, const QVariant& v, int depth, QString* error) {
       out += QString::number(u);
       return true;
     }
-    case QMetaType::Float: out += real_text(double(v.toFloat())); return true;
-    case QMetaType::Double: out += real_text(v.toDouble()); return true;
-    case QMetaType::QString: append_text_literal(out, v.toString()); return true;
+    case QMetaType::Float:
+      out += real_text(double(v.toFloat()));
+      return true;
+    case QMetaType::Double:
+      out += real_text(v.toDouble());
+      return true;
+    case QMetaType::QString:
+      append_text_literal(out, v.toString());
+      return true;
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
       const QVariantList list = v.toList();
@@ -100,7 +125,7 @@ bool write_value(QString& out, const QVariant& v, int depth, QString* error) {
     }
     case QMetaType::QVariantHash:
     case QMetaType::QVariantMap: {
-      const QVariantMap map = v.toMap(); // a hash becomes a map: keys come out sorted
+      const QVariantMap map = v.toMap();  // a hash becomes a map: keys come out sorted
       out += '{';
       bool first = true;
       for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
@@ -113,7 +138,8 @@ bool write_value(QString& out, const QVariant& v, int depth, QString* error) {
       out += '}';
       return true;
     }
-    default: break;
+    default:
+      break;
   }
   if (v.metaType() == QMetaType::fromType<vec3>()) {
     const vec3 p = v.value<vec3>();
@@ -222,10 +248,14 @@ struct reader {
     for (int k = 0; k < 4; ++k) {
       const char16_t h = s[pos + k].unicode();
       uint d = 0;
-      if (h >= '0' && h <= '9') d = h - '0';
-      else if (h >= 'a' && h <= 'f') d = h - 'a' + 10;
-      else if (h >= 'A' && h <= 'F') d = h - 'A' + 10;
-      else return fail(QStringLiteral("Bad \\u escape in text."));
+      if (h >= '0' && h <= '9')
+        d = h - '0';
+      else if (h >= 'a' && h <= 'f')
+        d = h - 'a' + 10;
+      else if (h >= 'A' && h <= 'F')
+        d = h - 'A' + 10;
+      else
+        return fail(QStringLiteral("Bad \\u escape in text."));
       out = out * 16 + d;
     }
     pos += 4;
@@ -233,7 +263,7 @@ struct reader {
   }
 
   bool text(QString& out) {
-    ++pos; // opening quote
+    ++pos;  // opening quote
     while (true) {
       if (at_end()) return fail(QStringLiteral("Unterminated text."));
       const QChar c = s[pos++];
@@ -246,21 +276,38 @@ struct reader {
       if (at_end()) return fail(QStringLiteral("Unterminated text."));
       const QChar e = s[pos++];
       switch (e.unicode()) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           uint u = 0;
           if (!hex4(u)) return false;
-          out += QChar(char16_t(u)); // surrogate halves combine in the QString as written
+          out += QChar(char16_t(u));  // surrogate halves combine in the QString as written
           break;
         }
-        default: return fail(QStringLiteral("Unknown escape \\%1 in text.").arg(e));
+        default:
+          return fail(QStringLiteral("Unknown escape \\%1 in text.").arg(e));
       }
     }
   }
@@ -376,12 +423,13 @@ struct reader {
     qsizetype end = pos;
     while (end < s.size() && (s[end].isLetterOrNumber() || s[end] == '_')) ++end;
     if (end > pos)
-      return fail(QStringLiteral("Unknown word \"%1\".").arg(s.mid(pos, qMin<qsizetype>(end - pos, 40))));
+      return fail(
+          QStringLiteral("Unknown word \"%1\".").arg(s.mid(pos, qMin<qsizetype>(end - pos, 40))));
     return fail(QStringLiteral("Unexpected character \"%1\".").arg(c));
   }
 };
 
-} // namespace
+}  // namespace
 
 QString to_text(const QVariant& value, QString* error) {
   QString out;
@@ -420,4 +468,4 @@ QVariant parse(const QString& text, QString* error) {
   return out;
 }
 
-} // namespace config_value
+}  // namespace config_value

@@ -37,4 +37,4 @@ QVariant parse(const QString& text, QString* error);
 // at *pos and leaves *pos just after it. Line breaks inside the value advance *line.
 QVariant parse_at(const QString& text, qsizetype* pos, int* line, QString* error);
 
-} // namespace config_value
+}  // namespace config_value

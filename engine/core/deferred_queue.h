@@ -21,11 +21,11 @@
 #include <functional>
 
 class deferred_queue {
-public:
+ public:
   deferred_queue() = default;
   deferred_queue(const deferred_queue&) = delete;
   deferred_queue& operator=(const deferred_queue&) = delete;
-  ~deferred_queue(); // pending work is dropped, objects queued for freeing are freed
+  ~deferred_queue();  // pending work is dropped, objects queued for freeing are freed
 
   // Queues `work` for the next flush.
   void call(std::function<void()> work);
@@ -42,10 +42,10 @@ public:
   // Entries waiting for the next flush.
   int pending() const { return int(entries_.size()); }
 
-private:
+ private:
   struct entry {
     bool has_context = false;
-    QPointer<QObject> context; // the context, or the object to free
+    QPointer<QObject> context;  // the context, or the object to free
     bool free_object = false;
     std::function<void()> work;
   };

@@ -8,8 +8,12 @@ QByteArray sha256(const QByteArray& data) {
   return QCryptographicHash::hash(data, QCryptographicHash::Sha256);
 }
 
-QString sha256_hex(const QByteArray& data) { return QString::fromLatin1(sha256(data).toHex()); }
+QString sha256_hex(const QByteArray& data) {
+  return QString::fromLatin1(sha256(data).toHex());
+}
 
-QString sha256_hex(const QString& text) { return sha256_hex(text.toUtf8()); }
+QString sha256_hex(const QString& text) {
+  return sha256_hex(text.toUtf8());
+}
 
-} // namespace digest
+}  // namespace digest

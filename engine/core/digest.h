@@ -12,4 +12,4 @@ QString sha256_hex(const QByteArray& data);
 // The digest of a text's UTF-8 bytes, as hexadecimal.
 QString sha256_hex(const QString& text);
 
-} // namespace digest
+}  // namespace digest

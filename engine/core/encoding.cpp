@@ -21,9 +21,11 @@ bool unreserved(unsigned char b) {
 void set(bool* ok, bool value) {
   if (ok) *ok = value;
 }
-} // namespace
+}  // namespace
 
-QString hex_encode(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex()); }
+QString hex_encode(const QByteArray& bytes) {
+  return QString::fromLatin1(bytes.toHex());
+}
 
 QByteArray hex_decode(const QString& hex, bool* ok) {
   if (hex.size() % 2 != 0) {
@@ -66,7 +68,7 @@ QString uri_encode(const QString& text) {
 QString uri_decode(const QString& text, bool* ok) {
   QByteArray bytes;
   bytes.reserve(text.size());
-  qsizetype run_start = 0; // start of the current stretch without escapes
+  qsizetype run_start = 0;  // start of the current stretch without escapes
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (text[i] != '%') continue;
     bytes.append(text.mid(run_start, i - run_start).toUtf8());
@@ -91,4 +93,4 @@ QString uri_decode(const QString& text, bool* ok) {
   return out;
 }
 
-} // namespace encoding
+}  // namespace encoding

@@ -21,4 +21,4 @@ QString uri_encode(const QString& text);
 // *ok = false (when given).
 QString uri_decode(const QString& text, bool* ok = nullptr);
 
-} // namespace encoding
+}  // namespace encoding

@@ -14,7 +14,7 @@ QPointer<frame_loop>& current_loop() {
 // Floating-point slack when comparing the accumulator with a step: 1/120 + 1/120 must make
 // one whole 1/60 step even though the sums are not exact.
 constexpr double STEP_SLACK_S = 1e-9;
-} // namespace
+}  // namespace
 
 frame_loop::frame_loop(QObject* parent) : QObject(parent) {
   timer_.setSingleShot(true);
@@ -24,15 +24,21 @@ frame_loop::frame_loop(QObject* parent) : QObject(parent) {
 
 frame_loop::~frame_loop() = default;
 
-frame_loop* frame_loop::current() { return current_loop().data(); }
+frame_loop* frame_loop::current() {
+  return current_loop().data();
+}
 
-void frame_loop::set_max_fps(int fps) { max_fps_ = fps < 0 ? 0 : fps; }
+void frame_loop::set_max_fps(int fps) {
+  max_fps_ = fps < 0 ? 0 : fps;
+}
 
 void frame_loop::set_physics_rate(int hz) {
   if (hz > 0) physics_hz_ = hz;
 }
 
-void frame_loop::set_max_physics_steps(int steps) { max_physics_steps_ = steps < 1 ? 1 : steps; }
+void frame_loop::set_max_physics_steps(int steps) {
+  max_physics_steps_ = steps < 1 ? 1 : steps;
+}
 
 int frame_loop::advance(double delta_s) {
   if (in_frame_) return -1;

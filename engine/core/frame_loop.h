@@ -27,7 +27,7 @@
 class frame_loop : public QObject {
   Q_OBJECT
 
-public:
+ public:
   static constexpr int DEFAULT_MAX_FPS = 60;
   static constexpr int DEFAULT_PHYSICS_HZ = 60;
   static constexpr int DEFAULT_MAX_PHYSICS_STEPS = 8;
@@ -47,7 +47,7 @@ public:
   void set_physics_rate(int hz);
   int physics_rate() const { return physics_hz_; }
   double physics_step_s() const { return 1.0 / physics_hz_; }
-  void set_max_physics_steps(int steps); // at least 1
+  void set_max_physics_steps(int steps);  // at least 1
   int max_physics_steps() const { return max_physics_steps_; }
 
   // Runs one frame of `delta_s` seconds (negative or non-finite counts as 0) and returns the
@@ -74,13 +74,13 @@ public:
   void stop();
   bool running() const { return running_; }
 
-signals:
+ signals:
   // Fixed-rate step; delta_s is always physics_step_s().
   void physics_step(double delta_s);
   // Once per frame, after the physics steps, with the frame time in seconds.
   void frame_step(double delta_s);
 
-private:
+ private:
   void on_timer();
   void schedule_next();
 

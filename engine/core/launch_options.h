@@ -8,7 +8,7 @@
 #include <QStringList>
 
 class launch_options {
-public:
+ public:
   bool mobile_ui = false;
   bool test_mode = false;
   QStringList other;

@@ -14,10 +14,16 @@ const QElapsedTimer& origin() {
   }();
   return timer;
 }
-} // namespace
+}  // namespace
 
-qint64 nsec() { return origin().nsecsElapsed(); }
-qint64 usec() { return nsec() / 1000; }
-qint64 msec() { return nsec() / 1000000; }
+qint64 nsec() {
+  return origin().nsecsElapsed();
+}
+qint64 usec() {
+  return nsec() / 1000;
+}
+qint64 msec() {
+  return nsec() / 1000000;
+}
 
-} // namespace monotonic_clock
+}  // namespace monotonic_clock

@@ -14,4 +14,4 @@ qint64 usec();
 // Nanoseconds since the first use (the frame loop measures frame times with it).
 qint64 nsec();
 
-} // namespace monotonic_clock
+}  // namespace monotonic_clock

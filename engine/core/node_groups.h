@@ -15,7 +15,7 @@
 #include <QStringList>
 
 class node_groups {
-public:
+ public:
   node_groups() = default;
   node_groups(const node_groups&) = delete;
   node_groups& operator=(const node_groups&) = delete;
@@ -47,7 +47,7 @@ public:
     return out;
   }
 
-private:
+ private:
   void prune(const QString& group) const;
   mutable QHash<QString, QList<QPointer<QObject>>> groups_;
 };

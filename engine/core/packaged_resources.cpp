@@ -41,7 +41,7 @@ QString resolve(const QString& root, const QString& path, bool want_dir) {
   return canonical;
 }
 
-} // namespace
+}  // namespace
 
 QStringList roots() {
   QStringList out;
@@ -72,10 +72,13 @@ QString find(const QString& path) {
   return {};
 }
 
-bool exists(const QString& path) { return !find(path).isEmpty(); }
+bool exists(const QString& path) {
+  return !find(path).isEmpty();
+}
 
 QVariantMap read(const QString& path, qint64 max_bytes) {
-  if (!is_valid_path(path)) return {{"error", QStringLiteral("Invalid resource path: %1").arg(path)}};
+  if (!is_valid_path(path))
+    return {{"error", QStringLiteral("Invalid resource path: %1").arg(path)}};
   const QString file = find(path);
   if (file.isEmpty()) return {{"error", QStringLiteral("Resource not found: %1").arg(path)}};
   if (QFileInfo(file).size() > max_bytes)
@@ -104,4 +107,4 @@ QStringList list(const QString& folder) {
   return out;
 }
 
-} // namespace packaged_resources
+}  // namespace packaged_resources

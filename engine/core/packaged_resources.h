@@ -41,4 +41,4 @@ QVariantMap read(const QString& path, qint64 max_bytes = DEFAULT_MAX_BYTES);
 // roots, sorted, without duplicates; empty when refused or missing.
 QStringList list(const QString& folder);
 
-} // namespace packaged_resources
+}  // namespace packaged_resources

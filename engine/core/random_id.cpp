@@ -12,7 +12,9 @@ QByteArray bytes(int count) {
   return out;
 }
 
-QString generate() { return QString::fromLatin1(bytes(16).toHex()); }
+QString generate() {
+  return QString::fromLatin1(bytes(16).toHex());
+}
 
 bool is_valid(const QString& id) {
   if (id.size() != 32) return false;
@@ -23,4 +25,4 @@ bool is_valid(const QString& id) {
   return true;
 }
 
-} // namespace random_id
+}  // namespace random_id

@@ -15,4 +15,4 @@ QByteArray bytes(int count);
 // True when `id` has the form generate() produces (32 hex digits, either case).
 bool is_valid(const QString& id);
 
-} // namespace random_id
+}  // namespace random_id

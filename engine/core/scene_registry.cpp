@@ -10,24 +10,30 @@ QMap<QString, factory>& table() {
   static QMap<QString, factory> factories;
   return factories;
 }
-} // namespace
+}  // namespace
 
 void add(const QString& path, factory make) {
   if (path.isEmpty() || !make) return;
   table().insert(path, std::move(make));
 }
 
-void remove(const QString& path) { table().remove(path); }
+void remove(const QString& path) {
+  table().remove(path);
+}
 
-bool contains(const QString& path) { return table().contains(path); }
+bool contains(const QString& path) {
+  return table().contains(path);
+}
 
-QStringList paths() { return table().keys(); }
+QStringList paths() {
+  return table().keys();
+}
 
 QObject* create(const QString& path) {
   auto it = table().constFind(path);
   if (it == table().constEnd()) return nullptr;
-  const factory make = it.value(); // a copy: the factory may register other scenes
+  const factory make = it.value();  // a copy: the factory may register other scenes
   return make();
 }
 
-} // namespace scene_registry
+}  // namespace scene_registry

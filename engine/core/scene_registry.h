@@ -24,4 +24,4 @@ QStringList paths();
 // A new instance of the scene, or null when the path is unknown or its factory gave null.
 QObject* create(const QString& path);
 
-} // namespace scene_registry
+}  // namespace scene_registry

@@ -49,7 +49,7 @@ qint64 seeded_random::uniform_int(qint64 lo, qint64 hi) {
     } while (limit != 0 && r >= limit);
     return qint64(quint64(lo) + (r % s));
   }
-  const quint64 limit = span * (~0ULL / span); // largest multiple of span
+  const quint64 limit = span * (~0ULL / span);  // largest multiple of span
   quint64 r;
   do {
     r = next_u64();
@@ -65,7 +65,7 @@ double seeded_random::uniform01() {
 double seeded_random::uniform_real(double lo, double hi) {
   if (lo == hi) return lo;
   const double v = lo + (hi - lo) * uniform01();
-  return v < hi ? v : lo; // rounding can reach hi; keep the range half-open
+  return v < hi ? v : lo;  // rounding can reach hi; keep the range half-open
 }
 
 double seeded_random::normal(double mean, double deviation) {

@@ -12,8 +12,10 @@
 #include <QtGlobal>
 
 class seeded_random {
-public:
-  explicit seeded_random(quint64 seed = 0, quint64 stream = DEFAULT_STREAM) { reseed(seed, stream); }
+ public:
+  explicit seeded_random(quint64 seed = 0, quint64 stream = DEFAULT_STREAM) {
+    reseed(seed, stream);
+  }
 
   static constexpr quint64 DEFAULT_STREAM = 0xda3e39cb94b95bdbULL;
 
@@ -42,7 +44,7 @@ public:
   state save() const { return {state_, increment_, has_spare_, spare_}; }
   void restore(const state& s);
 
-private:
+ private:
   quint64 next_u64();
   quint64 seed_ = 0;
   quint64 state_ = 0;

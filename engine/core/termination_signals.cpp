@@ -2,10 +2,10 @@
 
 #include <QSocketNotifier>
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 
 namespace {
 
@@ -20,10 +20,10 @@ extern "C" void on_signal(int number) {
   errno = saved;
 }
 
-} // namespace
+}  // namespace
 
 termination_signals::termination_signals(QObject* parent) : QObject(parent) {
-  if (wake_pipe[0] >= 0) return; // one active instance per process
+  if (wake_pipe[0] >= 0) return;  // one active instance per process
   if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
     return;

@@ -15,17 +15,17 @@ class QSocketNotifier;
 class termination_signals : public QObject {
   Q_OBJECT
 
-public:
+ public:
   explicit termination_signals(QObject* parent = nullptr);
   ~termination_signals() override;
 
   // False when the pipe or the handlers could not be set up (requests then kill as usual).
   bool active() const { return active_; }
 
-signals:
+ signals:
   void termination_requested(int signal_number);
 
-private:
+ private:
   void on_readable();
   QSocketNotifier* notifier_ = nullptr;
   bool active_ = false;

@@ -19,8 +19,10 @@ bool is_integer_type(const QVariant& v) {
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: return true;
-    default: return false;
+    case QMetaType::ULongLong:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -86,9 +88,12 @@ QString pad(const QString& body, const spec& sp) {
 // Sign, zero padding and width for a number whose digits (without sign) are `digits`.
 QString pad_number(bool negative, const QString& digits, const spec& sp, bool finite) {
   QString sign;
-  if (negative) sign = "-";
-  else if (sp.plus) sign = "+";
-  else if (sp.space) sign = " ";
+  if (negative)
+    sign = "-";
+  else if (sp.plus)
+    sign = "+";
+  else if (sp.space)
+    sign = " ";
   QString body = sign + digits;
   if (sp.zero && !sp.left && finite && sp.width > body.size())
     body = sign + QString(sp.width - body.size(), '0') + digits;
@@ -103,25 +108,29 @@ QString format_integer(qint64 value, const spec& sp) {
   QString digits = QString::number(mag, base);
   if (sp.conv == 'X') digits = digits.toUpper();
   if (sp.precision >= 0) {
-    if (sp.precision == 0 && mag == 0) digits.clear();
-    else if (digits.size() < sp.precision) digits.prepend(QString(sp.precision - digits.size(), '0'));
+    if (sp.precision == 0 && mag == 0)
+      digits.clear();
+    else if (digits.size() < sp.precision)
+      digits.prepend(QString(sp.precision - digits.size(), '0'));
   }
   spec s2 = sp;
-  if (sp.precision >= 0) s2.zero = false; // as printf: a precision turns off zero padding
+  if (sp.precision >= 0) s2.zero = false;  // as printf: a precision turns off zero padding
   return pad_number(negative, digits, s2, true);
 }
 
 QString format_real(double value, const spec& sp) {
   const bool negative = std::signbit(value) && !std::isnan(value);
   const double mag = std::fabs(value);
-  if (!std::isfinite(value)) return pad_number(negative, std::isnan(value) ? "nan" : "inf", sp, false);
+  if (!std::isfinite(value))
+    return pad_number(negative, std::isnan(value) ? "nan" : "inf", sp, false);
   const int precision = sp.precision < 0 ? 6 : sp.precision;
   std::chars_format fmt = std::chars_format::fixed;
   if (sp.conv == 'e') fmt = std::chars_format::scientific;
   if (sp.conv == 'g') fmt = std::chars_format::general;
   // Fixed notation of 1e308 with 1000 digits fits in 1400 characters.
   char buf[1500];
-  const auto r = std::to_chars(buf, buf + sizeof buf, mag, fmt, sp.conv == 'g' && precision == 0 ? 1 : precision);
+  const auto r = std::to_chars(buf, buf + sizeof buf, mag, fmt,
+                               sp.conv == 'g' && precision == 0 ? 1 : precision);
   if (r.ec != std::errc()) return pad_number(negative, shortest_real(mag), sp, true);
   return pad_number(negative, QString::fromLatin1(buf, int(r.ptr - buf)), sp, true);
 }
@@ -130,9 +139,11 @@ void note(QString* error, const QString& why) {
   if (error && error->isEmpty()) *error = why;
 }
 
-} // namespace
+}  // namespace
 
-qsizetype length(const QString& text) { return cp_length(text); }
+qsizetype length(const QString& text) {
+  return cp_length(text);
+}
 
 QString format_checked(const QString& templ, const QVariantList& args, QString* error) {
   if (error) error->clear();
@@ -155,11 +166,16 @@ QString format_checked(const QString& templ, const QVariantList& args, QString* 
     spec sp;
     for (; j < n; ++j) {
       const QChar f = templ[j];
-      if (f == '-') sp.left = true;
-      else if (f == '0') sp.zero = true;
-      else if (f == '+') sp.plus = true;
-      else if (f == ' ') sp.space = true;
-      else break;
+      if (f == '-')
+        sp.left = true;
+      else if (f == '0')
+        sp.zero = true;
+      else if (f == '+')
+        sp.plus = true;
+      else if (f == ' ')
+        sp.space = true;
+      else
+        break;
     }
     bool too_wide = false;
     auto read_int = [&](int& target) {
@@ -193,7 +209,8 @@ QString format_checked(const QString& templ, const QVariantList& args, QString* 
       continue;
     }
     if (too_wide) {
-      note(error, QStringLiteral("Width or precision above %1 in \"%2\".").arg(MAX_WIDTH).arg(written));
+      note(error,
+           QStringLiteral("Width or precision above %1 in \"%2\".").arg(MAX_WIDTH).arg(written));
       out += written;
       continue;
     }
@@ -248,7 +265,7 @@ QString format_checked(const QString& templ, const QVariantList& args, QString* 
         }
         break;
       }
-      default: { // f e g
+      default: {  // f e g
         if (integer || real) {
           out += format_real(arg.toDouble(), sp);
         } else {
@@ -268,4 +285,4 @@ QString format(const QString& templ, const QVariantList& args) {
   return format_checked(templ, args, nullptr);
 }
 
-} // namespace text_format
+}  // namespace text_format

@@ -36,4 +36,4 @@ qsizetype length(const QString& text);
 QString format(const QString& templ, const QVariantList& args);
 QString format_checked(const QString& templ, const QVariantList& args, QString* error);
 
-} // namespace text_format
+}  // namespace text_format

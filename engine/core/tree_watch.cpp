@@ -38,7 +38,7 @@ void tree_watch::enqueue(QObject* node) {
 
 bool tree_watch::below_root(const QObject* node) const {
   if (!has_root_) return true;
-  if (!root_) return false; // the root is gone: nothing is in its tree
+  if (!root_) return false;  // the root is gone: nothing is in its tree
   for (const QObject* o = node; o; o = o->parent())
     if (o == root_.data()) return true;
   return false;

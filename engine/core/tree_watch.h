@@ -24,7 +24,7 @@
 class tree_watch : public QObject {
   Q_OBJECT
 
-public:
+ public:
   explicit tree_watch(QObject* parent = nullptr);
   ~tree_watch() override;
 
@@ -39,13 +39,13 @@ public:
   // Reports pending nodes now instead of waiting for the event loop.
   void flush();
 
-signals:
+ signals:
   void node_added(QObject* node);
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+ private:
   void enqueue(QObject* node);
   bool below_root(const QObject* node) const;
 

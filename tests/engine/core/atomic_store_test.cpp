@@ -30,11 +30,11 @@ struct atomic_store_test : testing::Test {
   void SetUp() override { path = dir.filePath("store/record.json"); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(atomic_store_test, write_replaces_and_keeps_previous_good_file_as_backup) {
   ASSERT_EQ(atomic_store::write(path, "one END", true, ends_well), "");
-  EXPECT_FALSE(QFileInfo::exists(path + ".bak")); // nothing to back up yet
+  EXPECT_FALSE(QFileInfo::exists(path + ".bak"));  // nothing to back up yet
   ASSERT_EQ(atomic_store::write(path, "two END", true, ends_well), "");
   EXPECT_EQ(contents(path), "two END");
   EXPECT_EQ(contents(path + ".bak"), "one END");
@@ -43,7 +43,7 @@ TEST_F(atomic_store_test, write_replaces_and_keeps_previous_good_file_as_backup)
 
   ASSERT_EQ(atomic_store::write(path, "three END", false), "");
   EXPECT_EQ(contents(path), "three END");
-  EXPECT_EQ(contents(path + ".bak"), "one END"); // without keep_backup the backup is untouched
+  EXPECT_EQ(contents(path + ".bak"), "one END");  // without keep_backup the backup is untouched
 }
 
 TEST_F(atomic_store_test, interrupted_writes_leave_the_old_file_readable) {
@@ -73,7 +73,7 @@ TEST_F(atomic_store_test, interrupted_writes_leave_the_old_file_readable) {
 TEST_F(atomic_store_test, damaged_or_oversized_main_file_falls_back_to_backup) {
   ASSERT_EQ(atomic_store::write(path, "first END", true, ends_well), "");
   ASSERT_EQ(atomic_store::write(path, "second END", true, ends_well), "");
-  put(path, "second E"); // truncated on disk
+  put(path, "second E");  // truncated on disk
 
   QVariantMap r = atomic_store::read(path, atomic_store::DEFAULT_MAX_BYTES, ends_well);
   EXPECT_EQ(r.value("data").toByteArray(), "first END");

@@ -36,11 +36,14 @@ bool same(const QVariant& a, const QVariant& b) {
         if (!same(it.value(), m.value(it.key()))) return false;
       return true;
     }
-    default: return a == b;
+    default:
+      return a == b;
   }
 }
 
-QVariant v3(double x, double y, double z) { return QVariant::fromValue(vec3{x, y, z}); }
+QVariant v3(double x, double y, double z) {
+  return QVariant::fromValue(vec3{x, y, z});
+}
 
 struct value_case {
   const char* name;
@@ -48,11 +51,12 @@ struct value_case {
 };
 
 std::vector<value_case> value_cases() {
-  QVariantMap nested{{"inner", QVariantMap{{"list", QVariantList{qint64(1), 2.5, "x", QVariant()}}}},
-                     {"empty_map", QVariantMap{}},
-                     {"empty_list", QVariantList{}},
-                     {"with space key", true},
-                     {"", qint64(0)}};
+  QVariantMap nested{
+      {"inner", QVariantMap{{"list", QVariantList{qint64(1), 2.5, "x", QVariant()}}}},
+      {"empty_map", QVariantMap{}},
+      {"empty_list", QVariantList{}},
+      {"with space key", true},
+      {"", qint64(0)}};
   return {
       {"null", QVariant()},
       {"true", true},
@@ -84,7 +88,7 @@ std::vector<value_case> value_cases() {
   };
 }
 
-} // namespace
+}  // namespace
 
 TEST(config_value, every_kind_round_trips_exactly) {
   for (const value_case& c : value_cases()) {
@@ -105,7 +109,8 @@ TEST(config_value, reals_stay_reals_and_narrow_types_widen) {
   EXPECT_EQ(config_value::parse("7", nullptr).metaType().id(), QMetaType::LongLong);
   EXPECT_EQ(config_value::parse("7.", nullptr).metaType().id(), QMetaType::Double);
   EXPECT_EQ(config_value::parse("-1e3", nullptr).metaType().id(), QMetaType::Double);
-  EXPECT_EQ(config_value::parse(" [ 1 ,\n 2 ] ", nullptr), QVariant(QVariantList{qint64(1), qint64(2)}));
+  EXPECT_EQ(config_value::parse(" [ 1 ,\n 2 ] ", nullptr),
+            QVariant(QVariantList{qint64(1), qint64(2)}));
 }
 
 TEST(config_value, refuses_what_it_cannot_store) {
@@ -127,23 +132,23 @@ TEST(config_file, file_round_trips_sections_in_order) {
   cfg.set_value("music", "volume_db", -6.5);
   cfg.set_value("odd ] section", "key=with=equals", QString("v"));
   cfg.set_value("character", "spawn", v3(1.5, 0, -2.25));
-  cfg.set_value("music", "volume_db", -3.0); // replacing keeps the position
+  cfg.set_value("music", "volume_db", -3.0);  // replacing keeps the position
 
   QString error;
   const QByteArray text = cfg.to_text(&error);
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
 
   config_file back;
-  back.set_value("stale", "gone", true); // parse replaces everything
+  back.set_value("stale", "gone", true);  // parse replaces everything
   const QVariantMap result = back.parse(QString::fromUtf8(text));
-  ASSERT_FALSE(result.contains("error")) << result.value("error").toString().toStdString()
-                                         << "\n" << text.toStdString();
+  ASSERT_FALSE(result.contains("error")) << result.value("error").toString().toStdString() << "\n"
+                                         << text.toStdString();
   EXPECT_EQ(back.sections(), cfg.sections());
   for (const QString& s : cfg.sections()) {
     EXPECT_EQ(back.section_keys(s), cfg.section_keys(s)) << s.toStdString();
     for (const QString& k : cfg.section_keys(s))
-      EXPECT_TRUE(same(back.get_value(s, k), cfg.get_value(s, k))) << s.toStdString() << "/"
-                                                                    << k.toStdString();
+      EXPECT_TRUE(same(back.get_value(s, k), cfg.get_value(s, k)))
+          << s.toStdString() << "/" << k.toStdString();
   }
   EXPECT_EQ(back.get_value("music", "volume_db"), QVariant(-3.0));
   EXPECT_EQ(back.get_value("music", "missing", 5), QVariant(5));
@@ -202,9 +207,11 @@ TEST(config_file, refuses_damaged_text_with_an_error_record) {
       {"dict duplicate key", "[a]\nk={\"x\": 1, \"x\": 2}\n", 2},
       {"duplicate key", "[a]\nk=1\nk=2\n", 3},
       {"trailing comma", "[a]\nk=[1,]\n", 2},
-      {"too deep", "[a]\nk=[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
-                   "[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
-                   "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]\n", 2},
+      {"too deep",
+       "[a]\nk=[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+       "[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+       "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]\n",
+       2},
   };
   for (const bad_case& c : cases) {
     config_file cfg;
@@ -212,7 +219,8 @@ TEST(config_file, refuses_damaged_text_with_an_error_record) {
     const QVariantMap r = cfg.parse(QString::fromUtf8(c.text));
     ASSERT_TRUE(r.contains("error")) << c.name;
     EXPECT_FALSE(r.value("error").toString().isEmpty()) << c.name;
-    EXPECT_EQ(r.value("line").toInt(), c.line) << c.name << ": " << r.value("error").toString().toStdString();
+    EXPECT_EQ(r.value("line").toInt(), c.line)
+        << c.name << ": " << r.value("error").toString().toStdString();
     EXPECT_EQ(cfg.get_value("kept", "k"), QVariant(true)) << c.name << " changed the contents";
   }
 }

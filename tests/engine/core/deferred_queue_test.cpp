@@ -14,7 +14,7 @@ TEST(deferred_queue, runs_in_order_and_defers_work_queued_while_flushing) {
   });
   q.call([&] { log << "b"; });
   q.call([&] { log << "c"; });
-  EXPECT_TRUE(log.isEmpty()); // nothing runs before the flush
+  EXPECT_TRUE(log.isEmpty());  // nothing runs before the flush
   EXPECT_EQ(q.flush(), 3);
   EXPECT_EQ(log, (QStringList{"a", "b", "c"}));
   EXPECT_EQ(q.pending(), 1);
@@ -57,7 +57,7 @@ TEST(deferred_queue, frees_objects_at_the_flush_once) {
   QObject::connect(node, &QObject::destroyed, [&] { log << "freed"; });
   q.call([&] { log << "before"; });
   q.free_at_frame_end(node);
-  q.free_at_frame_end(node); // twice is harmless
+  q.free_at_frame_end(node);  // twice is harmless
   q.call([&] { log << "after"; });
   EXPECT_FALSE(watch.isNull());
   q.flush();
@@ -66,6 +66,6 @@ TEST(deferred_queue, frees_objects_at_the_flush_once) {
 
   auto* gone = new QObject;
   q.free_at_frame_end(gone);
-  delete gone; // destroyed elsewhere first
+  delete gone;  // destroyed elsewhere first
   EXPECT_EQ(q.flush(), 0);
 }

@@ -1,5 +1,5 @@
-#include "engine/core/digest.h"
 #include "engine/core/encoding.h"
+#include "engine/core/digest.h"
 
 #include <gtest/gtest.h>
 

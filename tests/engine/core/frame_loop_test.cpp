@@ -14,7 +14,7 @@ TEST(frame_loop, fixed_step_runs_the_right_number_of_times) {
     const char* name;
     double frame_s;
     int frames;
-    std::vector<int> steps_per_frame; // expected per frame, cycling; empty: total only
+    std::vector<int> steps_per_frame;  // expected per frame, cycling; empty: total only
     quint64 total;
   };
   const step_case cases[] = {
@@ -23,7 +23,10 @@ TEST(frame_loop, fixed_step_runs_the_right_number_of_times) {
       {"1/120 frames accumulate into every other frame", 1.0 / 120.0, 120, {0, 1}, 60},
       {"1/90 frames give two steps in three frames", 1.0 / 90.0, 90, {0, 1, 1}, 60},
       {"1/180 frames give a step every third frame", 1.0 / 180.0, 180, {0, 0, 1}, 60},
-      {"1/144 frames make exactly 60 steps in one second despite rounding", 1.0 / 144.0, 144, {},
+      {"1/144 frames make exactly 60 steps in one second despite rounding",
+       1.0 / 144.0,
+       144,
+       {},
        60},
       {"a 0.25 s frame is bounded by the catch-up limit", 0.25, 4, {8}, 32},
       {"zero time runs none", 0.0, 10, {0}, 0},
@@ -39,7 +42,7 @@ TEST(frame_loop, fixed_step_runs_the_right_number_of_times) {
     });
     for (int f = 0; f < c.frames; ++f) {
       const int steps = loop.advance(c.frame_s);
-      if (c.steps_per_frame.empty()) continue; // only the total is checked
+      if (c.steps_per_frame.empty()) continue;  // only the total is checked
       const size_t idx = size_t(f) % c.steps_per_frame.size();
       EXPECT_EQ(steps, c.steps_per_frame[idx]) << c.name << " frame " << f;
     }
@@ -65,7 +68,7 @@ TEST(frame_loop, settable_rates) {
   frame_loop loop;
   loop.set_physics_rate(120);
   EXPECT_EQ(loop.advance(1.0 / 60.0), 2);
-  loop.set_physics_rate(0); // ignored
+  loop.set_physics_rate(0);  // ignored
   EXPECT_EQ(loop.physics_rate(), 120);
   loop.set_max_fps(-5);
   EXPECT_EQ(loop.max_fps(), 0);
@@ -87,9 +90,9 @@ TEST(frame_loop, order_within_a_frame_is_physics_frame_then_deferred) {
     EXPECT_EQ(loop.advance(1.0), -1);
   });
   loop.advance(2.0 / 60.0);
-  EXPECT_EQ(log, (QStringList{"physics", "physics", QString("frame %1").arg(2.0 / 60.0),
-                              "deferred from physics", "deferred from physics",
-                              "deferred from frame"}));
+  EXPECT_EQ(log,
+            (QStringList{"physics", "physics", QString("frame %1").arg(2.0 / 60.0),
+                         "deferred from physics", "deferred from physics", "deferred from frame"}));
   EXPECT_EQ(loop.last_delta_s(), 2.0 / 60.0);
 }
 
@@ -105,7 +108,7 @@ TEST(frame_loop, running_loop_respects_the_cap_and_stops) {
       wait.quit();
     }
   });
-  QTimer::singleShot(5000, &wait, &QEventLoop::quit); // a safety net, not a measurement
+  QTimer::singleShot(5000, &wait, &QEventLoop::quit);  // a safety net, not a measurement
   loop.start();
   EXPECT_EQ(frame_loop::current(), &loop);
   wait.exec();

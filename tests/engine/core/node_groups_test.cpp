@@ -15,14 +15,14 @@ TEST(node_groups, weak_members_in_joining_order) {
   groups.add("campus_visitors", &a);
   groups.add("campus_visitors", b.get());
   groups.add("campus_visitors", &c);
-  groups.add("campus_visitors", &a); // already in: keeps its place
+  groups.add("campus_visitors", &a);  // already in: keeps its place
   groups.add("campus_players", &c);
   groups.add("", &a);
   groups.add("campus_players", nullptr);
   EXPECT_EQ(groups.members("campus_visitors"), (QList<QObject*>{&a, b.get(), &c}));
   EXPECT_EQ(groups.groups_of(&c), (QStringList{"campus_players", "campus_visitors"}));
 
-  b.reset(); // destroyed without leaving: drops out by itself
+  b.reset();  // destroyed without leaving: drops out by itself
   EXPECT_EQ(groups.members("campus_visitors"), (QList<QObject*>{&a, &c}));
   EXPECT_EQ(groups.count("campus_visitors"), 2);
 
@@ -48,10 +48,10 @@ namespace {
 // A node that sets its name in its own constructor, after QObject has sent ChildAdded.
 class named_node : public QObject {
   Q_OBJECT
-public:
+ public:
   explicit named_node(QObject* parent) : QObject(parent) { setObjectName("named"); }
 };
-} // namespace
+}  // namespace
 
 TEST(tree_watch, reports_added_nodes_once_built_in_order) {
   QObject root;
@@ -70,7 +70,7 @@ TEST(tree_watch, reports_added_nodes_once_built_in_order) {
   auto* elsewhere = new QObject(&outside);
   auto* dies = new QObject(&root);
   delete dies;
-  EXPECT_TRUE(seen.isEmpty()); // deferred to the event loop
+  EXPECT_TRUE(seen.isEmpty());  // deferred to the event loop
   QCoreApplication::processEvents();
   EXPECT_EQ(seen, (QList<QObject*>{first, second}));
   EXPECT_EQ(names, (QStringList{"named"}));

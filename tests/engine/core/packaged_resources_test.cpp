@@ -31,7 +31,7 @@ struct packaged_resources_test : testing::Test {
   void TearDown() override { qputenv("VANTOREL_RESOURCE_DIRS", saved); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(packaged_resources_test, first_root_wins_and_reads_are_capped) {
   EXPECT_EQ(packaged_resources::roots(), (QStringList{first.path(), second.path()}));
@@ -39,7 +39,7 @@ TEST_F(packaged_resources_test, first_root_wins_and_reads_are_capped) {
   EXPECT_EQ(packaged_resources::read("assets/only_second.txt").value("data").toByteArray(), "only");
   EXPECT_TRUE(packaged_resources::read("assets/shared.txt", 3).contains("error"));
   EXPECT_TRUE(packaged_resources::read("assets/none.txt").contains("error"));
-  EXPECT_FALSE(packaged_resources::exists("assets")); // a folder is not a file
+  EXPECT_FALSE(packaged_resources::exists("assets"));  // a folder is not a file
   EXPECT_EQ(packaged_resources::list("assets"), (QStringList{"only_second.txt", "shared.txt"}));
 }
 

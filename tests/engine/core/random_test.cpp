@@ -11,8 +11,8 @@
 TEST(seeded_random, matches_the_reference_pcg32_sequence) {
   // The published first outputs of PCG32 for seed 42, stream 54.
   seeded_random r(42, 54);
-  const quint32 expected[] = {0xa15c02b7, 0x7b47f409, 0xba1d3330, 0x83d2f293, 0xbfa4784b,
-                              0xcbed606e};
+  const quint32 expected[] = {0xa15c02b7, 0x7b47f409, 0xba1d3330,
+                              0x83d2f293, 0xbfa4784b, 0xcbed606e};
   for (quint32 e : expected) EXPECT_EQ(r.next_u32(), e);
 }
 
@@ -67,7 +67,7 @@ TEST(seeded_random, ranges_and_distribution_shape) {
   double sum = 0, sum_sq = 0;
   const int n = 20000;
   for (int i = 0; i < n; ++i) {
-    const qint64 k = r.uniform_int(3, 1); // swapped bounds
+    const qint64 k = r.uniform_int(3, 1);  // swapped bounds
     ASSERT_GE(k, 1);
     ASSERT_LE(k, 3);
     seen_lo += k == 1;
@@ -86,8 +86,9 @@ TEST(seeded_random, ranges_and_distribution_shape) {
   EXPECT_NEAR(mean, 10.0, 0.1);
   EXPECT_NEAR(sd, 3.0, 0.1);
   EXPECT_EQ(r.uniform_real(4.0, 4.0), 4.0);
-  const qint64 full = r.uniform_int(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
-  (void)full; // the full range must not hang or divide by zero
+  const qint64 full =
+      r.uniform_int(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+  (void)full;  // the full range must not hang or divide by zero
 }
 
 TEST(random_id, thirty_two_hex_digits_and_distinct) {

@@ -10,7 +10,7 @@ TEST(text_format, length_counts_code_points) {
   EXPECT_EQ(text_format::length(""), 0);
   EXPECT_EQ(text_format::length("abc"), 3);
   EXPECT_EQ(text_format::length(QString::fromUtf8("π≈3")), 3);
-  EXPECT_EQ(text_format::length(QString::fromUtf8("🚀x")), 2); // a surrogate pair is one
+  EXPECT_EQ(text_format::length(QString::fromUtf8("🚀x")), 2);  // a surrogate pair is one
 }
 
 TEST(text_format, directives_table) {
@@ -42,8 +42,12 @@ TEST(text_format, directives_table) {
       {"%s %s", {true, QVariant()}, "true null"},
       {"%s", {QVariantList{1, "a"}}, "[1, \"a\"]"},
       {"%s", {QVariant::fromValue(vec3{1, 2, 3})}, "vec3(1.0, 2.0, 3.0)"},
-      {"%.3s|%4s|", {QString::fromUtf8("🚀🚀🚀🚀"), "ab"}, "\xF0\x9F\x9A\x80\xF0\x9F\x9A\x80\xF0\x9F\x9A\x80|  ab|"},
-      {"%f %f", {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}, "inf -inf"},
+      {"%.3s|%4s|",
+       {QString::fromUtf8("🚀🚀🚀🚀"), "ab"},
+       "\xF0\x9F\x9A\x80\xF0\x9F\x9A\x80\xF0\x9F\x9A\x80|  ab|"},
+      {"%f %f",
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()},
+       "inf -inf"},
       {"100%%", {}, "100%"},
       // Locale-independent: always a "." point.
       {"%.2f", {1234567.891}, "1234567.89"},
@@ -59,7 +63,8 @@ TEST(text_format, directives_table) {
       {"extra", {1, 2}, "extra"},
   };
   for (const format_case& c : cases) {
-    EXPECT_EQ(text_format::format(QString::fromUtf8(c.templ), c.args), QString::fromUtf8(c.expected))
+    EXPECT_EQ(text_format::format(QString::fromUtf8(c.templ), c.args),
+              QString::fromUtf8(c.expected))
         << c.templ;
   }
 }

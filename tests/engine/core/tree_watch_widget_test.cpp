@@ -19,7 +19,7 @@ TEST(tree_watch, reports_widgets_added_to_a_window) {
   });
   auto* direct = new QPushButton("Run", &window);
   auto* row = new QHBoxLayout(&window);
-  auto* adopted = new QPushButton("Pause"); // no parent until the layout adopts it
+  auto* adopted = new QPushButton("Pause");  // no parent until the layout adopts it
   row->addWidget(adopted);
   (void)direct;
   QApplication::processEvents();
@@ -27,7 +27,7 @@ TEST(tree_watch, reports_widgets_added_to_a_window) {
 
   window.show();
   auto* later = new QPushButton(&window);
-  later->setText("Step"); // text set after construction, before the notice
+  later->setText("Step");  // text set after construction, before the notice
   QApplication::processEvents();
   EXPECT_EQ(button_texts, (QStringList{"Run", "Pause", "Step"}));
 }
