@@ -52,7 +52,7 @@ QString value_text(const QVariant& v) {
   return v.toString();
 }
 
-struct spec {
+struct directive {
   bool left = false, zero = false, plus = false, space = false;
   int width = -1, precision = -1;
   char conv = 0;
@@ -78,7 +78,7 @@ QString cp_left(const QString& s, qsizetype count) {
   return s.left(i);
 }
 
-QString pad(const QString& body, const spec& sp) {
+QString pad(const QString& body, const directive& sp) {
   const qsizetype len = cp_length(body);
   if (sp.width <= len) return body;
   const QString fill(sp.width - len, ' ');
@@ -86,7 +86,7 @@ QString pad(const QString& body, const spec& sp) {
 }
 
 // Sign, zero padding and width for a number whose digits (without sign) are `digits`.
-QString pad_number(bool negative, const QString& digits, const spec& sp, bool finite) {
+QString pad_number(bool negative, const QString& digits, const directive& sp, bool finite) {
   QString sign;
   if (negative)
     sign = "-";
@@ -100,7 +100,7 @@ QString pad_number(bool negative, const QString& digits, const spec& sp, bool fi
   return pad(body, sp);
 }
 
-QString format_integer(qint64 value, const spec& sp) {
+QString format_integer(qint64 value, const directive& sp) {
   const bool negative = value < 0;
   // Magnitude without overflow for the most negative value.
   const quint64 mag = negative ? quint64(0) - quint64(value) : quint64(value);
@@ -113,12 +113,12 @@ QString format_integer(qint64 value, const spec& sp) {
     else if (digits.size() < sp.precision)
       digits.prepend(QString(sp.precision - digits.size(), '0'));
   }
-  spec s2 = sp;
+  directive s2 = sp;
   if (sp.precision >= 0) s2.zero = false;  // as printf: a precision turns off zero padding
   return pad_number(negative, digits, s2, true);
 }
 
-QString format_real(double value, const spec& sp) {
+QString format_real(double value, const directive& sp) {
   const bool negative = std::signbit(value) && !std::isnan(value);
   const double mag = std::fabs(value);
   if (!std::isfinite(value))
@@ -163,7 +163,7 @@ QString format_checked(const QString& templ, const QVariantList& args, QString* 
       i = j;
       continue;
     }
-    spec sp;
+    directive sp;
     for (; j < n; ++j) {
       const QChar f = templ[j];
       if (f == '-')
