@@ -211,6 +211,10 @@ QVariantMap config_file::parse(const QString& text) {
     }
     QString key;
     if (!read_name('=', &key, &why)) return refuse(at, why);
+    // The value starts on the key's line (it may then run on inside brackets).
+    skip_blanks();
+    if (pos >= n || text[pos] == '\n' || text[pos] == ';' || text[pos] == '#')
+      return refuse(at, QStringLiteral("A value is missing."));
     const QVariant value = config_value::parse_at(text, &pos, &line, &why);
     if (!why.isEmpty()) return refuse(line, why);
     if (!end_of_line()) return refuse(line, QStringLiteral("Unexpected text after the value."));
