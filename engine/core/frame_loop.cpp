@@ -20,6 +20,7 @@ frame_loop::frame_loop(QObject* parent) : QObject(parent) {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &frame_loop::on_timer);
+  if (!current_loop()) current_loop() = this;
 }
 
 frame_loop::~frame_loop() = default;

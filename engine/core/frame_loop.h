@@ -35,8 +35,9 @@ class frame_loop : public QObject {
   explicit frame_loop(QObject* parent = nullptr);
   ~frame_loop() override;
 
-  // The loop most recently started and still alive, or null. Lets nodes find the running
-  // loop (to connect, or to defer work) without threading a pointer through every owner.
+  // The loop most recently started and still alive (before any start: the first one built),
+  // or null. Lets nodes find the game's loop (to connect, or to defer work) without threading
+  // a pointer through every owner. Main thread only, like the rest of the loop.
   static frame_loop* current();
 
   // Frame-rate cap in frames per second; 0 means uncapped. Negative values are taken as 0.

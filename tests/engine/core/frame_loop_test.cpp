@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <cmath>
+#include <memory>
 
 TEST(frame_loop, fixed_step_runs_the_right_number_of_times) {
   struct step_case {
@@ -62,6 +63,17 @@ TEST(frame_loop, catch_up_drops_the_debt_but_keeps_the_fraction) {
   EXPECT_NEAR(loop.physics_fraction(), 0.5, 1e-9);
   EXPECT_EQ(loop.advance(0.5 / 60.0), 1);
   EXPECT_EQ(loop.physics_frames(), 5u);
+}
+
+TEST(frame_loop, current_is_the_first_built_until_one_starts) {
+  auto first = std::make_unique<frame_loop>();
+  frame_loop second;
+  EXPECT_EQ(frame_loop::current(), first.get());
+  second.start();
+  EXPECT_EQ(frame_loop::current(), &second);
+  second.stop();
+  first.reset();
+  EXPECT_EQ(frame_loop::current(), &second);
 }
 
 TEST(frame_loop, settable_rates) {
