@@ -1,7 +1,8 @@
 #pragma once
 // How the studio content reaches the game's packaged resources: the read-only files shipped
-// with the game and the scene paths the game can build. The registry and its packages go
-// through here so that a path from a record or a package can never reach outside them.
+// with the game (engine/core's packaged_resources) and the scene paths the game can build (its
+// scene_registry). The studio registry and its packages go through here, so that a path from a
+// record or a package can never reach outside them.
 #include <QString>
 
 namespace content_resources {

@@ -1,76 +1,58 @@
 #include "models/save_file.h"
 
-#include <QFile>
+#include "engine/core/atomic_store.h"
+
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#include <cstring>
 
 namespace save_file {
 
 namespace {
 
-bool write_all(int fd, const QByteArray& data) {
-  const char* p = data.constData();
-  qint64 left = data.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, size_t(left));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= n;
-  }
-  return true;
-}
-
-void sync_folder(const QString& folder) {
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// The platform error number whose description ends the helper's message ("...: <text>."), so
+// that callers can show the number; 0 when none matches.
+int error_number_in(const QString& message) {
+  const int colon = message.lastIndexOf(": ");
+  if (colon < 0) return 0;
+  QString text = message.mid(colon + 2);
+  if (text.endsWith('.')) text.chop(1);
+  for (int code = 1; code < 256; ++code)
+    if (text == QString::fromLocal8Bit(std::strerror(code))) return code;
+  return 0;
 }
 
 } // namespace
 
 write_outcome write(const QString& path, const QByteArray& data) {
-  const QFileInfo info(path);
-  const QByteArray main_name = QFile::encodeName(info.absoluteFilePath());
-  const QByteArray tmp_name = main_name + ".tmp";
-  const int fd = ::open(tmp_name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return {write_status::cannot_write, errno};
-  bool ok = write_all(fd, data) && ::fsync(fd) == 0;
-  int code = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    code = errno;
+  const int saved_errno = errno;
+  const QString message = atomic_store::write(path, data);
+  const int errno_after = errno;
+  errno = saved_errno;
+  if (message.isEmpty()) return {};
+  // Only the final rename replaces the previous file; every earlier failure left it in place.
+  if (message.startsWith("Cannot replace ")) {
+    int code = error_number_in(message);
+    if (code == 0) code = errno_after;
+    return {write_status::cannot_replace, code};
   }
-  if (!ok) {
-    ::unlink(tmp_name.constData());
-    return {write_status::cannot_write, code};
-  }
-  if (::rename(tmp_name.constData(), main_name.constData()) != 0) {
-    const int rename_code = errno;
-    ::unlink(tmp_name.constData());
-    return {write_status::cannot_replace, rename_code};
-  }
-  sync_folder(info.absolutePath());
-  return {};
+  return {write_status::cannot_write, error_number_in(message)};
 }
 
 read_outcome read(const QString& path, qint64 max_bytes) {
+  // The stores keep no backup, so the main file alone decides; its checks come first so that
+  // each failure keeps its own message.
   const QFileInfo info(path);
   if (!info.exists()) return {read_status::missing, {}};
   if (!info.isFile()) return {read_status::unreadable, {}};
   if (info.size() > max_bytes) return {read_status::too_large, {}};
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {read_status::unreadable, {}};
-  QByteArray data = f.read(max_bytes + 1);  // a file that grew meanwhile is still caught
-  if (data.size() > max_bytes) return {read_status::too_large, {}};
-  return {read_status::ok, data};
+  const QVariantMap file = atomic_store::read(path, max_bytes);
+  if (file.contains("error") || file.value("from_backup").toBool()) {
+    // The file changed between the checks and the read.
+    return {QFileInfo(path).size() > max_bytes ? read_status::too_large : read_status::unreadable, {}};
+  }
+  return {read_status::ok, file.value("data").toByteArray()};
 }
 
 } // namespace save_file

@@ -1,7 +1,8 @@
 #pragma once
-// The file side of the studio and gear-project saves: one place that writes a save atomically
-// (a temporary file, flushed to disk, renamed over the previous one) and reads one back under
-// a size cap checked before reading. The stores turn the outcomes into their own messages.
+// The file side of the studio and gear-project saves, over engine/core's atomic_store: a save
+// is written to a temporary file, flushed to disk and renamed over the previous one, and read
+// back under a size cap checked before reading. These saves keep no backup copy. The outcomes
+// are kinds, so that each store can give its own messages.
 #include <QByteArray>
 #include <QString>
 

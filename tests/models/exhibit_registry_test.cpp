@@ -1,3 +1,4 @@
+#include "engine/core/scene_registry.h"
 #include "models/content_resources.h"
 #include "models/exhibit_registry.h"
 #include "models/model_factory.h"
@@ -302,4 +303,21 @@ TEST(exhibit_registry, records_name_the_real_files_of_their_models_and_tests) {
     EXPECT_TRUE(content_resources::exists(r.value("model_script").toString())) << id.toStdString();
   }
   EXPECT_GE(models, 6);
+}
+
+TEST(exhibit_registry, built_in_records_validate_once_their_scenes_exist) {
+  const QVariantMap gears = exhibit_registry::get_project("gears");
+  EXPECT_EQ(exhibit_registry::validate_project(gears), "Registry scene/model resource does not exist.");
+  for (const char* scene : {"scenes/simulation_studio", "scenes/galaxy_studio"})
+    scene_registry::add(scene, [] { return static_cast<QObject*>(nullptr); });
+  for (const QVariantMap& r : exhibit_registry::all_projects("", 12)) {
+    const QString script = r.value("model_script").toString();
+    // A studio whose model source is not part of this build yet cannot validate.
+    const QString expected =
+        content_resources::exists(script) ? "" : "Registry scene/model resource does not exist.";
+    EXPECT_EQ(exhibit_registry::validate_project(r), expected) << r.value("id").toString().toStdString();
+  }
+  EXPECT_EQ(exhibit_registry::validate_project(gears), "");
+  for (const char* scene : {"scenes/simulation_studio", "scenes/galaxy_studio"})
+    scene_registry::remove(scene);
 }
