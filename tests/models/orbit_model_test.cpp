@@ -59,7 +59,7 @@ TEST(orbit_model, angles_start_aligned_and_follow_the_periods) {
   m.step(orbit_model::EARTH_PERIOD_S);
   meas = m.measurements();
   const double earth = meas.value("earth_angle_rad").toDouble();
-  EXPECT_TRUE(earth < 1e-9 || TWO_PI - earth < 1e-9) << earth;  // one whole turn
+  EXPECT_NEAR(earth, 0.0, 1e-9);  // one whole turn wraps back to the start
   EXPECT_NEAR(meas.value("day").toDouble(), 365.256, 1e-9);
   // The Moon has made about 13.37 turns: the wrapped angle is the fractional part.
   const double moon_turns = orbit_model::EARTH_PERIOD_S / orbit_model::MOON_PERIOD_S;
