@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace model_checks {
 
@@ -35,6 +36,11 @@ bool in_range(const QVariant& value, double low, double high) {
 
 bool key_in_range(const QVariantMap& values, const QString& key, double low, double high) {
   return values.contains(key) && in_range(values.value(key), low, high);
+}
+
+double number_or_nan(const QVariantMap& values, const QString& key) {
+  const QVariant value = values.value(key);
+  return is_number(value) ? value.toDouble() : std::numeric_limits<double>::quiet_NaN();
 }
 
 bool is_flag(const QVariant& value) { return value.typeId() == QMetaType::Bool; }

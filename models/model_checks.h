@@ -7,6 +7,13 @@
 
 namespace model_checks {
 
+// One row of a model's LIMITS table: a parameter key and its inclusive bounds.
+struct key_limit {
+  const char* key;
+  double low;
+  double high;
+};
+
 // An integer or a real, judged by the stored type: a flag or a text is never a number.
 bool is_number(const QVariant& value);
 // A number that is finite.
@@ -19,6 +26,11 @@ bool key_in_range(const QVariantMap& values, const QString& key, double low, dou
 bool is_flag(const QVariant& value);
 // A text (stored as QString).
 bool is_text(const QVariant& value);
+
+// The value at key as a real when it is stored as a number, else NaN. Models read parameters
+// that other code may have written in place without validation; a text or flag there must
+// show up as an unusable (non-finite) result, never as a silent 0.
+double number_or_nan(const QVariantMap& values, const QString& key);
 
 // a == b, or |a - b| < max(1e-5, 1e-5 * |a|).
 bool approx_equal(double a, double b);
