@@ -1,10 +1,25 @@
 #include "models/circuit_model.h"
 
 #include "models/model_checks.h"
-#include "models/parameter_reading.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// A connection flag as stored; anything but a stored flag counts as not set.
+bool flag_set(const QVariantMap& values, const QString& key) {
+  const QVariant value = values.value(key);
+  return model_checks::is_flag(value) && value.toBool();
+}
+
+// The stored text at key, or "" when it is not a text.
+QString text_at(const QVariantMap& values, const QString& key) {
+  const QVariant value = values.value(key);
+  return model_checks::is_text(value) ? value.toString() : QString();
+}
+
+} // namespace
 
 const QVariantMap circuit_model::DEFAULTS = {
     {"voltage_v", 12.0},      {"r1_ohm", 6.0},        {"r2_ohm", 6.0},
@@ -21,12 +36,12 @@ const QStringList circuit_model::ENERGY_KEYS = {"source_energy_j", "load_energy_
 circuit_model::circuit_model() { parameters = DEFAULTS; }
 
 QString circuit_model::validate(const QVariantMap& candidate) {
-  for (const limit& l : LIMITS) {
+  for (const model_checks::key_limit& l : LIMITS) {
     if (!model_checks::is_finite_number(candidate.value(l.key))) {
       return QString("Invalid circuit parameter: ") + l.key;
     }
   }
-  for (const limit& l : LIMITS) {
+  for (const model_checks::key_limit& l : LIMITS) {
     if (!model_checks::in_range(candidate.value(l.key), l.low, l.high)) {
       return "Circuit parameters outside educational bounds.";
     }
@@ -58,13 +73,13 @@ void circuit_model::reset() {
 }
 
 QVariantMap circuit_model::measurements() {
-  using parameter_reading::flag;
-  using parameter_reading::number;
+  const auto number = model_checks::number_or_nan;
+  const auto flag = flag_set;
   const double v = number(parameters, "voltage_v");
   const double r = number(parameters, "internal_ohm");
   const double r1 = number(parameters, "r1_ohm");
   const double r2 = number(parameters, "r2_ohm");
-  const QString topology = parameter_reading::text(parameters, "topology");
+  const QString topology = text_at(parameters, "topology");
   const bool switch_closed = flag(parameters, "switch_closed");
   const bool r1_connected = flag(parameters, "r1_connected");
   const bool r2_connected = flag(parameters, "r2_connected");

@@ -7,6 +7,7 @@
 // do not depend on time and every connection change pauses the model, so each step integrates
 // exactly with the powers measured at its start. Topology written in place takes effect at the
 // next measurement.
+#include "models/model_checks.h"
 #include "models/simulation.h"
 
 #include <QStringList>
@@ -19,14 +20,8 @@ class circuit_model : public simulation {
   // r1_connected true, r2_connected true, bypass false.
   static const QVariantMap DEFAULTS;
 
-  // One row of LIMITS: a numeric parameter and its inclusive bounds.
-  struct limit {
-    const char* key;
-    double low;
-    double high;
-  };
   // The numeric parameters in validation order.
-  static constexpr std::array<limit, 4> LIMITS = {{
+  static constexpr std::array<model_checks::key_limit, 4> LIMITS = {{
       {"voltage_v", 0.0, 48.0},
       {"r1_ohm", 1.0, 10000.0},
       {"r2_ohm", 1.0, 10000.0},

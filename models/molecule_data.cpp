@@ -1,7 +1,6 @@
 #include "models/molecule_data.h"
 
 #include "models/model_checks.h"
-#include "models/parameter_reading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,7 +94,8 @@ QString molecule_data::validate(const QVariantMap& candidate) {
 
 QVariantMap molecule_data::measurements() {
   // A molecule id written in place that names no structure measures as an empty record.
-  const QVariantMap record = structure(parameter_reading::text(parameters, "molecule"));
+  const QVariant id = parameters.value("molecule");
+  const QVariantMap record = structure(model_checks::is_text(id) ? id.toString() : QString());
   return {
       {"name", record.value("name").toString()},
       {"geometry", record.value("geometry").toString()},

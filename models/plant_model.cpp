@@ -1,7 +1,6 @@
 #include "models/plant_model.h"
 
 #include "models/model_checks.h"
-#include "models/parameter_reading.h"
 
 #include <QStringList>
 
@@ -26,14 +25,14 @@ QString plant_model::validate(const QVariantMap& candidate) {
 QVariantMap plant_model::measurements() {
   // A NaN (a value of the wrong type written in place) makes the rate NaN rather than being
   // skipped by min().
-  double rate = parameter_reading::number(parameters, RESOURCES[0]);
+  double rate = model_checks::number_or_nan(parameters, RESOURCES[0]);
   for (const char* key : RESOURCES) {
-    const double value = parameter_reading::number(parameters, key);
+    const double value = model_checks::number_or_nan(parameters, key);
     rate = std::isnan(value) || std::isnan(rate) ? NAN : std::min(rate, value);
   }
   QStringList limiting;
   for (const char* key : RESOURCES) {
-    if (model_checks::approx_equal(parameter_reading::number(parameters, key), rate)) {
+    if (model_checks::approx_equal(model_checks::number_or_nan(parameters, key), rate)) {
       limiting << key;
     }
   }

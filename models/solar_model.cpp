@@ -1,7 +1,6 @@
 #include "models/solar_model.h"
 
 #include "models/model_checks.h"
-#include "models/parameter_reading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,12 @@ namespace {
 constexpr int MAX_SEGMENTS = 3;
 // Time left below this is not integrated.
 constexpr double SEGMENT_FLOOR_S = 1e-10;
+
+// A connection flag as stored; anything but a stored flag counts as not set.
+bool flag_set(const QVariantMap& values, const QString& key) {
+  const QVariant value = values.value(key);
+  return model_checks::is_flag(value) && value.toBool();
+}
 
 } // namespace
 
@@ -46,7 +51,7 @@ QString solar_model::validate(const QVariantMap& candidate) {
   if (!model_checks::is_text(kind) || !LOAD_KINDS.contains(kind.toString())) {
     return "Unsupported DC appliance.";
   }
-  for (const limit& l : LIMITS) {
+  for (const model_checks::key_limit& l : LIMITS) {
     if (!model_checks::is_finite_number(candidate.value(l.key))) {
       return QString("Missing or non-finite parameter: ") + l.key;
     }
@@ -54,7 +59,7 @@ QString solar_model::validate(const QVariantMap& candidate) {
   for (const QString& key : CONNECTIONS) {
     if (!model_checks::is_flag(candidate.value(key))) return "Connection states must be boolean.";
   }
-  for (const limit& l : LIMITS) {
+  for (const model_checks::key_limit& l : LIMITS) {
     if (!model_checks::in_range(candidate.value(l.key), l.low, l.high)) {
       return "Outside this educational system's operating limits.";
     }
@@ -64,8 +69,8 @@ QString solar_model::validate(const QVariantMap& candidate) {
 
 void solar_model::reset() {
   simulation::reset();
-  energy_j = parameter_reading::number(parameters, "capacity_j") *
-             parameter_reading::number(parameters, "initial_soc");
+  energy_j = model_checks::number_or_nan(parameters, "capacity_j") *
+             model_checks::number_or_nan(parameters, "initial_soc");
   initial_energy_j = energy_j;
   pv_energy_j = 0.0;
   load_energy_j = 0.0;
@@ -73,8 +78,8 @@ void solar_model::reset() {
 }
 
 solar_model::flow_values solar_model::solve() const {
-  using parameter_reading::flag;
-  using parameter_reading::number;
+  const auto number = model_checks::number_or_nan;
+  const auto flag = flag_set;
   const double irradiance = number(parameters, "irradiance_w_m2");
   const double efficiency = number(parameters, "controller_efficiency");
   const double capacity = number(parameters, "capacity_j");
@@ -153,7 +158,7 @@ void solar_model::step(double dt) {
   const double end = elapsed + dt;
   double remaining = dt;
   for (int segment = 0; segment < MAX_SEGMENTS && remaining > SEGMENT_FLOOR_S; ++segment) {
-    const double capacity = parameter_reading::number(parameters, "capacity_j");
+    const double capacity = model_checks::number_or_nan(parameters, "capacity_j");
     // A capacity lowered in place below the stored energy: the excess cannot be kept, and it
     // is booked as a loss so that the ledger still balances.
     if (energy_j > capacity) {
@@ -204,11 +209,11 @@ QVariantMap solar_model::measurements() {
   const QVariantMap f = flows();
   QVariantMap m = f;
   const double delivered = f.value("load_delivered_w").toDouble();
-  const double capacity = parameter_reading::number(parameters, "capacity_j");
+  const double capacity = model_checks::number_or_nan(parameters, "capacity_j");
   m.insert("time_s", elapsed);
   m.insert("running", !paused);
   m.insert("load_kind", parameters.value("load_kind", QString("lamp")));
-  m.insert("load_demand_w", parameter_reading::number(parameters, "load_w"));
+  m.insert("load_demand_w", model_checks::number_or_nan(parameters, "load_w"));
   m.insert("energy_j", energy_j);
   m.insert("soc", energy_j / capacity);
   m.insert("load_current_a", delivered / VOLTAGE_V);
@@ -218,7 +223,7 @@ QVariantMap solar_model::measurements() {
   m.insert("loss_energy_j", loss_energy_j);
   m.insert("balance_error_j",
            pv_energy_j - load_energy_j - loss_energy_j - (energy_j - initial_energy_j));
-  for (const QString& key : CONNECTIONS) m.insert(key, parameter_reading::flag(parameters, key));
+  for (const QString& key : CONNECTIONS) m.insert(key, flag_set(parameters, key));
   return m;
 }
 

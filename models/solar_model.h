@@ -10,6 +10,7 @@
 //
 // The studio host, the playground and missions write keys such as `load_kind`, `load_w` and
 // `load_connected` in place; the model reads its parameters afresh on every call.
+#include "models/model_checks.h"
 #include "models/simulation.h"
 
 #include <QStringList>
@@ -23,14 +24,8 @@ class solar_model : public simulation {
   // pv_connected, battery_connected, load_connected, polarity_ok true, load_kind "lamp".
   static const QVariantMap DEFAULTS;
 
-  // One row of LIMITS: a numeric parameter and its inclusive bounds.
-  struct limit {
-    const char* key;
-    double low;
-    double high;
-  };
   // The numeric parameters in validation order.
-  static constexpr std::array<limit, 7> LIMITS = {{
+  static constexpr std::array<model_checks::key_limit, 7> LIMITS = {{
       {"irradiance_w_m2", 0.0, 1200.0},
       {"rated_power_w", 10.0, 1000.0},
       {"cell_temperature_k", 273.15, 353.15},

@@ -1,5 +1,5 @@
 #include "models/circuit_model.h"
-#include "state_through_json.h"
+#include "model_test_extras.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,9 @@ const QString BOUNDS = "Circuit parameters outside educational bounds.";
 const QString TOPOLOGY = "Select series or parallel topology.";
 const QString FLAGS = "Connection values must be boolean.";
 
-QVariantMap circuit(const QVariantMap& changes) { return with(circuit_model::DEFAULTS, changes); }
+QVariantMap circuit(const std::vector<std::pair<QString, QVariant>>& changes) {
+  return with(circuit_model::DEFAULTS, changes);
+}
 
 double value(const QVariantMap& m, const char* key) { return m.value(key).toDouble(); }
 
@@ -20,16 +22,12 @@ double value(const QVariantMap& m, const char* key) { return m.value(key).toDoub
 
 TEST(circuit_model, validation_boundaries_and_order) {
   const QVariantMap d = circuit_model::DEFAULTS;
-  struct row {
-    const char* name;
-    QVariantMap candidate;
-    QString message;
-  } rows[] = {
+  const std::vector<validation_case> cases = {
       {"defaults", d, ""},
       {"lower bounds", circuit({{"voltage_v", 0}, {"r1_ohm", 1}, {"r2_ohm", 1.0}, {"internal_ohm", 0.1}}), ""},
       {"upper bounds", circuit({{"voltage_v", 48.0}, {"r1_ohm", 10000}, {"r2_ohm", 10000.0}, {"internal_ohm", 10}}), ""},
       {"parallel", circuit({{"topology", "parallel"}}), ""},
-      {"voltage missing", without(d, {"voltage_v"}), INVALID + "voltage_v"},
+      {"voltage missing", without(d, "voltage_v"), INVALID + "voltage_v"},
       {"r1 text", circuit({{"r1_ohm", "6"}}), INVALID + "r1_ohm"},
       {"r2 flag", circuit({{"r2_ohm", true}}), INVALID + "r2_ohm"},
       {"internal NaN", circuit({{"internal_ohm", NaN}}), INVALID + "internal_ohm"},
@@ -44,17 +42,15 @@ TEST(circuit_model, validation_boundaries_and_order) {
       {"internal above", circuit({{"internal_ohm", 10.01}}), BOUNDS},
       {"range before topology", circuit({{"r1_ohm", 0.5}, {"topology", "ring"}}), BOUNDS},
       {"topology other", circuit({{"topology", "Series"}}), TOPOLOGY},
-      {"topology missing", without(d, {"topology"}), TOPOLOGY},
+      {"topology missing", without(d, "topology"), TOPOLOGY},
       {"topology number", circuit({{"topology", 1}}), TOPOLOGY},
       {"topology before flags", circuit({{"topology", "ring"}, {"bypass", 0}}), TOPOLOGY},
-      {"switch missing", without(d, {"switch_closed"}), FLAGS},
+      {"switch missing", without(d, "switch_closed"), FLAGS},
       {"bypass number", circuit({{"bypass", 0}}), FLAGS},
       {"r2 connected text", circuit({{"r2_connected", "true"}}), FLAGS},
   };
-  for (const row& r : rows) {
-    circuit_model m;
-    EXPECT_EQ(m.validate(r.candidate), r.message) << r.name;
-  }
+  circuit_model m;
+  expect_cases(m, cases);
 }
 
 TEST(circuit_model, solves_each_wiring_case) {
@@ -166,10 +162,10 @@ TEST(circuit_model, restore_refusals_leave_everything_untouched) {
     QVariantMap state;
     QString message;
   } rows[] = {
-      {"no parameters", without(good, {"parameters"}), "Missing circuit parameters."},
+      {"no parameters", without(good, "parameters"), "Missing circuit parameters."},
       {"parameters a list", with(good, {{"parameters", QVariantList{1}}}), "Missing circuit parameters."},
       {"bad parameters", with(good, {{"parameters", circuit({{"topology", "ring"}})}}), TOPOLOGY},
-      {"source missing", without(good, {"source_energy_j"}), "Invalid saved circuit energy."},
+      {"source missing", without(good, "source_energy_j"), "Invalid saved circuit energy."},
       {"load negative", with(good, {{"load_energy_j", -1.0}}), "Invalid saved circuit energy."},
       {"internal text", with(good, {{"internal_energy_j", "4.608"}}), "Invalid saved circuit energy."},
       {"internal flag", with(good, {{"internal_energy_j", true}}), "Invalid saved circuit energy."},

@@ -1,6 +1,6 @@
 #include "models/model_checks.h"
 #include "models/molecule_data.h"
-#include "state_through_json.h"
+#include "model_test_extras.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +29,7 @@ double angle_deg(const QVariantList& a, const QVariantList& b) {
 } // namespace
 
 TEST(molecule_data, validation_accepts_only_the_three_ids) {
-  struct row {
-    const char* name;
-    QVariantMap candidate;
-    QString message;
-  } rows[] = {
+  const std::vector<validation_case> cases = {
       {"water", {{"molecule", "water"}}, ""},
       {"carbon dioxide", {{"molecule", "carbon_dioxide"}}, ""},
       {"methane with extra key", {{"molecule", "methane"}, {"note", 1}}, ""},
@@ -43,14 +39,8 @@ TEST(molecule_data, validation_accepts_only_the_three_ids) {
       {"number", {{"molecule", 1}}, "Unsupported molecule."},
       {"flag", {{"molecule", true}}, "Unsupported molecule."},
   };
-  for (const row& r : rows) {
-    molecule_data m;
-    EXPECT_EQ(m.validate_parameters(r.candidate), r.message) << r.name;
-    EXPECT_EQ(m.configure(r.candidate), r.message) << r.name;
-    if (!r.message.isEmpty()) {
-      EXPECT_EQ(m.parameters, molecule_data::DEFAULTS) << r.name;
-    }
-  }
+  molecule_data m;
+  expect_cases(m, cases);
 }
 
 TEST(molecule_data, structures_follow_the_documented_geometry) {

@@ -1,5 +1,5 @@
 #include "models/orbit_model.h"
-#include "state_through_json.h"
+#include "model_test_extras.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ TEST(orbit_model, saved_state_round_trips_through_json_and_refusals_change_nothi
   target.resume();
   EXPECT_EQ(target.load_state(with(state, {{"parameters", QVariantMap{{"x", 1}}}})), FIXED);
   EXPECT_EQ(target.load_state(with(state, {{"elapsed_s", MAX_TIME_S + 1e4}})), "Invalid elapsed time.");
-  EXPECT_EQ(target.load_state(without(state, {"parameters"})), "Missing parameters.");
+  EXPECT_EQ(target.load_state(without(state, "parameters")), "Missing parameters.");
   EXPECT_EQ(target.elapsed, 123456.789);
   EXPECT_FALSE(target.paused);
   EXPECT_TRUE(target.parameters.isEmpty());

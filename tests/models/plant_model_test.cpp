@@ -1,5 +1,5 @@
 #include "models/plant_model.h"
-#include "state_through_json.h"
+#include "model_test_extras.h"
 
 #include <gtest/gtest.h>
 
@@ -8,20 +8,16 @@ using namespace model_test;
 TEST(plant_model, validation_boundaries_and_order) {
   const QVariantMap d = plant_model::DEFAULTS;
   const QString range = "Resource fractions must be between 0 and 1.";
-  struct row {
-    const char* name;
-    QVariantMap candidate;
-    QString message;
-  } rows[] = {
+  const std::vector<validation_case> cases = {
       {"defaults", d, ""},
       {"lower bounds", {{"light", 0.0}, {"water", 0}, {"co2", 0.0}}, ""},
       {"upper bounds as integers", {{"light", 1}, {"water", 1}, {"co2", 1}}, ""},
       {"extra key", with(d, {{"note", "kept"}}), ""},
-      {"light missing", without(d, {"light"}), "Missing resource: light"},
-      {"water missing", without(d, {"water"}), "Missing resource: water"},
-      {"co2 missing", without(d, {"co2"}), "Missing resource: co2"},
-      {"light out of range before water missing", without(with(d, {{"light", 1.2}}), {"water"}), range},
-      {"light valid, water missing, co2 out of range", with(without(d, {"water"}), {{"co2", 5.0}}),
+      {"light missing", without(d, "light"), "Missing resource: light"},
+      {"water missing", without(d, "water"), "Missing resource: water"},
+      {"co2 missing", without(d, "co2"), "Missing resource: co2"},
+      {"light out of range before water missing", without(with(d, {{"light", 1.2}}), "water"), range},
+      {"light valid, water missing, co2 out of range", with(without(d, "water"), {{"co2", 5.0}}),
        "Missing resource: water"},
       {"text", with(d, {{"water", "0.5"}}), "Missing resource: water"},
       {"flag", with(d, {{"light", true}}), "Missing resource: light"},
@@ -30,10 +26,8 @@ TEST(plant_model, validation_boundaries_and_order) {
       {"below 0", with(d, {{"water", -1e-9}}), range},
       {"above 1", with(d, {{"co2", 1.0000001}}), range},
   };
-  for (const row& r : rows) {
-    plant_model m;
-    EXPECT_EQ(m.validate(r.candidate), r.message) << r.name;
-  }
+  plant_model m;
+  expect_cases(m, cases);
 }
 
 TEST(plant_model, scarcest_resource_sets_the_rate) {

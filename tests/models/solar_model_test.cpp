@@ -1,5 +1,5 @@
 #include "models/solar_model.h"
-#include "state_through_json.h"
+#include "model_test_extras.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,9 @@ const QString MISSING = "Missing or non-finite parameter: ";
 const QString FLAGS = "Connection states must be boolean.";
 const QString LIMITS = "Outside this educational system's operating limits.";
 
-QVariantMap solar(const QVariantMap& changes) { return with(solar_model::DEFAULTS, changes); }
+QVariantMap solar(const std::vector<std::pair<QString, QVariant>>& changes) {
+  return with(solar_model::DEFAULTS, changes);
+}
 
 double value(const QVariantMap& m, const char* key) { return m.value(key).toDouble(); }
 
@@ -24,13 +26,9 @@ double balance(solar_model& m) { return value(m.measurements(), "balance_error_j
 
 TEST(solar_model, validation_boundaries_and_order) {
   const QVariantMap d = solar_model::DEFAULTS;
-  struct row {
-    const char* name;
-    QVariantMap candidate;
-    QString message;
-  } rows[] = {
+  const std::vector<validation_case> cases = {
       {"defaults", d, ""},
-      {"no load kind counts as lamp", without(d, {"load_kind"}), ""},
+      {"no load kind counts as lamp", without(d, "load_kind"), ""},
       {"fan", solar({{"load_kind", "fan"}}), ""},
       {"pump with extra key", solar({{"load_kind", "pump"}, {"scenario", "x"}}), ""},
       {"lower bounds",
@@ -44,16 +42,16 @@ TEST(solar_model, validation_boundaries_and_order) {
       {"heater", solar({{"load_kind", "heater"}}), KIND},
       {"kind a number", solar({{"load_kind", 1}}), KIND},
       {"kind first of all", solar({{"load_kind", "Lamp"}, {"load_w", "x"}, {"pv_connected", 1}}), KIND},
-      {"irradiance missing", without(d, {"irradiance_w_m2"}), MISSING + "irradiance_w_m2"},
+      {"irradiance missing", without(d, "irradiance_w_m2"), MISSING + "irradiance_w_m2"},
       {"rated flag", solar({{"rated_power_w", true}}), MISSING + "rated_power_w"},
       {"temperature text", solar({{"cell_temperature_k", "298"}}), MISSING + "cell_temperature_k"},
       {"efficiency NaN", solar({{"controller_efficiency", NaN}}), MISSING + "controller_efficiency"},
       {"capacity infinite", solar({{"capacity_j", INF}}), MISSING + "capacity_j"},
-      {"soc missing", without(d, {"initial_soc"}), MISSING + "initial_soc"},
+      {"soc missing", without(d, "initial_soc"), MISSING + "initial_soc"},
       {"load minus infinity", solar({{"load_w", -INF}}), MISSING + "load_w"},
       {"keys in order", solar({{"load_w", NaN}, {"rated_power_w", "x"}}), MISSING + "rated_power_w"},
       {"numbers before flags", solar({{"load_w", "x"}, {"polarity_ok", 1}}), MISSING + "load_w"},
-      {"pv flag missing", without(d, {"pv_connected"}), FLAGS},
+      {"pv flag missing", without(d, "pv_connected"), FLAGS},
       {"battery flag a number", solar({{"battery_connected", 1}}), FLAGS},
       {"polarity flag a text", solar({{"polarity_ok", "true"}}), FLAGS},
       {"flags before ranges", solar({{"load_w", 900.0}, {"load_connected", QVariant()}}), FLAGS},
@@ -69,10 +67,8 @@ TEST(solar_model, validation_boundaries_and_order) {
       {"load negative", solar({{"load_w", -1}}), LIMITS},
       {"load above", solar({{"load_w", 500.5}}), LIMITS},
   };
-  for (const row& r : rows) {
-    solar_model m;
-    EXPECT_EQ(m.validate(r.candidate), r.message) << r.name;
-  }
+  solar_model m;
+  expect_cases(m, cases);
 }
 
 TEST(solar_model, flows_at_the_reference_point) {
@@ -316,18 +312,18 @@ TEST(solar_model, restore_refusals_leave_everything_untouched) {
     QVariantMap state;
     QString message;
   } rows[] = {
-      {"no parameters", without(good, {"parameters"}), "Missing solar parameters."},
+      {"no parameters", without(good, "parameters"), "Missing solar parameters."},
       {"parameters a text", with(good, {{"parameters", "x"}}), "Missing solar parameters."},
       {"bad parameters", with(good, {{"parameters", solar({{"load_kind", "heater"}})}}), KIND},
-      {"parameters before values", with(without(good, {"energy_j"}), {{"parameters", solar({{"load_w", 900}})}}),
+      {"parameters before values", with(without(good, "energy_j"), {{"parameters", solar({{"load_w", 900}})}}),
        LIMITS},
-      {"energy missing", without(good, {"energy_j"}), "Invalid saved solar state: energy_j"},
+      {"energy missing", without(good, "energy_j"), "Invalid saved solar state: energy_j"},
       {"initial negative", with(good, {{"initial_energy_j", -1.0}}), "Invalid saved solar state: initial_energy_j"},
       {"pv text", with(good, {{"pv_energy_j", "2000"}}), "Invalid saved solar state: pv_energy_j"},
       {"load NaN", with(good, {{"load_energy_j", NaN}}), "Invalid saved solar state: load_energy_j"},
       {"loss infinite", with(good, {{"loss_energy_j", INF}}), "Invalid saved solar state: loss_energy_j"},
       {"elapsed flag", with(good, {{"elapsed_s", true}}), "Invalid saved solar state: elapsed_s"},
-      {"elapsed missing", without(good, {"elapsed_s"}), "Invalid saved solar state: elapsed_s"},
+      {"elapsed missing", without(good, "elapsed_s"), "Invalid saved solar state: elapsed_s"},
       {"elapsed above 1e14", with(good, {{"elapsed_s", 2e14}}), "Invalid saved solar state: elapsed_s"},
       {"values in order", with(good, {{"loss_energy_j", -1.0}, {"initial_energy_j", "x"}}),
        "Invalid saved solar state: initial_energy_j"},
@@ -351,7 +347,7 @@ TEST(solar_model, restore_refusals_leave_everything_untouched) {
   solar_model m;
   EXPECT_EQ(m.restore(with(good, {{"energy_j", e + 0.005}})), "");  // within 0.01 J
   EXPECT_EQ(m.energy_j, e + 0.005);
-  EXPECT_EQ(m.restore(without(good, {"parameters"})), "Missing solar parameters.");
+  EXPECT_EQ(m.restore(without(good, "parameters")), "Missing solar parameters.");
 }
 
 TEST(solar_model, self_check_reference_run) {
