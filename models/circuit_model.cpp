@@ -7,6 +7,14 @@
 
 namespace {
 
+// sum += x with Kahan compensation: `carry` holds what the previous additions lost to rounding.
+void compensated_add(double& sum, double& carry, double x) {
+  const double y = x - carry;
+  const double t = sum + y;
+  carry = (t - sum) - y;
+  sum = t;
+}
+
 // A connection flag as stored; anything but a stored flag counts as not set.
 bool flag_set(const QVariantMap& values, const QString& key) {
   const QVariant value = values.value(key);
@@ -58,11 +66,11 @@ QString circuit_model::validate(const QVariantMap& candidate) {
 
 void circuit_model::step(double dt) {
   if (paused || !step_allowed(dt)) return;
-  const QVariantMap before = measurements();
+  const solution before = solve();  // the powers before the clock moves
   simulation::step(dt);
-  source_energy_j += before.value("source_power_w").toDouble() * dt;
-  load_energy_j += before.value("load_power_w").toDouble() * dt;
-  internal_energy_j += before.value("internal_power_w").toDouble() * dt;
+  compensated_add(source_energy_j, source_carry, before.source_power * dt);
+  compensated_add(load_energy_j, load_carry, (before.p1 + before.p2) * dt);
+  compensated_add(internal_energy_j, internal_carry, before.internal_power * dt);
 }
 
 void circuit_model::reset() {
@@ -70,88 +78,90 @@ void circuit_model::reset() {
   source_energy_j = 0.0;
   load_energy_j = 0.0;
   internal_energy_j = 0.0;
+  source_carry = load_carry = internal_carry = 0.0;
+}
+
+circuit_model::solution circuit_model::solve() const {
+  solution s;
+  s.v = model_checks::number_or_nan(parameters, "voltage_v");
+  const double r = model_checks::number_or_nan(parameters, "internal_ohm");
+  s.r1 = model_checks::number_or_nan(parameters, "r1_ohm");
+  s.r2 = model_checks::number_or_nan(parameters, "r2_ohm");
+  s.topology = text_at(parameters, "topology");
+  s.switch_closed = flag_set(parameters, "switch_closed");
+  s.r1_connected = flag_set(parameters, "r1_connected");
+  s.r2_connected = flag_set(parameters, "r2_connected");
+  s.bypass = flag_set(parameters, "bypass");
+  const bool series = s.topology == "series";
+
+  s.conducting = s.switch_closed;
+  s.status = "Closed circuit";
+  if (!s.switch_closed) {
+    s.conducting = false;
+    s.status = "Open source switch: no current";
+  } else if (s.bypass) {
+    s.conducting = true;
+    s.status = "LOAD BYPASS: source internal resistance limits short-path current";
+  } else if (series) {
+    s.conducting = s.r1_connected && s.r2_connected;
+    s.req = s.r1 + s.r2;
+    if (!s.conducting) s.status = "Open series link: entire loop interrupted";
+  } else {
+    const double g = (s.r1_connected ? 1.0 / s.r1 : 0.0) + (s.r2_connected ? 1.0 / s.r2 : 0.0);
+    s.conducting = g > 0.0;
+    s.req = s.conducting ? 1.0 / g : 0.0;
+    if (!s.conducting) s.status = "Both parallel branches disconnected";
+  }
+
+  s.current = s.conducting ? s.v / (r + s.req) : 0.0;
+  s.terminal = s.v - s.current * r;
+  s.load_voltage = s.conducting ? s.terminal : 0.0;
+  if (s.conducting && !s.bypass) {
+    if (series) {
+      s.i1 = s.current;
+      s.i2 = s.current;
+    } else {
+      s.i1 = s.r1_connected ? s.load_voltage / s.r1 : 0.0;
+      s.i2 = s.r2_connected ? s.load_voltage / s.r2 : 0.0;
+    }
+  }
+  s.p1 = s.i1 * s.i1 * s.r1;
+  s.p2 = s.i2 * s.i2 * s.r2;
+  s.source_power = s.v * s.current;
+  s.internal_power = s.current * s.current * r;
+  return s;
 }
 
 QVariantMap circuit_model::measurements() {
-  const auto number = model_checks::number_or_nan;
-  const auto flag = flag_set;
-  const double v = number(parameters, "voltage_v");
-  const double r = number(parameters, "internal_ohm");
-  const double r1 = number(parameters, "r1_ohm");
-  const double r2 = number(parameters, "r2_ohm");
-  const QString topology = text_at(parameters, "topology");
-  const bool switch_closed = flag(parameters, "switch_closed");
-  const bool r1_connected = flag(parameters, "r1_connected");
-  const bool r2_connected = flag(parameters, "r2_connected");
-  const bool bypass = flag(parameters, "bypass");
-
-  bool conducting = switch_closed;
-  double req = 0.0;
-  QString status = "Closed circuit";
-  if (!switch_closed) {
-    conducting = false;
-    status = "Open source switch: no current";
-  } else if (bypass) {
-    conducting = true;
-    status = "LOAD BYPASS: source internal resistance limits short-path current";
-  } else if (topology == "series") {
-    conducting = r1_connected && r2_connected;
-    req = r1 + r2;
-    if (!conducting) status = "Open series link: entire loop interrupted";
-  } else {
-    const double g = (r1_connected ? 1.0 / r1 : 0.0) + (r2_connected ? 1.0 / r2 : 0.0);
-    conducting = g > 0.0;
-    req = conducting ? 1.0 / g : 0.0;
-    if (!conducting) status = "Both parallel branches disconnected";
-  }
-
-  const double current = conducting ? v / (r + req) : 0.0;
-  const double terminal = v - current * r;
-  const double load_voltage = conducting ? terminal : 0.0;
-  double i1 = 0.0;
-  double i2 = 0.0;
-  if (conducting && !bypass) {
-    if (topology == "series") {
-      i1 = current;
-      i2 = current;
-    } else {
-      i1 = r1_connected ? load_voltage / r1 : 0.0;
-      i2 = r2_connected ? load_voltage / r2 : 0.0;
-    }
-  }
-  const double p1 = i1 * i1 * r1;
-  const double p2 = i2 * i2 * r2;
-  const double source_power = v * current;
-  const double internal_power = current * current * r;
-
+  const solution s = solve();
   return {
       {"time_s", elapsed},
-      {"status", status},
-      {"conducting", conducting},
-      {"topology", topology},
-      {"source_voltage_v", v},
-      {"terminal_voltage_v", terminal},
-      {"load_voltage_v", load_voltage},
-      {"equivalent_ohm", req},
-      {"current_a", current},
-      {"i1_a", i1},
-      {"i2_a", i2},
-      {"v1_v", i1 * r1},
-      {"v2_v", i2 * r2},
-      {"p1_w", p1},
-      {"p2_w", p2},
-      {"source_power_w", source_power},
-      {"internal_power_w", internal_power},
-      {"load_power_w", p1 + p2},
-      {"power_error_w", source_power - internal_power - p1 - p2},
+      {"status", s.status},
+      {"conducting", s.conducting},
+      {"topology", s.topology},
+      {"source_voltage_v", s.v},
+      {"terminal_voltage_v", s.terminal},
+      {"load_voltage_v", s.load_voltage},
+      {"equivalent_ohm", s.req},
+      {"current_a", s.current},
+      {"i1_a", s.i1},
+      {"i2_a", s.i2},
+      {"v1_v", s.i1 * s.r1},
+      {"v2_v", s.i2 * s.r2},
+      {"p1_w", s.p1},
+      {"p2_w", s.p2},
+      {"source_power_w", s.source_power},
+      {"internal_power_w", s.internal_power},
+      {"load_power_w", s.p1 + s.p2},
+      {"power_error_w", s.source_power - s.internal_power - s.p1 - s.p2},
       {"source_energy_j", source_energy_j},
       {"load_energy_j", load_energy_j},
       {"internal_energy_j", internal_energy_j},
       {"energy_error_j", source_energy_j - load_energy_j - internal_energy_j},
-      {"switch_closed", switch_closed},
-      {"r1_connected", r1_connected},
-      {"r2_connected", r2_connected},
-      {"bypass", bypass},
+      {"switch_closed", s.switch_closed},
+      {"r1_connected", s.r1_connected},
+      {"r2_connected", s.r2_connected},
+      {"bypass", s.bypass},
   };
 }
 
@@ -184,6 +194,7 @@ QString circuit_model::restore(const QVariantMap& state) {
   source_energy_j = source;
   load_energy_j = load;
   internal_energy_j = internal;
+  source_carry = load_carry = internal_carry = 0.0;
   return "";
 }
 

@@ -5,7 +5,8 @@
 // Besides the instantaneous values the model keeps an energy ledger of three totals (source,
 // load, internal) that grows with model time and balances: source = load + internal. The powers
 // do not depend on time and every connection change pauses the model, so each step integrates
-// exactly with the powers measured at its start. Topology written in place takes effect at the
+// exactly with the powers measured at its start; the totals are summed with compensation for
+// rounding, so they keep balancing over long runs of small steps. Topology written in place takes effect at the
 // next measurement.
 #include "models/model_checks.h"
 #include "models/simulation.h"
@@ -74,4 +75,24 @@ class circuit_model : public simulation {
   // True when `model` measures `current_a` approximately 0.96 and |power_error_w| < 1e-10.
   // The self-check hands it a fresh default circuit.
   static bool reference_case_holds(simulation& model);
+
+ private:
+  // Compensated (Kahan) running sums: the rounding each total lost in its last addition. Hours
+  // of frame-sized steps then keep the totals within rounding of the exact sums, so the ledger
+  // keeps balancing and a long session's save still passes the restore check.
+  double source_carry = 0.0;
+  double load_carry = 0.0;
+  double internal_carry = 0.0;
+
+  // The solved circuit for the current parameters.
+  struct solution {
+    QString status;
+    QString topology;
+    bool conducting = false;
+    bool switch_closed = false, r1_connected = false, r2_connected = false, bypass = false;
+    double v = 0.0, r1 = 0.0, r2 = 0.0, req = 0.0, current = 0.0, terminal = 0.0;
+    double load_voltage = 0.0, i1 = 0.0, i2 = 0.0, p1 = 0.0, p2 = 0.0;
+    double source_power = 0.0, internal_power = 0.0;
+  };
+  solution solve() const;
 };

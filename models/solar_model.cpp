@@ -2,7 +2,6 @@
 
 #include "models/model_checks.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -11,6 +10,14 @@ namespace {
 constexpr int MAX_SEGMENTS = 3;
 // Time left below this is not integrated.
 constexpr double SEGMENT_FLOOR_S = 1e-10;
+
+// sum += x with Kahan compensation: `carry` holds what the previous additions lost to rounding.
+void compensated_add(double& sum, double& carry, double x) {
+  const double y = x - carry;
+  const double t = sum + y;
+  carry = (t - sum) - y;
+  sum = t;
+}
 
 // A connection flag as stored; anything but a stored flag counts as not set.
 bool flag_set(const QVariantMap& values, const QString& key) {
@@ -75,6 +82,14 @@ void solar_model::reset() {
   pv_energy_j = 0.0;
   load_energy_j = 0.0;
   loss_energy_j = 0.0;
+  clear_carries();
+}
+
+void solar_model::clear_carries() {
+  energy_carry = 0.0;
+  pv_carry = 0.0;
+  load_carry = 0.0;
+  loss_carry = 0.0;
 }
 
 solar_model::flow_values solar_model::solve() const {
@@ -162,8 +177,9 @@ void solar_model::step(double dt) {
     // A capacity lowered in place below the stored energy: the excess cannot be kept, and it
     // is booked as a loss so that the ledger still balances.
     if (energy_j > capacity) {
-      loss_energy_j += energy_j - capacity;
+      compensated_add(loss_energy_j, loss_carry, energy_j - capacity);
       energy_j = capacity;
+      energy_carry = 0.0;
     }
     const flow_values f = solve();
     const double rate = f.battery_rate;
@@ -185,16 +201,17 @@ void solar_model::step(double dt) {
     // A segment cut at a boundary ends with the battery exactly full or empty: energy plus
     // rate times the computed interval can fall an ulp short, and the next segment would then
     // still see a charging (or discharging) battery.
-    if (reached == boundary::full) {
+    if (reached == boundary::none) compensated_add(energy_j, energy_carry, rate * interval);
+    if (reached == boundary::full || energy_j > capacity) {
       energy_j = capacity;
-    } else if (reached == boundary::empty) {
+      energy_carry = 0.0;
+    } else if (reached == boundary::empty || energy_j < 0.0) {
       energy_j = 0.0;
-    } else {
-      energy_j = std::min(std::max(energy_j + rate * interval, 0.0), capacity);
+      energy_carry = 0.0;
     }
-    pv_energy_j += f.pv_used * interval;
-    load_energy_j += f.delivered * interval;
-    loss_energy_j += (f.controller_loss + f.battery_loss) * interval;
+    compensated_add(pv_energy_j, pv_carry, f.pv_used * interval);
+    compensated_add(load_energy_j, load_carry, f.delivered * interval);
+    compensated_add(loss_energy_j, loss_carry, (f.controller_loss + f.battery_loss) * interval);
     if (reached == boundary::none) {
       elapsed = end;  // the whole rest of dt: the clock lands where the base step would put it
       remaining = 0.0;
@@ -265,6 +282,7 @@ QString solar_model::restore(const QVariantMap& state) {
   pv_energy_j = pv;
   load_energy_j = load;
   loss_energy_j = loss;
+  clear_carries();
   return "";
 }
 

@@ -6,7 +6,8 @@
 // integrates them in segments that end exactly when the battery becomes full or empty (the
 // battery then holds exactly `capacity_j` or 0), so the next segment uses the flows of the full
 // or empty battery. An energy ledger (PV in, load out, losses) balances against the change of
-// stored energy: `balance_error_j` stays at rounding level.
+// stored energy: `balance_error_j` stays at rounding level, also over long runs (the totals are
+// summed with compensation for rounding).
 //
 // The studio host, the playground and missions write keys such as `load_kind`, `load_w` and
 // `load_connected` in place; the model reads its parameters afresh on every call.
@@ -102,6 +103,16 @@ class solar_model : public simulation {
   static bool reference_case_holds(simulation& model);
 
  private:
+  // Compensated (Kahan) running sums: the rounding each total lost in its last addition. A long
+  // run of small steps then keeps every total within rounding of the exact sum of its
+  // increments, so the ledger keeps balancing (and a long session's save still passes the
+  // restore check) instead of drifting with the number of steps.
+  double energy_carry = 0.0;
+  double pv_carry = 0.0;
+  double load_carry = 0.0;
+  double loss_carry = 0.0;
+  void clear_carries();
+
   struct flow_values {
     double available = 0.0;
     double pv_used = 0.0;

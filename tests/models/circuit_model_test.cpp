@@ -143,6 +143,22 @@ TEST(circuit_model, ledger_integrates_each_step_and_round_trips_exactly) {
   EXPECT_EQ(m.load_energy_j, 0.0);
 }
 
+TEST(circuit_model, hours_of_frame_steps_keep_the_ledger_balanced) {
+  // An hour of 60 Hz frames near the top of the ranges: plain running sums drift by
+  // milli-joules over such a run, compensated ones stay at rounding level.
+  circuit_model m;
+  ASSERT_EQ(m.configure(circuit({{"topology", "parallel"}, {"voltage_v", 47.3}, {"r1_ohm", 1.3}, {"r2_ohm", 2.9},
+                                 {"internal_ohm", 0.1}})),
+            "");
+  m.resume();
+  for (int i = 0; i < 216000; ++i) m.step_simulation(1.0 / 60.0);
+  EXPECT_GT(m.source_energy_j, 7e6);
+  EXPECT_NEAR(value(m.measurements(), "energy_error_j"), 0.0, 1e-7);
+  circuit_model restored;
+  EXPECT_EQ(restored.load_state(through_json(m.serialize_state())), "");
+  EXPECT_TRUE(same_bits(restored.internal_energy_j, m.internal_energy_j));
+}
+
 TEST(circuit_model, clock_rules_and_ignored_steps_leave_the_ledger) {
   circuit_model m;
   expect_clock_rules(m);

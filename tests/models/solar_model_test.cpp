@@ -227,6 +227,23 @@ TEST(solar_model, ledger_balances_over_a_varied_run) {
   EXPECT_GT(m.load_energy_j, 0.0);
 }
 
+TEST(solar_model, a_long_run_of_small_steps_keeps_the_ledger_balanced) {
+  // Two hundred thousand frame-sized steps at the studio's top speed add up totals near 1e8 J;
+  // plain running sums drift by milli-joules over such a run, compensated ones do not.
+  solar_model m;
+  ASSERT_EQ(m.configure(solar({{"irradiance_w_m2", 1200}, {"cell_temperature_k", 273.15}, {"capacity_j", 36000000},
+                               {"initial_soc", 0.999}, {"load_w", 173.3}})),
+            "");
+  m.resume();
+  for (int i = 0; i < 200000; ++i) m.step_simulation(2.0);
+  EXPECT_EQ(m.energy_j, 36000000.0);
+  EXPECT_GT(m.pv_energy_j, 7e7);
+  EXPECT_NEAR(balance(m), 0.0, 1e-6);
+  solar_model restored;
+  EXPECT_EQ(restored.load_state(through_json(m.serialize_state())), "");
+  EXPECT_TRUE(same_bits(restored.loss_energy_j, m.loss_energy_j));
+}
+
 TEST(solar_model, lowering_capacity_in_place_keeps_the_ledger_balanced) {
   solar_model m;
   m.resume();
