@@ -27,12 +27,12 @@ QString text_at(const QVariantMap& values, const QString& key) {
   return model_checks::is_text(value) ? value.toString() : QString();
 }
 
-} // namespace
+}  // namespace
 
 const QVariantMap circuit_model::DEFAULTS = {
-    {"voltage_v", 12.0},      {"r1_ohm", 6.0},        {"r2_ohm", 6.0},
-    {"internal_ohm", 0.5},    {"topology", "series"}, {"switch_closed", true},
-    {"r1_connected", true},   {"r2_connected", true}, {"bypass", false},
+    {"voltage_v", 12.0},    {"r1_ohm", 6.0},        {"r2_ohm", 6.0},
+    {"internal_ohm", 0.5},  {"topology", "series"}, {"switch_closed", true},
+    {"r1_connected", true}, {"r2_connected", true}, {"bypass", false},
 };
 
 const QStringList circuit_model::TOPOLOGIES = {"series", "parallel"};
@@ -41,7 +41,9 @@ const QStringList circuit_model::CONNECTIONS = {"switch_closed", "r1_connected",
 const QStringList circuit_model::ENERGY_KEYS = {"source_energy_j", "load_energy_j",
                                                 "internal_energy_j"};
 
-circuit_model::circuit_model() { parameters = DEFAULTS; }
+circuit_model::circuit_model() {
+  parameters = DEFAULTS;
+}
 
 QString circuit_model::validate(const QVariantMap& candidate) {
   for (const model_checks::key_limit& l : LIMITS) {

@@ -6,8 +6,8 @@
 // load, internal) that grows with model time and balances: source = load + internal. The powers
 // do not depend on time and every connection change pauses the model, so each step integrates
 // exactly with the powers measured at its start; the totals are summed with compensation for
-// rounding, so they keep balancing over long runs of small steps. Topology written in place takes effect at the
-// next measurement.
+// rounding, so they keep balancing over long runs of small steps. Topology written in place
+// takes effect at the next measurement.
 #include "models/model_checks.h"
 #include "models/simulation.h"
 

@@ -11,13 +11,17 @@ namespace {
 constexpr double DEG = std::numbers::pi / 180.0;
 constexpr double WATER_ANGLE_DEG = 104.5;
 
-QVariantList vec(double x, double y, double z) { return {x, y, z}; }
+QVariantList vec(double x, double y, double z) {
+  return {x, y, z};
+}
 
 QVariantList atom(const char* symbol, const QVariantList& direction) {
   return {QString(symbol), direction};
 }
 
-QVariantList bond(int first, int second, int order) { return {first, second, order}; }
+QVariantList bond(int first, int second, int order) {
+  return {first, second, order};
+}
 
 bool read_direction(const QVariant& atom_row, double out[3]) {
   const QVariantList row = atom_row.toList();
@@ -31,7 +35,7 @@ bool read_direction(const QVariant& atom_row, double out[3]) {
   return true;
 }
 
-} // namespace
+}  // namespace
 
 const QVariantMap molecule_data::DEFAULTS = {{"molecule", QString("water")}};
 
@@ -43,7 +47,9 @@ const QVariantMap molecule_data::ELEMENTS = {
     {"O", QVariantMap{{"name", "Oxygen"}, {"number", 8}, {"color", "ec6f7d"}, {"radius", 0.43}}},
 };
 
-molecule_data::molecule_data() { parameters = DEFAULTS; }
+molecule_data::molecule_data() {
+  parameters = DEFAULTS;
+}
 
 QVariantMap molecule_data::structure(const QString& id) {
   if (id == "water") {
@@ -64,8 +70,8 @@ QVariantMap molecule_data::structure(const QString& id) {
         {"name", QString::fromUtf8("Carbon dioxide · CO₂")},
         {"geometry", "Linear"},
         {"angle_deg", 180.0},
-        {"atoms", QVariantList{atom("C", vec(0, 0, 0)), atom("O", vec(-1, 0, 0)),
-                               atom("O", vec(1, 0, 0))}},
+        {"atoms",
+         QVariantList{atom("C", vec(0, 0, 0)), atom("O", vec(-1, 0, 0)), atom("O", vec(1, 0, 0))}},
         {"bonds", QVariantList{bond(0, 1, 2), bond(0, 2, 2)}},
     };
   }
@@ -75,9 +81,9 @@ QVariantMap molecule_data::structure(const QString& id) {
         {"name", QString::fromUtf8("Methane · CH₄")},
         {"geometry", "Tetrahedral"},
         {"angle_deg", std::acos(-1.0 / 3.0) / DEG},
-        {"atoms", QVariantList{atom("C", vec(0, 0, 0)), atom("H", vec(k, k, k)),
-                               atom("H", vec(-k, -k, k)), atom("H", vec(-k, k, -k)),
-                               atom("H", vec(k, -k, -k))}},
+        {"atoms",
+         QVariantList{atom("C", vec(0, 0, 0)), atom("H", vec(k, k, k)), atom("H", vec(-k, -k, k)),
+                      atom("H", vec(-k, k, -k)), atom("H", vec(k, -k, -k))}},
         {"bonds", QVariantList{bond(0, 1, 1), bond(0, 2, 1), bond(0, 3, 1), bond(0, 4, 1)}},
     };
   }
@@ -119,4 +125,6 @@ bool molecule_data::reference_case_holds(const QVariantMap& record) {
   return model_checks::approx_equal(std::acos(cosine) / DEG, WATER_ANGLE_DEG);
 }
 
-bool molecule_data::numerical_verification() { return reference_case_holds(structure("water")); }
+bool molecule_data::numerical_verification() {
+  return reference_case_holds(structure("water"));
+}

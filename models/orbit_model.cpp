@@ -10,11 +10,15 @@ namespace {
 
 constexpr double TWO_PI = 2.0 * std::numbers::pi;
 
-double angle(double t, double period_s) { return model_checks::wrap(TWO_PI * t / period_s, TWO_PI); }
+double angle(double t, double period_s) {
+  return model_checks::wrap(TWO_PI * t / period_s, TWO_PI);
+}
 
-bool valid_index(int index) { return index >= 0 && index < int(orbit_model::BODIES.size()); }
+bool valid_index(int index) {
+  return index >= 0 && index < int(orbit_model::BODIES.size());
+}
 
-} // namespace
+}  // namespace
 
 QString orbit_model::body_id(int index) {
   return valid_index(index) ? QString(BODIES[index].name).toLower() : QString();
@@ -31,11 +35,13 @@ QString orbit_model::body_description(int index) {
           QString::number(b.period_days / 365.256, 'f', 2) + " years)",
       "Circular teaching orbit; symbolic size and compressed spacing. Positions are not current "
       "sky positions.",
-  }.join("\n");
+  }
+      .join("\n");
 }
 
 QString orbit_model::validate(const QVariantMap& candidate) {
-  if (!candidate.isEmpty()) return "This demonstrator uses fixed documented mean orbital parameters.";
+  if (!candidate.isEmpty())
+    return "This demonstrator uses fixed documented mean orbital parameters.";
   return "";
 }
 

@@ -25,7 +25,7 @@ class orbit_model : public simulation {
     double period_days;          // orbital period in Earth days
     double orbit_radius;         // radius of the drawn teaching orbit
     double sphere_radius;
-    const char* colour;          // hexadecimal RGB
+    const char* colour;  // hexadecimal RGB
   };
   static constexpr std::array<body, 9> BODIES = {{
       {"Mercury", 57.9, 88.0, 2.0, 0.18, "a69e93"},

@@ -9,7 +9,9 @@
 
 const QVariantMap plant_model::DEFAULTS = {{"light", 1.0}, {"water", 1.0}, {"co2", 1.0}};
 
-plant_model::plant_model() { parameters = DEFAULTS; }
+plant_model::plant_model() {
+  parameters = DEFAULTS;
+}
 
 QString plant_model::validate(const QVariantMap& candidate) {
   for (const char* key : RESOURCES) {
@@ -52,7 +54,10 @@ bool plant_model::reference_case_holds(simulation& model) {
     smallest = std::min(smallest, value.toDouble());
   }
   const QVariant rate = model.measurements().value("rate");
-  return model_checks::is_finite_number(rate) && model_checks::approx_equal(rate.toDouble(), smallest);
+  return model_checks::is_finite_number(rate) &&
+         model_checks::approx_equal(rate.toDouble(), smallest);
 }
 
-bool plant_model::numerical_verification() { return reference_case_holds(*this); }
+bool plant_model::numerical_verification() {
+  return reference_case_holds(*this);
+}

@@ -25,7 +25,7 @@ bool flag_set(const QVariantMap& values, const QString& key) {
   return model_checks::is_flag(value) && value.toBool();
 }
 
-} // namespace
+}  // namespace
 
 const QVariantMap solar_model::DEFAULTS = {
     {"irradiance_w_m2", 1000.0},
@@ -43,8 +43,8 @@ const QVariantMap solar_model::DEFAULTS = {
 };
 
 const QStringList solar_model::LOAD_KINDS = {"lamp", "fan", "pump"};
-const QStringList solar_model::CONNECTIONS = {"pv_connected", "battery_connected",
-                                              "load_connected", "polarity_ok"};
+const QStringList solar_model::CONNECTIONS = {"pv_connected", "battery_connected", "load_connected",
+                                              "polarity_ok"};
 const QStringList solar_model::SAVED_KEYS = {"energy_j",      "initial_energy_j", "pv_energy_j",
                                              "load_energy_j", "loss_energy_j",    "elapsed_s"};
 
@@ -106,8 +106,8 @@ solar_model::flow_values solar_model::solve() const {
 
   flow_values f;
   const double raw = number(parameters, "rated_power_w") * irradiance / 1000.0 *
-                     (1.0 + TEMPERATURE_COEFFICIENT *
-                                (number(parameters, "cell_temperature_k") - REFERENCE_TEMPERATURE_K));
+                     (1.0 + TEMPERATURE_COEFFICIENT * (number(parameters, "cell_temperature_k") -
+                                                       REFERENCE_TEMPERATURE_K));
   f.available = raw < 0.0 ? 0.0 : raw;  // keeps a NaN from a bad in-place value visible
   const bool active = battery && polarity;
 
@@ -145,7 +145,8 @@ solar_model::flow_values solar_model::solve() const {
   f.pv_used = bus_use == 0.0 ? 0.0 : bus_use / efficiency;
   f.controller_loss = f.pv_used - bus_use;
   f.battery_rate = charge * CHARGE_EFFICIENCY - discharge / DISCHARGE_EFFICIENCY;
-  f.battery_loss = charge * (1.0 - CHARGE_EFFICIENCY) + discharge * (1.0 / DISCHARGE_EFFICIENCY - 1.0);
+  f.battery_loss =
+      charge * (1.0 - CHARGE_EFFICIENCY) + discharge * (1.0 / DISCHARGE_EFFICIENCY - 1.0);
   f.battery_bus = charge - discharge;
   f.bus_voltage = active && (e > ENERGY_EPSILON_J || supply > ENERGY_EPSILON_J) ? VOLTAGE_V : 0.0;
   return f;
@@ -198,9 +199,9 @@ void solar_model::step(double dt) {
         reached = boundary::empty;
       }
     }
-    // A segment cut at a boundary ends with the battery exactly full or empty: energy plus
-    // rate times the computed interval can fall an ulp short, and the next segment would then
-    // still see a charging (or discharging) battery.
+    // A segment cut at a boundary ends with the battery exactly full or empty: energy plus rate
+    // times the computed interval can land an ulp beside the bound, and a full or empty battery
+    // must read as exactly that (soc 1 or 0, energy_j equal to the capacity or 0).
     if (reached == boundary::none) compensated_add(energy_j, energy_carry, rate * interval);
     if (reached == boundary::full || energy_j > capacity) {
       energy_j = capacity;

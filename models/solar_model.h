@@ -35,8 +35,9 @@ class solar_model : public simulation {
       {"initial_soc", 0.0, 1.0},
       {"load_w", 0.0, 500.0},
   }};
-  static const QStringList LOAD_KINDS;   // "lamp", "fan", "pump"
-  static const QStringList CONNECTIONS;  // pv_connected, battery_connected, load_connected, polarity_ok
+  static const QStringList LOAD_KINDS;  // "lamp", "fan", "pump"
+  // pv_connected, battery_connected, load_connected, polarity_ok
+  static const QStringList CONNECTIONS;
   // The saved values the restore checks, in order (elapsed_s last).
   static const QStringList SAVED_KEYS;
 

@@ -16,24 +16,29 @@ QVariantMap circuit(const std::vector<std::pair<QString, QVariant>>& changes) {
   return with(circuit_model::DEFAULTS, changes);
 }
 
-double value(const QVariantMap& m, const char* key) { return m.value(key).toDouble(); }
+double value(const QVariantMap& m, const char* key) {
+  return m.value(key).toDouble();
+}
 
-} // namespace
+}  // namespace
 
 TEST(circuit_model, validation_boundaries_and_order) {
   const QVariantMap d = circuit_model::DEFAULTS;
   const std::vector<validation_case> cases = {
       {"defaults", d, ""},
-      {"lower bounds", circuit({{"voltage_v", 0}, {"r1_ohm", 1}, {"r2_ohm", 1.0}, {"internal_ohm", 0.1}}), ""},
-      {"upper bounds", circuit({{"voltage_v", 48.0}, {"r1_ohm", 10000}, {"r2_ohm", 10000.0}, {"internal_ohm", 10}}), ""},
+      {"lower bounds",
+       circuit({{"voltage_v", 0}, {"r1_ohm", 1}, {"r2_ohm", 1.0}, {"internal_ohm", 0.1}}), ""},
+      {"upper bounds",
+       circuit({{"voltage_v", 48.0}, {"r1_ohm", 10000}, {"r2_ohm", 10000.0}, {"internal_ohm", 10}}),
+       ""},
       {"parallel", circuit({{"topology", "parallel"}}), ""},
       {"voltage missing", without(d, "voltage_v"), INVALID + "voltage_v"},
       {"r1 text", circuit({{"r1_ohm", "6"}}), INVALID + "r1_ohm"},
       {"r2 flag", circuit({{"r2_ohm", true}}), INVALID + "r2_ohm"},
       {"internal NaN", circuit({{"internal_ohm", NaN}}), INVALID + "internal_ohm"},
       {"voltage infinite", circuit({{"voltage_v", INF}}), INVALID + "voltage_v"},
-      {"number check of every key before any range", circuit({{"voltage_v", 100.0}, {"internal_ohm", "x"}}),
-       INVALID + "internal_ohm"},
+      {"number check of every key before any range",
+       circuit({{"voltage_v", 100.0}, {"internal_ohm", "x"}}), INVALID + "internal_ohm"},
       {"voltage above", circuit({{"voltage_v", 48.000001}}), BOUNDS},
       {"voltage negative", circuit({{"voltage_v", -0.1}}), BOUNDS},
       {"r1 below", circuit({{"r1_ohm", 0.999}}), BOUNDS},
@@ -62,23 +67,24 @@ TEST(circuit_model, solves_each_wiring_case) {
     double req, current, terminal, load_v, i1, i2, load_power;
     const char* status;
   } rows[] = {
-      {"series defaults", circuit({}), true, 12.0, 0.96, 11.52, 11.52, 0.96, 0.96, 11.0592, "Closed circuit"},
+      {"series defaults", circuit({}), true, 12.0, 0.96, 11.52, 11.52, 0.96, 0.96, 11.0592,
+       "Closed circuit"},
       {"parallel", circuit({{"topology", "parallel"}}), true, 3.0, I_PAR, 12.0 - I_PAR * 0.5,
        12.0 - I_PAR * 0.5, I_PAR / 2, I_PAR / 2, (12.0 - I_PAR * 0.5) * I_PAR, "Closed circuit"},
       {"bypass", circuit({{"bypass", true}}), true, 0.0, 24.0, 0.0, 0.0, 0.0, 0.0, 0.0,
        "LOAD BYPASS: source internal resistance limits short-path current"},
-      {"switch open", circuit({{"switch_closed", false}}), false, 0.0, 0.0, 12.0, 0.0, 0.0, 0.0, 0.0,
-       "Open source switch: no current"},
-      {"switch open with bypass", circuit({{"switch_closed", false}, {"bypass", true}}), false, 0.0, 0.0,
-       12.0, 0.0, 0.0, 0.0, 0.0, "Open source switch: no current"},
-      {"series R2 open", circuit({{"r2_connected", false}}), false, 12.0, 0.0, 12.0, 0.0, 0.0, 0.0, 0.0,
-       "Open series link: entire loop interrupted"},
+      {"switch open", circuit({{"switch_closed", false}}), false, 0.0, 0.0, 12.0, 0.0, 0.0, 0.0,
+       0.0, "Open source switch: no current"},
+      {"switch open with bypass", circuit({{"switch_closed", false}, {"bypass", true}}), false, 0.0,
+       0.0, 12.0, 0.0, 0.0, 0.0, 0.0, "Open source switch: no current"},
+      {"series R2 open", circuit({{"r2_connected", false}}), false, 12.0, 0.0, 12.0, 0.0, 0.0, 0.0,
+       0.0, "Open series link: entire loop interrupted"},
       {"parallel R1 open", circuit({{"topology", "parallel"}, {"r1_connected", false}}), true, 6.0,
        12.0 / 6.5, 12.0 - 12.0 / 6.5 * 0.5, 12.0 - 12.0 / 6.5 * 0.5, 0.0, 12.0 / 6.5,
        (12.0 - 12.0 / 6.5 * 0.5) * 12.0 / 6.5, "Closed circuit"},
       {"parallel both open",
-       circuit({{"topology", "parallel"}, {"r1_connected", false}, {"r2_connected", false}}), false, 0.0,
-       0.0, 12.0, 0.0, 0.0, 0.0, 0.0, "Both parallel branches disconnected"},
+       circuit({{"topology", "parallel"}, {"r1_connected", false}, {"r2_connected", false}}), false,
+       0.0, 0.0, 12.0, 0.0, 0.0, 0.0, 0.0, "Both parallel branches disconnected"},
   };
   for (const row& r : rows) {
     circuit_model m;
@@ -147,7 +153,10 @@ TEST(circuit_model, hours_of_frame_steps_keep_the_ledger_balanced) {
   // An hour of 60 Hz frames near the top of the ranges: plain running sums drift by
   // milli-joules over such a run, compensated ones stay at rounding level.
   circuit_model m;
-  ASSERT_EQ(m.configure(circuit({{"topology", "parallel"}, {"voltage_v", 47.3}, {"r1_ohm", 1.3}, {"r2_ohm", 2.9},
+  ASSERT_EQ(m.configure(circuit({{"topology", "parallel"},
+                                 {"voltage_v", 47.3},
+                                 {"r1_ohm", 1.3},
+                                 {"r2_ohm", 2.9},
                                  {"internal_ohm", 0.1}})),
             "");
   m.resume();
@@ -179,19 +188,24 @@ TEST(circuit_model, restore_refusals_leave_everything_untouched) {
     QString message;
   } rows[] = {
       {"no parameters", without(good, "parameters"), "Missing circuit parameters."},
-      {"parameters a list", with(good, {{"parameters", QVariantList{1}}}), "Missing circuit parameters."},
+      {"parameters a list", with(good, {{"parameters", QVariantList{1}}}),
+       "Missing circuit parameters."},
       {"bad parameters", with(good, {{"parameters", circuit({{"topology", "ring"}})}}), TOPOLOGY},
       {"source missing", without(good, "source_energy_j"), "Invalid saved circuit energy."},
       {"load negative", with(good, {{"load_energy_j", -1.0}}), "Invalid saved circuit energy."},
-      {"internal text", with(good, {{"internal_energy_j", "4.608"}}), "Invalid saved circuit energy."},
+      {"internal text", with(good, {{"internal_energy_j", "4.608"}}),
+       "Invalid saved circuit energy."},
       {"internal flag", with(good, {{"internal_energy_j", true}}), "Invalid saved circuit energy."},
       {"source NaN", with(good, {{"source_energy_j", NaN}}), "Invalid saved circuit energy."},
-      {"source above 1e18", with(good, {{"source_energy_j", 2e18}, {"load_energy_j", 2e18}, {"internal_energy_j", 0.0}}),
+      {"source above 1e18",
+       with(good, {{"source_energy_j", 2e18}, {"load_energy_j", 2e18}, {"internal_energy_j", 0.0}}),
        "Invalid saved circuit energy."},
-      {"inconsistent", with(good, {{"load_energy_j", 110.592 - 0.002}}), "Circuit energy ledger is inconsistent."},
+      {"inconsistent", with(good, {{"load_energy_j", 110.592 - 0.002}}),
+       "Circuit energy ledger is inconsistent."},
       {"energy checked before time", with(good, {{"load_energy_j", 1.0}, {"elapsed_s", -1.0}}),
        "Circuit energy ledger is inconsistent."},
-      {"elapsed beyond bound", with(good, {{"elapsed_s", MAX_TIME_S * 2}}), "Invalid elapsed time."},
+      {"elapsed beyond bound", with(good, {{"elapsed_s", MAX_TIME_S * 2}}),
+       "Invalid elapsed time."},
   };
   for (const row& r : rows) {
     circuit_model m;
@@ -207,12 +221,14 @@ TEST(circuit_model, restore_refusals_leave_everything_untouched) {
   // Within tolerance: 0.001 J absolutely, or source * 1e-10 for large totals.
   circuit_model m;
   EXPECT_EQ(m.restore(with(good, {{"load_energy_j", 110.592 - 0.0009}})), "");
-  EXPECT_EQ(m.restore(with(good, {{"source_energy_j", 1e13}, {"load_energy_j", 1e13 - 900.0},
-                                   {"internal_energy_j", 0.0}})),
+  EXPECT_EQ(m.restore(with(good, {{"source_energy_j", 1e13},
+                                  {"load_energy_j", 1e13 - 900.0},
+                                  {"internal_energy_j", 0.0}})),
             "");
   EXPECT_EQ(m.source_energy_j, 1e13);
-  EXPECT_EQ(m.restore(with(good, {{"source_energy_j", 1e13}, {"load_energy_j", 1e13 - 1100.0},
-                                   {"internal_energy_j", 0.0}})),
+  EXPECT_EQ(m.restore(with(good, {{"source_energy_j", 1e13},
+                                  {"load_energy_j", 1e13 - 1100.0},
+                                  {"internal_energy_j", 0.0}})),
             "Circuit energy ledger is inconsistent.");
 }
 

@@ -8,7 +8,9 @@
 
 namespace model_test {
 
-inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool same_bits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // A fresh model is paused and its clock does not move until resumed; invalid durations are
 // ignored; near MAX_TIME_S a step that would pass it is ignored entirely (the saved state is
@@ -33,4 +35,4 @@ inline void expect_clock_rules(simulation& m) {
   EXPECT_EQ(m.elapsed, MAX_TIME_S);
 }
 
-} // namespace model_test
+}  // namespace model_test

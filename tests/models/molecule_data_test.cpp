@@ -1,6 +1,6 @@
-#include "models/model_checks.h"
 #include "models/molecule_data.h"
 #include "model_test_extras.h"
+#include "models/model_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ double angle_deg(const QVariantList& a, const QVariantList& b) {
   return std::acos(dot / (length(a) * length(b))) * 180.0 / std::numbers::pi;
 }
 
-} // namespace
+}  // namespace
 
 TEST(molecule_data, validation_accepts_only_the_three_ids) {
   const std::vector<validation_case> cases = {
@@ -73,7 +73,8 @@ TEST(molecule_data, structures_follow_the_documented_geometry) {
   EXPECT_GT(direction(methane, 2)[2].toDouble(), 0.0);  // (-1, -1, 1) is second
   EXPECT_LT(direction(methane, 2)[0].toDouble(), 0.0);
 
-  for (const char* id : {"", "ammonia", "Water"}) EXPECT_TRUE(molecule_data::structure(id).isEmpty());
+  for (const char* id : {"", "ammonia", "Water"})
+    EXPECT_TRUE(molecule_data::structure(id).isEmpty());
 }
 
 TEST(molecule_data, element_table) {
@@ -93,7 +94,9 @@ TEST(molecule_data, measurements_describe_the_current_molecule_without_time) {
     const char* geometry;
     int atoms;
     int bonds;
-  } rows[] = {{"water", "Bent", 3, 2}, {"carbon_dioxide", "Linear", 3, 2}, {"methane", "Tetrahedral", 5, 4}};
+  } rows[] = {{"water", "Bent", 3, 2},
+              {"carbon_dioxide", "Linear", 3, 2},
+              {"methane", "Tetrahedral", 5, 4}};
   for (const row& r : rows) {
     molecule_data m;
     ASSERT_EQ(m.configure({{"molecule", r.id}}), "");
@@ -126,8 +129,9 @@ TEST(molecule_data, saved_state_round_trips_through_json_and_refusals_change_not
   EXPECT_TRUE(target.paused);
 
   target.resume();
-  EXPECT_EQ(target.load_state({{"parameters", QVariantMap{{"molecule", "ozone"}}}, {"elapsed_s", 1.0}}),
-            "Unsupported molecule.");
+  EXPECT_EQ(
+      target.load_state({{"parameters", QVariantMap{{"molecule", "ozone"}}}, {"elapsed_s", 1.0}}),
+      "Unsupported molecule.");
   EXPECT_EQ(target.parameters.value("molecule").toString(), "methane");
   EXPECT_EQ(target.elapsed, 7.25);
   EXPECT_FALSE(target.paused);

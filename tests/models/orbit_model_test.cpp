@@ -11,13 +11,13 @@ using namespace model_test;
 namespace {
 constexpr double TWO_PI = 2.0 * std::numbers::pi;
 const QString FIXED = "This demonstrator uses fixed documented mean orbital parameters.";
-} // namespace
+}  // namespace
 
 TEST(orbit_model, accepts_only_the_empty_parameter_set) {
   orbit_model m;
   EXPECT_TRUE(m.parameters.isEmpty());
-  for (const QVariantMap& candidate :
-       {QVariantMap{{"speed", 2.0}}, QVariantMap{{"", QVariant()}}, QVariantMap{{"earth_period_s", 1}}}) {
+  for (const QVariantMap& candidate : {QVariantMap{{"speed", 2.0}}, QVariantMap{{"", QVariant()}},
+                                       QVariantMap{{"earth_period_s", 1}}}) {
     EXPECT_EQ(m.validate(candidate), FIXED);
   }
   m.resume();
@@ -108,7 +108,8 @@ TEST(orbit_model, saved_state_round_trips_through_json_and_refusals_change_nothi
 
   target.resume();
   EXPECT_EQ(target.load_state(with(state, {{"parameters", QVariantMap{{"x", 1}}}})), FIXED);
-  EXPECT_EQ(target.load_state(with(state, {{"elapsed_s", MAX_TIME_S + 1e4}})), "Invalid elapsed time.");
+  EXPECT_EQ(target.load_state(with(state, {{"elapsed_s", MAX_TIME_S + 1e4}})),
+            "Invalid elapsed time.");
   EXPECT_EQ(target.load_state(without(state, "parameters")), "Missing parameters.");
   EXPECT_EQ(target.elapsed, 123456.789);
   EXPECT_FALSE(target.paused);

@@ -16,7 +16,8 @@ TEST(plant_model, validation_boundaries_and_order) {
       {"light missing", without(d, "light"), "Missing resource: light"},
       {"water missing", without(d, "water"), "Missing resource: water"},
       {"co2 missing", without(d, "co2"), "Missing resource: co2"},
-      {"light out of range before water missing", without(with(d, {{"light", 1.2}}), "water"), range},
+      {"light out of range before water missing", without(with(d, {{"light", 1.2}}), "water"),
+       range},
       {"light valid, water missing, co2 out of range", with(without(d, "water"), {{"co2", 5.0}}),
        "Missing resource: water"},
       {"text", with(d, {{"water", "0.5"}}), "Missing resource: water"},
@@ -36,10 +37,8 @@ TEST(plant_model, scarcest_resource_sets_the_rate) {
     double rate;
     const char* limiting;
   } rows[] = {
-      {1.0, 1.0, 1.0, 1.0, "light, water, co2"},
-      {0.4, 0.4, 0.9, 0.4, "light, water"},
-      {0.3, 0.8, 0.3, 0.3, "light, co2"},
-      {0.9, 0.7, 0.2, 0.2, "co2"},
+      {1.0, 1.0, 1.0, 1.0, "light, water, co2"}, {0.4, 0.4, 0.9, 0.4, "light, water"},
+      {0.3, 0.8, 0.3, 0.3, "light, co2"},        {0.9, 0.7, 0.2, 0.2, "co2"},
       {0.5, 0.500004, 0.9, 0.5, "light, water"},  // within the approximate-equality tolerance
       {0.5, 0.50002, 0.9, 0.5, "light"},
   };
@@ -100,7 +99,8 @@ TEST(plant_model, saved_state_round_trips_through_json_and_refusals_change_nothi
   } rows[] = {
       {"no parameters", {{"elapsed_s", 1.0}}, "Missing parameters."},
       {"bad elapsed", with(state, {{"elapsed_s", "4"}}), "Invalid elapsed time."},
-      {"bad resource", with(state, {{"parameters", QVariantMap{{"light", 2.0}, {"water", 1.0}, {"co2", 1.0}}}}),
+      {"bad resource",
+       with(state, {{"parameters", QVariantMap{{"light", 2.0}, {"water", 1.0}, {"co2", 1.0}}}}),
        "Resource fractions must be between 0 and 1."},
   };
   for (const row& r : rows) {

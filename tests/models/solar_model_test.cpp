@@ -18,11 +18,15 @@ QVariantMap solar(const std::vector<std::pair<QString, QVariant>>& changes) {
   return with(solar_model::DEFAULTS, changes);
 }
 
-double value(const QVariantMap& m, const char* key) { return m.value(key).toDouble(); }
+double value(const QVariantMap& m, const char* key) {
+  return m.value(key).toDouble();
+}
 
-double balance(solar_model& m) { return value(m.measurements(), "balance_error_j"); }
+double balance(solar_model& m) {
+  return value(m.measurements(), "balance_error_j");
+}
 
-} // namespace
+}  // namespace
 
 TEST(solar_model, validation_boundaries_and_order) {
   const QVariantMap d = solar_model::DEFAULTS;
@@ -32,24 +36,37 @@ TEST(solar_model, validation_boundaries_and_order) {
       {"fan", solar({{"load_kind", "fan"}}), ""},
       {"pump with extra key", solar({{"load_kind", "pump"}, {"scenario", "x"}}), ""},
       {"lower bounds",
-       solar({{"irradiance_w_m2", 0}, {"rated_power_w", 10}, {"cell_temperature_k", 273.15},
-              {"controller_efficiency", 0.5}, {"capacity_j", 36000}, {"initial_soc", 0}, {"load_w", 0}}),
+       solar({{"irradiance_w_m2", 0},
+              {"rated_power_w", 10},
+              {"cell_temperature_k", 273.15},
+              {"controller_efficiency", 0.5},
+              {"capacity_j", 36000},
+              {"initial_soc", 0},
+              {"load_w", 0}}),
        ""},
       {"upper bounds",
-       solar({{"irradiance_w_m2", 1200}, {"rated_power_w", 1000.0}, {"cell_temperature_k", 353.15},
-              {"controller_efficiency", 1}, {"capacity_j", 36000000}, {"initial_soc", 1.0}, {"load_w", 500}}),
+       solar({{"irradiance_w_m2", 1200},
+              {"rated_power_w", 1000.0},
+              {"cell_temperature_k", 353.15},
+              {"controller_efficiency", 1},
+              {"capacity_j", 36000000},
+              {"initial_soc", 1.0},
+              {"load_w", 500}}),
        ""},
       {"heater", solar({{"load_kind", "heater"}}), KIND},
       {"kind a number", solar({{"load_kind", 1}}), KIND},
-      {"kind first of all", solar({{"load_kind", "Lamp"}, {"load_w", "x"}, {"pv_connected", 1}}), KIND},
+      {"kind first of all", solar({{"load_kind", "Lamp"}, {"load_w", "x"}, {"pv_connected", 1}}),
+       KIND},
       {"irradiance missing", without(d, "irradiance_w_m2"), MISSING + "irradiance_w_m2"},
       {"rated flag", solar({{"rated_power_w", true}}), MISSING + "rated_power_w"},
       {"temperature text", solar({{"cell_temperature_k", "298"}}), MISSING + "cell_temperature_k"},
-      {"efficiency NaN", solar({{"controller_efficiency", NaN}}), MISSING + "controller_efficiency"},
+      {"efficiency NaN", solar({{"controller_efficiency", NaN}}),
+       MISSING + "controller_efficiency"},
       {"capacity infinite", solar({{"capacity_j", INF}}), MISSING + "capacity_j"},
       {"soc missing", without(d, "initial_soc"), MISSING + "initial_soc"},
       {"load minus infinity", solar({{"load_w", -INF}}), MISSING + "load_w"},
-      {"keys in order", solar({{"load_w", NaN}, {"rated_power_w", "x"}}), MISSING + "rated_power_w"},
+      {"keys in order", solar({{"load_w", NaN}, {"rated_power_w", "x"}}),
+       MISSING + "rated_power_w"},
       {"numbers before flags", solar({{"load_w", "x"}, {"polarity_ok", 1}}), MISSING + "load_w"},
       {"pv flag missing", without(d, "pv_connected"), FLAGS},
       {"battery flag a number", solar({{"battery_connected", 1}}), FLAGS},
@@ -87,7 +104,8 @@ TEST(solar_model, flows_at_the_reference_point) {
   EXPECT_EQ(f.value("status").toString(), "Operating");
 
   const QVariantMap meas = m.measurements();
-  for (auto it = f.cbegin(); it != f.cend(); ++it) EXPECT_EQ(meas.value(it.key()), it.value()) << it.key().toStdString();
+  for (auto it = f.cbegin(); it != f.cend(); ++it)
+    EXPECT_EQ(meas.value(it.key()), it.value()) << it.key().toStdString();
   EXPECT_EQ(value(meas, "load_current_a"), 5.0);
   EXPECT_NEAR(value(meas, "battery_current_a"), 130.0 / 12.0, 1e-12);
   EXPECT_EQ(value(meas, "soc"), 0.5);
@@ -106,24 +124,24 @@ TEST(solar_model, operating_states) {
     double available, pv_used, delivered, battery_bus, rate, bus_v;
     const char* status;
   } rows[] = {
-      {"hot cells lose 20 %", solar({{"cell_temperature_k", 348.15}}), 160.0, 160.0, 60.0, 92.0, 82.8, 12.0,
-       "Operating"},
+      {"hot cells lose 20 %", solar({{"cell_temperature_k", 348.15}}), 160.0, 160.0, 60.0, 92.0,
+       82.8, 12.0, "Operating"},
       {"no sunlight", solar({{"irradiance_w_m2", 0}}), 0.0, 0.0, 60.0, -60.0, -60.0 / 0.9, 12.0,
        "No sunlight; battery supplies load"},
-      {"full battery curtails", solar({{"initial_soc", 1.0}}), 200.0, 60.0 / 0.95, 60.0, 0.0, 0.0, 12.0,
-       "Battery full: excess PV is curtailed"},
-      {"empty battery at night sheds load", solar({{"initial_soc", 0}, {"irradiance_w_m2", 0}}), 0.0, 0.0, 0.0,
-       0.0, 0.0, 0.0, "Battery empty: unmet load is shed"},
-      {"empty battery, weak sun", solar({{"initial_soc", 0}, {"irradiance_w_m2", 200}}), 40.0, 40.0, 38.0,
-       0.0, 0.0, 12.0, "Battery empty: unmet load is shed"},
-      {"PV disconnected", solar({{"pv_connected", false}}), 200.0, 0.0, 60.0, -60.0, -60.0 / 0.9, 12.0,
-       "PV disconnected; battery supplies load"},
-      {"battery disconnected", solar({{"battery_connected", false}}), 200.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-       "BATTERY DISCONNECTED: regulated bus disabled"},
-      {"polarity wrong", solar({{"polarity_ok", false}, {"battery_connected", false}}), 200.0, 0.0, 0.0, 0.0,
-       0.0, 0.0, "POLARITY FAULT: ideal controller protection tripped"},
-      {"load disconnected charges everything", solar({{"load_connected", false}}), 200.0, 200.0, 0.0, 190.0,
-       171.0, 12.0, "Operating"},
+      {"full battery curtails", solar({{"initial_soc", 1.0}}), 200.0, 60.0 / 0.95, 60.0, 0.0, 0.0,
+       12.0, "Battery full: excess PV is curtailed"},
+      {"empty battery at night sheds load", solar({{"initial_soc", 0}, {"irradiance_w_m2", 0}}),
+       0.0, 0.0, 0.0, 0.0, 0.0, 0.0, "Battery empty: unmet load is shed"},
+      {"empty battery, weak sun", solar({{"initial_soc", 0}, {"irradiance_w_m2", 200}}), 40.0, 40.0,
+       38.0, 0.0, 0.0, 12.0, "Battery empty: unmet load is shed"},
+      {"PV disconnected", solar({{"pv_connected", false}}), 200.0, 0.0, 60.0, -60.0, -60.0 / 0.9,
+       12.0, "PV disconnected; battery supplies load"},
+      {"battery disconnected", solar({{"battery_connected", false}}), 200.0, 0.0, 0.0, 0.0, 0.0,
+       0.0, "BATTERY DISCONNECTED: regulated bus disabled"},
+      {"polarity wrong", solar({{"polarity_ok", false}, {"battery_connected", false}}), 200.0, 0.0,
+       0.0, 0.0, 0.0, 0.0, "POLARITY FAULT: ideal controller protection tripped"},
+      {"load disconnected charges everything", solar({{"load_connected", false}}), 200.0, 200.0,
+       0.0, 190.0, 171.0, 12.0, "Operating"},
   };
   for (const row& r : rows) {
     solar_model m;
@@ -156,7 +174,9 @@ TEST(solar_model, polarity_fault_integrates_only_the_clock) {
 TEST(solar_model, step_splits_where_the_battery_empties) {
   solar_model m;
   // 360 J at 60/0.9 W lasts 5.4 s.
-  ASSERT_EQ(m.configure(solar({{"irradiance_w_m2", 0}, {"capacity_j", 36000}, {"initial_soc", 0.01}})), "");
+  ASSERT_EQ(
+      m.configure(solar({{"irradiance_w_m2", 0}, {"capacity_j", 36000}, {"initial_soc", 0.01}})),
+      "");
   m.resume();
   m.step(10.0);
   const QVariantMap meas = m.measurements();
@@ -172,7 +192,9 @@ TEST(solar_model, step_splits_where_the_battery_empties) {
 TEST(solar_model, step_splits_where_the_battery_fills) {
   solar_model m;
   // 585 J short of full at 117 W: full after 5 s, then the surplus is curtailed.
-  ASSERT_EQ(m.configure(solar({{"capacity_j", 36000}, {"initial_soc", (36000.0 - 585.0) / 36000.0}})), "");
+  ASSERT_EQ(
+      m.configure(solar({{"capacity_j", 36000}, {"initial_soc", (36000.0 - 585.0) / 36000.0}})),
+      "");
   m.resume();
   m.step(10.0);
   const QVariantMap meas = m.measurements();
@@ -192,11 +214,15 @@ TEST(solar_model, a_segment_boundary_leaves_the_battery_exactly_full_or_empty) {
     const double soc = 0.37 + i * 0.0021;
     const double dt = 3000.0 + i * 7.3;
     solar_model charging;
-    ASSERT_EQ(charging.configure(solar({{"capacity_j", 361234.5}, {"initial_soc", soc}, {"load_w", 17.3}})), "");
+    ASSERT_EQ(charging.configure(
+                  solar({{"capacity_j", 361234.5}, {"initial_soc", soc}, {"load_w", 17.3}})),
+              "");
     charging.resume();
     charging.step(dt);
     solar_model draining;
-    ASSERT_EQ(draining.configure(solar({{"irradiance_w_m2", 0}, {"capacity_j", 36123.4}, {"initial_soc", soc * 0.2},
+    ASSERT_EQ(draining.configure(solar({{"irradiance_w_m2", 0},
+                                        {"capacity_j", 36123.4},
+                                        {"initial_soc", soc * 0.2},
                                         {"load_w", 97.1}})),
               "");
     draining.resume();
@@ -231,8 +257,11 @@ TEST(solar_model, a_long_run_of_small_steps_keeps_the_ledger_balanced) {
   // Two hundred thousand frame-sized steps at the studio's top speed add up totals near 1e8 J;
   // plain running sums drift by milli-joules over such a run, compensated ones do not.
   solar_model m;
-  ASSERT_EQ(m.configure(solar({{"irradiance_w_m2", 1200}, {"cell_temperature_k", 273.15}, {"capacity_j", 36000000},
-                               {"initial_soc", 0.999}, {"load_w", 173.3}})),
+  ASSERT_EQ(m.configure(solar({{"irradiance_w_m2", 1200},
+                               {"cell_temperature_k", 273.15},
+                               {"capacity_j", 36000000},
+                               {"initial_soc", 0.999},
+                               {"load_w", 173.3}})),
             "");
   m.resume();
   for (int i = 0; i < 200000; ++i) m.step_simulation(2.0);
@@ -293,7 +322,10 @@ TEST(solar_model, connections_pause_and_keep_the_stores) {
 
 TEST(solar_model, saved_state_round_trips_through_json_exactly) {
   solar_model source;
-  source.configure(solar({{"irradiance_w_m2", 731.3}, {"load_w", 173.7}, {"initial_soc", 0.0123}, {"load_kind", "pump"}}));
+  source.configure(solar({{"irradiance_w_m2", 731.3},
+                          {"load_w", 173.7},
+                          {"initial_soc", 0.0123},
+                          {"load_kind", "pump"}}));
   source.resume();
   for (int i = 0; i < 50; ++i) source.step(0.1 + i * 0.37);
   const QVariantMap state = through_json(source.serialize_state());
@@ -332,23 +364,31 @@ TEST(solar_model, restore_refusals_leave_everything_untouched) {
       {"no parameters", without(good, "parameters"), "Missing solar parameters."},
       {"parameters a text", with(good, {{"parameters", "x"}}), "Missing solar parameters."},
       {"bad parameters", with(good, {{"parameters", solar({{"load_kind", "heater"}})}}), KIND},
-      {"parameters before values", with(without(good, "energy_j"), {{"parameters", solar({{"load_w", 900}})}}),
-       LIMITS},
+      {"parameters before values",
+       with(without(good, "energy_j"), {{"parameters", solar({{"load_w", 900}})}}), LIMITS},
       {"energy missing", without(good, "energy_j"), "Invalid saved solar state: energy_j"},
-      {"initial negative", with(good, {{"initial_energy_j", -1.0}}), "Invalid saved solar state: initial_energy_j"},
+      {"initial negative", with(good, {{"initial_energy_j", -1.0}}),
+       "Invalid saved solar state: initial_energy_j"},
       {"pv text", with(good, {{"pv_energy_j", "2000"}}), "Invalid saved solar state: pv_energy_j"},
-      {"load NaN", with(good, {{"load_energy_j", NaN}}), "Invalid saved solar state: load_energy_j"},
-      {"loss infinite", with(good, {{"loss_energy_j", INF}}), "Invalid saved solar state: loss_energy_j"},
+      {"load NaN", with(good, {{"load_energy_j", NaN}}),
+       "Invalid saved solar state: load_energy_j"},
+      {"loss infinite", with(good, {{"loss_energy_j", INF}}),
+       "Invalid saved solar state: loss_energy_j"},
       {"elapsed flag", with(good, {{"elapsed_s", true}}), "Invalid saved solar state: elapsed_s"},
       {"elapsed missing", without(good, "elapsed_s"), "Invalid saved solar state: elapsed_s"},
-      {"elapsed above 1e14", with(good, {{"elapsed_s", 2e14}}), "Invalid saved solar state: elapsed_s"},
+      {"elapsed above 1e14", with(good, {{"elapsed_s", 2e14}}),
+       "Invalid saved solar state: elapsed_s"},
       {"values in order", with(good, {{"loss_energy_j", -1.0}, {"initial_energy_j", "x"}}),
        "Invalid saved solar state: initial_energy_j"},
-      {"energy above capacity", with(good, {{"energy_j", 360000.5}, {"pv_energy_j", 2000.0 + 180000.5 - 1170.0}}),
+      {"energy above capacity",
+       with(good, {{"energy_j", 360000.5}, {"pv_energy_j", 2000.0 + 180000.5 - 1170.0}}),
        "Saved battery energy exceeds capacity."},
-      {"initial above capacity", with(good, {{"initial_energy_j", 400000.0}}), "Saved battery energy exceeds capacity."},
-      {"ledger off by 0.02 J", with(good, {{"energy_j", e + 0.02}}), "Saved energy ledger does not balance."},
-      {"elapsed beyond the clock bound", with(good, {{"elapsed_s", 5e12}}), "Invalid elapsed time."},
+      {"initial above capacity", with(good, {{"initial_energy_j", 400000.0}}),
+       "Saved battery energy exceeds capacity."},
+      {"ledger off by 0.02 J", with(good, {{"energy_j", e + 0.02}}),
+       "Saved energy ledger does not balance."},
+      {"elapsed beyond the clock bound", with(good, {{"elapsed_s", 5e12}}),
+       "Invalid elapsed time."},
   };
   for (const row& r : rows) {
     solar_model m;
