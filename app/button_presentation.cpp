@@ -11,7 +11,7 @@
 #include "app/ui_element_kinds.h"
 #include "app/ui_frame_access.h"
 #include "app/ui_mark_access.h"
-#include "app/ui_resource_access.h"
+#include "engine/core/packaged_resources.h"
 
 namespace marks = ui_mark_access;
 
@@ -106,7 +106,7 @@ bool is_back_to_game_label(const QString& lower) {
 
 button_presentation::button_presentation(QObject* parent) : QObject(parent) {
   for (const QString& key : ICON_KEYS) {
-    const QString path = ui_resource_access::find("assets/ui/" + key + ".svg");
+    const QString path = packaged_resources::find("assets/ui/" + key + ".svg");
     if (path.isEmpty()) continue;
     QImageReader probe(path);
     if (probe.read().isNull()) continue;  // unreadable image: no icon

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QSurfaceFormat>
 
+#include "app/button_presentation.h"
 #include "app/game_window.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/termination_signals.h"
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
   // QApplication has taken its own options (-platform, ...); the rest are the game's.
   const launch_options options = launch_options::parse(app.arguments().mid(1));
   launch_options::set_current(options);
+
+  // Exists before any screen, for the whole run: every button, dialog and menu added later
+  // gets its icon and wording from it.
+  button_presentation presentation;
 
   game_window window(options);
   // A polite kill closes the window like the player would, so the same clean exit runs.

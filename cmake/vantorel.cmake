@@ -57,11 +57,18 @@ function(vantorel_test)
 endfunction()
 
 # Globbed targets: when the globbed file list changes, moc must scan again. The automatic moc
-# step only tracks headers it has seen before, so give it a file whose content is the list.
+# step only tracks headers it has seen before, so a changed list drops its stamp, which makes it
+# run on the next build.
 function(vantorel_track_sources target)
   get_target_property(files ${target} SOURCES)
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
   string(REPLACE ";" "\n" text "${files}")
-  file(CONFIGURE OUTPUT ${list_file} CONTENT "${text}\n")
-  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${list_file})
+  set(old "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old)
+  endif()
+  if(NOT old STREQUAL "${text}\n")
+    file(WRITE ${list_file} "${text}\n")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
 endfunction()
