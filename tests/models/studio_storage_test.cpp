@@ -211,6 +211,19 @@ TEST_F(studio_storage_test, write_failures_keep_the_previous_file) {
   EXPECT_FALSE(QFile::exists(path_of("orbits") + ".tmp"));
 }
 
+TEST_F(studio_storage_test, leftover_temporary_and_backup_files_are_never_read) {
+  // These saves keep no backup: only the file itself counts.
+  ASSERT_EQ(studio_storage::write_state("heart", state_at(3.0)), "");
+  const QByteArray good = read_file(path_of("heart"));
+  QFile::rename(path_of("heart"), path_of("heart") + ".bak");
+  write_file(path_of("heart") + ".tmp", good);
+  EXPECT_EQ(studio_storage::read_state("heart").value("error"), "No local save for this studio.");
+  // The next save replaces the leftover temporary file.
+  ASSERT_EQ(studio_storage::write_state("heart", state_at(4.0)), "");
+  EXPECT_FALSE(QFile::exists(path_of("heart") + ".tmp"));
+  EXPECT_EQ(studio_storage::read_state("heart").value("state").toMap().value("elapsed_s").toDouble(), 4.0);
+}
+
 TEST(exploration_progress, merge_keeps_the_cap_and_saved_values_win) {
   QVariantMap current = progress_of(9998);
   const QVariantMap saved = {{"seen_00000", false}, {"zz_a", true}, {"zz_b", true}, {"zz_c", true}};
