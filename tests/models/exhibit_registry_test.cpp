@@ -312,7 +312,7 @@ TEST(exhibit_registry, built_in_records_validate_once_their_scenes_exist) {
     scene_registry::add(scene, [] { return static_cast<QObject*>(nullptr); });
   for (const QVariantMap& r : exhibit_registry::all_projects("", 12)) {
     const QString script = r.value("model_script").toString();
-    // A studio whose model source is not part of this build yet cannot validate.
+    // A studio whose model source is not in this build yet cannot validate.
     const QString expected =
         content_resources::exists(script) ? "" : "Registry scene/model resource does not exist.";
     EXPECT_EQ(exhibit_registry::validate_project(r), expected) << r.value("id").toString().toStdString();
