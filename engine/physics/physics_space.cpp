@@ -3,10 +3,10 @@
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collision_shape.h"
 #include "engine/physics/contact_callback.h"
+#include "engine/physics/convex_sweep.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/query_filter.h"
 #include "engine/physics/ray_callback.h"
-#include "engine/physics/sweep_callback.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -72,20 +72,11 @@ ray_hit physics_space::intersect_ray(const QVector3D& from, const QVector3D& to,
 cast_hit physics_space::sweep(const btConvexShape* shape, const btTransform& from,
                               const btVector3& motion, const query_filter& filter,
                               float margin) const {
-  cast_hit result;
   const btScalar length = motion.length();
-  if (!shape || length <= btScalar(1e-7)) return result;
-  btTransform to = from;
-  to.setOrigin(from.getOrigin() + motion);
-  sweep_callback callback(filter, from.getOrigin(), to.getOrigin());
-  world_->convexSweepTest(shape, from, to, callback);
-  if (!callback.hasHit()) return result;
-  result.hit = true;
-  result.collider = physics_body::from_bullet(callback.m_hitCollisionObject);
-  result.shape = physics_body::shape_index_of(callback.m_hitCollisionObject);
-  result.point = from_bt(callback.m_hitPointWorld);
-  result.normal = from_bt(callback.m_hitNormalWorld).normalized();
-  result.fraction = std::clamp(float(callback.m_closestHitFraction), 0.0f, 1.0f);
+  if (!shape || length <= btScalar(1e-7)) return {};
+  convex_sweep cast(shape, from, motion, filter);
+  cast_hit result = cast.run(*world_);
+  if (!result.hit) return result;
   // Back off along the motion so that `margin` stays between the shape and the surface; a
   // grazing hit backs off at most its whole travel.
   const float facing = -QVector3D::dotProduct(result.normal, from_bt(motion / length));
