@@ -4,7 +4,6 @@
 #include "engine/physics/physics_space.h"
 #include "engine/physics/query_filter.h"
 
-#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
 
 #include <algorithm>
@@ -104,11 +103,9 @@ QList<motion_contact> kinematic_body::contacts_at(const QVector3D& position,
   const btTransform body = to_bt(position, rotation);
   for (const shape_slot& slot : shape_slots()) {
     if (slot.disabled || !slot.shape->is_convex()) continue;
-    // A stand-in object, so the trial can be made anywhere without touching the body itself.
-    btCollisionObject probe;
-    probe.setCollisionShape(slot.shape->bullet_shape());
-    probe.setWorldTransform(body * to_bt(slot.local_position, slot.local_rotation));
-    all.append(space()->contacts(&probe, filter, threshold));
+    all.append(space()->contacts(slot.shape->bullet_convex_shape(),
+                                 body * to_bt(slot.local_position, slot.local_rotation), filter,
+                                 threshold));
   }
   return all;
 }
@@ -325,10 +322,11 @@ motion_test_result kinematic_body::test_move(const QVector3D& from_position,
   std::sort(around.begin(), around.end(), [](const motion_contact& a, const motion_contact& b) {
     return a.distance < b.distance;
   });
-  const QVector3D against = motion.lengthSquared() > TINY ? motion : -recovery;
   for (const motion_contact& c : around) {
     if (result.contacts.size() >= max_contacts) break;
-    if (dot(c.normal, against) >= 0 && c.distance >= 0) continue;
+    const bool opposes = dot(c.normal, motion) < 0;
+    const bool pushed_out = recovered && dot(c.normal, recovery) > 0;
+    if (!opposes && !pushed_out && c.distance >= 0) continue;
     bool same = false;
     for (const motion_contact& known : result.contacts)
       same = same || (known.collider == c.collider && dot(known.normal, c.normal) > 0.9998f);

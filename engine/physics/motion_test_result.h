@@ -13,6 +13,8 @@ struct motion_test_result {
   QVector3D travel;     // the part of the motion that can be made (including any push out)
   QVector3D remainder;  // the blocked rest of the motion
   // Up to the requested number of contacts at the end point: the blocking surface first, then
-  // the others within the margin that face against the motion or overlap, nearest first.
+  // the others within twice the margin that face against the motion, pushed the start out or
+  // still overlap, nearest first, one per surface. A surface the motion only runs along (the
+  // floor under a walk, a wall beside it) is not reported.
   QList<motion_contact> contacts;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collision_shape.h"
-#include "engine/physics/contact_callback.h"
+#include "engine/physics/convex_contacts.h"
 #include "engine/physics/convex_sweep.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/query_filter.h"
@@ -85,12 +85,11 @@ cast_hit physics_space::sweep(const btConvexShape* shape, const btTransform& fro
   return result;
 }
 
-QList<motion_contact> physics_space::contacts(btCollisionObject* object,
+QList<motion_contact> physics_space::contacts(const btConvexShape* shape, const btTransform& at,
                                               const query_filter& filter,
                                               float threshold) const {
-  contact_callback callback(filter, object, threshold);
-  world_->contactTest(object, callback);
-  return callback.contacts;
+  convex_contacts query(shape, at, filter, threshold);
+  return query.run(*world_);
 }
 
 cast_hit physics_space::cast_sphere(const QVector3D& from, const QVector3D& to, float radius,

@@ -23,7 +23,6 @@
 class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
-class btCollisionObject;
 class btCollisionWorld;
 class btConvexShape;
 class btTransform;
@@ -66,13 +65,13 @@ class physics_space {
                       const QList<const physics_body*>& excluded = {},
                       float margin = 0.0f) const;
 
-  // For the module itself: Bullet's world, a convex sweep, and the contacts of an object within
-  // `threshold` metres.
+  // For the module itself: Bullet's world, a straight convex sweep, and the contacts of a convex
+  // shape placed at `at` within `threshold` metres.
   btCollisionWorld* bullet_world() const { return world_.get(); }
   cast_hit sweep(const btConvexShape* shape, const btTransform& from, const btVector3& motion,
                  const query_filter& filter, float margin) const;
-  QList<motion_contact> contacts(btCollisionObject* object, const query_filter& filter,
-                                 float threshold) const;
+  QList<motion_contact> contacts(const btConvexShape* shape, const btTransform& at,
+                                 const query_filter& filter, float threshold) const;
 
  private:
   friend class physics_body;

@@ -261,14 +261,29 @@ TEST_P(character_motion, the_mask_decides_what_stops_a_mover) {
 }
 
 TEST_P(character_motion, a_body_started_inside_the_floor_is_pushed_out) {
-  world.add_floor();
-  auto body = world.make_character({0, -0.12f, 0}, L1, L1);
-  physics_fixture::walk(*body, hz(), 0.5f, QVector3D());
-  EXPECT_NEAR(body->position().y(), 0.0f, 0.01f);
-  EXPECT_TRUE(body->is_on_floor());
-  const QVector3D start = body->position();
-  const int steps = physics_fixture::walk(*body, hz(), 1.0f, QVector3D(2.0f, 0, 0));
-  EXPECT_NEAR(body->position().x() - start.x(), 2.0f * float(steps) / float(hz()), 0.02f);
+  for (bool mesh : {false, true}) {
+    SCOPED_TRACE(mesh ? "triangle mesh floor" : "box floor");
+    physics_fixture w;
+    if (mesh) {
+      w.add_shape(collision_shape::triangle_mesh(
+          QList<QVector3D>{{-20, 0, -20}, {-20, 0, 20}, {20, 0, -20}, {20, 0, -20}, {-20, 0, 20},
+                           {20, 0, 20}}));
+    } else {
+      w.add_floor();
+    }
+    auto body = w.make_character({0, -0.12f, 0}, L1, L1);
+    const motion_test_result trial = body->test_move(QVector3D(0.5f, 0, 0));
+    EXPECT_TRUE(trial.collided);
+    EXPECT_NEAR(trial.travel.y(), 0.12f, 0.01f);
+    ASSERT_FALSE(trial.contacts.isEmpty());
+    EXPECT_NEAR(trial.contacts[0].normal.y(), 1.0f, 1e-3f);
+    physics_fixture::walk(*body, hz(), 0.5f, QVector3D());
+    EXPECT_NEAR(body->position().y(), 0.0f, 0.01f);
+    EXPECT_TRUE(body->is_on_floor());
+    const QVector3D start = body->position();
+    const int steps = physics_fixture::walk(*body, hz(), 1.0f, QVector3D(2.0f, 0, 0));
+    EXPECT_NEAR(body->position().x() - start.x(), 2.0f * float(steps) / float(hz()), 0.02f);
+  }
 }
 
 TEST_P(character_motion, falls_with_capped_speed_and_lands) {
