@@ -6,7 +6,7 @@ namespace {
 constexpr quint32 SOLID = collision_layer::bit(1);
 constexpr quint32 OPAQUE = collision_layer::bit(2);
 constexpr quint32 WALLS = SOLID | OPAQUE;
-} // namespace
+}  // namespace
 
 float bench_campus::ground_height(float x, float z) {
   return -0.2f + 0.03f * std::sin(0.37f * x) * std::sin(0.29f * z);
@@ -61,8 +61,7 @@ bench_campus::bench_campus() {
   add(collision_shape::convex_hull(wedge), {}, WALLS);
   const float slope = std::atan2(5.4f, 16.0f);
   const QQuaternion tilt = QQuaternion::fromAxisAndAngle(1, 0, 0, qRadiansToDegrees(slope));
-  for (float x : {11.1f, 14.4f})
-    add_box({x, 2.55f + 0.55f, 18}, {0.12f, 1.1f, 16.9f}, WALLS, tilt);
+  for (float x : {11.1f, 14.4f}) add_box({x, 2.55f + 0.55f, 18}, {0.12f, 1.1f, 16.9f}, WALLS, tilt);
 
   // A flight of eight low box steps (0.07 m rise, 0.35 m deep: the walkers' step test passes
   // them) up to a terrace.
@@ -82,6 +81,6 @@ bench_campus::bench_campus() {
   }
   for (int i = 0; i < 8; ++i)
     add_box({-14.0f + 4.0f * float(i), 0.3f, 31.0f}, {1.8f, 1.0f, 0.55f}, SOLID);
-  add_box({-10, 0.6f, 24}, {6, 1.6f, 3}, WALLS);   // solar garden
+  add_box({-10, 0.6f, 24}, {6, 1.6f, 3}, WALLS);    // solar garden
   add_box({10, 0.6f, 34}, {2.2f, 1.6f, 1}, WALLS);  // observatory pier
 }

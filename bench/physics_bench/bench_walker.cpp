@@ -13,11 +13,14 @@ QVector3D turned(const QVector3D& d, float angle) {
   const float c = std::cos(angle), s = std::sin(angle);
   return QVector3D(d.x() * c + d.z() * s, 0, -d.x() * s + d.z() * c);
 }
-} // namespace
+}  // namespace
 
 bench_walker::bench_walker(physics_space& space, const QList<QVector3D>& route, bool player,
                            float pace, float step_height)
-    : space_(space), body_(std::make_unique<kinematic_body>()), route_(route), player_(player),
+    : space_(space),
+      body_(std::make_unique<kinematic_body>()),
+      route_(route),
+      player_(player),
       pace_(pace) {
   body_->add_shape(collision_shape::capsule(player ? 0.28f : 0.27f, 1.7f), {0, 0.85f, 0});
   body_->set_collision_layer(player ? SOLID : WALKER);
@@ -58,8 +61,8 @@ void bench_walker::step(float dt, bool probes) {
       }
     }
   }
-  const float vy = body_->is_on_floor() ? -1.0f
-                                        : std::max(-20.0f, body_->velocity().y() - 9.81f * dt);
+  const float vy =
+      body_->is_on_floor() ? -1.0f : std::max(-20.0f, body_->velocity().y() - 9.81f * dt);
   body_->move_and_slide(heading * pace_ + QVector3D(0, vy, 0), dt);
 
   if (probes && player_) {

@@ -17,8 +17,14 @@ namespace {
 QList<QList<QVector3D>> routes() {
   return {
       // Up the stair ramp to the roof and back.
-      {{0.8f, -0.2f, 29}, {12.75f, -0.2f, 30}, {12.75f, 5.25f, 9}, {9.5f, 5.25f, 9},
-       {0, 5.25f, 0}, {9.5f, 5.25f, 9}, {12.75f, 5.25f, 9}, {12.75f, -0.2f, 30}},
+      {{0.8f, -0.2f, 29},
+       {12.75f, -0.2f, 30},
+       {12.75f, 5.25f, 9},
+       {9.5f, 5.25f, 9},
+       {0, 5.25f, 0},
+       {9.5f, 5.25f, 9},
+       {12.75f, 5.25f, 9},
+       {12.75f, -0.2f, 30}},
       // Round the lawn, past benches and the solar garden.
       {{0.8f, -0.2f, 29}, {-20, -0.2f, 28}, {-22, -0.2f, 40}, {20, -0.2f, 42}, {22, -0.2f, 20}},
       // Up and down the flight of box steps.
@@ -44,8 +50,7 @@ figures run(bool probes, int hz, int steps) {
   people.push_back(std::make_unique<bench_walker>(campus.space, paths[1], true, 3.2f, 0.2f));
   for (int i = 0; i < 10; ++i) {
     QList<QVector3D> route = paths[size_t(i) % paths.size()];
-    std::rotate(route.begin(), route.begin() + (i / int(paths.size())) % route.size(),
-                route.end());
+    std::rotate(route.begin(), route.begin() + (i / int(paths.size())) % route.size(), route.end());
     const float pace = 1.15f + float(i % 4) * 0.15f;
     people.push_back(std::make_unique<bench_walker>(campus.space, route, false, pace, 0.2f));
   }
@@ -75,8 +80,8 @@ figures run(bool probes, int hz, int steps) {
   f.hash = hash.result().toHex().left(16);
   {
     std::printf("%s world: %d lawn triangles, %d static bodies, %zu movers\n",
-                probes ? "with probes," : "motion only,",
-                campus.triangle_count(), campus.body_count(), people.size());
+                probes ? "with probes," : "motion only,", campus.triangle_count(),
+                campus.body_count(), people.size());
     for (size_t i = 0; i < people.size(); ++i) {
       const QVector3D p = people[i]->body().position();
       std::printf("  %s %zu ends at (%.2f, %.2f, %.2f)\n", i == 0 ? "player" : "walker", i,
@@ -86,7 +91,7 @@ figures run(bool probes, int hz, int steps) {
   return f;
 }
 
-} // namespace
+}  // namespace
 
 int main() {
   const int hz = 60;

@@ -7,7 +7,9 @@
 
 namespace bullet_convert {
 
-inline btVector3 to_bt(const QVector3D& v) { return btVector3(v.x(), v.y(), v.z()); }
+inline btVector3 to_bt(const QVector3D& v) {
+  return btVector3(v.x(), v.y(), v.z());
+}
 inline QVector3D from_bt(const btVector3& v) {
   return QVector3D(float(v.x()), float(v.y()), float(v.z()));
 }
@@ -21,4 +23,4 @@ inline btTransform to_bt(const QVector3D& position, const QQuaternion& rotation)
   return btTransform(to_bt(rotation.normalized()), to_bt(position));
 }
 
-} // namespace bullet_convert
+}  // namespace bullet_convert

@@ -22,4 +22,4 @@ constexpr bool meets(quint32 mover_mask, quint32 body_layers) {
   return (mover_mask & body_layers) != 0;
 }
 
-} // namespace collision_layer
+}  // namespace collision_layer

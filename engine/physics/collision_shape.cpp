@@ -14,7 +14,9 @@
 
 namespace {
 
-bool positive(float v) { return std::isfinite(v) && v > 0.0f; }
+bool positive(float v) {
+  return std::isfinite(v) && v > 0.0f;
+}
 bool finite(const QVector3D& v) {
   return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
@@ -23,7 +25,7 @@ bool finite(const QVector3D& v) {
 // must not stand higher than its corners say.
 constexpr float HULL_MARGIN = 0.001f;
 
-} // namespace
+}  // namespace
 
 collision_shape::collision_shape(kind k, std::unique_ptr<btCollisionShape> shape,
                                  std::unique_ptr<btStridingMeshInterface> mesh, int triangles)

@@ -40,7 +40,7 @@ struct triangle_visitor : btTriangleCallback {
   const btCollisionObject* object;
 };
 
-} // namespace
+}  // namespace
 
 convex_contacts::convex_contacts(const btConvexShape* shape, const btTransform& at,
                                  const query_filter& filter, float threshold)
@@ -84,14 +84,14 @@ void convex_contacts::test_triangle(const btVector3* corners, const btCollisionO
   if (n.length2() > btScalar(1e-12)) {
     n.normalize();
     if ((local_at_.getOrigin() - corners[0]).dot(n) < 0) n = -n;
-    const btVector3 nearest = local_at_ * shape_->localGetSupportingVertex(-(n * local_at_.getBasis()));
+    const btVector3 nearest =
+        local_at_ * shape_->localGetSupportingVertex(-(n * local_at_.getBasis()));
     // The triangle lies in its plane, so it is at least as far away as the plane.
     if ((nearest - corners[0]).dot(n) - triangle_margin_ > threshold_) return;
   }
   btTriangleShape triangle(corners[0], corners[1], corners[2]);
   triangle.setMargin(triangle_margin_);
-  test_pair(&triangle, local_at_, btTransform::getIdentity(), object,
-            object->getWorldTransform());
+  test_pair(&triangle, local_at_, btTransform::getIdentity(), object, object->getWorldTransform());
 }
 
 void convex_contacts::test_pair(const btConvexShape* other, const btTransform& shape_at,

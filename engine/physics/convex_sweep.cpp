@@ -44,7 +44,7 @@ struct triangle_visitor : btTriangleCallback {
   const btCollisionObject* object;
 };
 
-} // namespace
+}  // namespace
 
 convex_sweep::convex_sweep(const btConvexShape* shape, const btTransform& from,
                            const btVector3& motion, const query_filter& filter)

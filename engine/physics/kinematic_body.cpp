@@ -27,7 +27,9 @@ bool finite(const QVector3D& v) {
   return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
 
-float dot(const QVector3D& a, const QVector3D& b) { return QVector3D::dotProduct(a, b); }
+float dot(const QVector3D& a, const QVector3D& b) {
+  return QVector3D::dotProduct(a, b);
+}
 
 // Removes the part of `v` that runs into a surface of normal `n`.
 QVector3D slide(const QVector3D& v, const QVector3D& n) {
@@ -35,7 +37,7 @@ QVector3D slide(const QVector3D& v, const QVector3D& n) {
   return into < 0 ? v - n * into : v;
 }
 
-} // namespace
+}  // namespace
 
 kinematic_body::kinematic_body() : physics_body(body_kind::kinematic_body) {}
 
@@ -59,7 +61,9 @@ void kinematic_body::set_safe_margin(float metres) {
   if (std::isfinite(metres)) margin_ = std::clamp(metres, 0.0001f, 0.1f);
 }
 
-void kinematic_body::set_max_slides(int count) { max_slides_ = std::clamp(count, 1, 16); }
+void kinematic_body::set_max_slides(int count) {
+  max_slides_ = std::clamp(count, 1, 16);
+}
 
 void kinematic_body::set_max_step_height(float metres) {
   if (std::isfinite(metres)) step_height_ = std::clamp(metres, 0.0f, 1.0f);
@@ -71,7 +75,8 @@ bool kinematic_body::is_floor(const QVector3D& normal) const {
 
 // The horizontal part of `motion`, carried along the floor's slope: same horizontal direction and
 // length, rising or falling with the floor.
-QVector3D kinematic_body::along_floor(const QVector3D& motion, const QVector3D& floor_normal) const {
+QVector3D kinematic_body::along_floor(const QVector3D& motion,
+                                      const QVector3D& floor_normal) const {
   const QVector3D horizontal = motion - up_ * dot(motion, up_);
   const float n_up = dot(floor_normal, up_);
   if (n_up <= TINY) return horizontal;
@@ -180,7 +185,7 @@ bool kinematic_body::move_and_slide(float dt) {
       if (dot(v, up_) <= 0) {
         const QVector3D v_horizontal = v - up_ * dot(v, up_);
         v = (v_horizontal.lengthSquared() < TINY * TINY && !stop_on_slope_) ? slide(v, n)
-                                                                             : along_floor(v, n);
+                                                                            : along_floor(v, n);
       } else {
         v = slide(v, n);
       }

@@ -42,21 +42,21 @@ class kinematic_body : public physics_body {
   QVector3D velocity() const { return velocity_; }
   void set_velocity(const QVector3D& velocity);
   QVector3D up_direction() const { return up_; }
-  void set_up_direction(const QVector3D& up);      // normalised; zero is ignored
+  void set_up_direction(const QVector3D& up);  // normalised; zero is ignored
   float floor_max_angle() const { return floor_max_angle_; }
-  void set_floor_max_angle(float radians);         // 0..π/2, default 45°
+  void set_floor_max_angle(float radians);  // 0..π/2, default 45°
   float floor_snap_length() const { return snap_length_; }
-  void set_floor_snap_length(float metres);        // ≥ 0, default 0.1
+  void set_floor_snap_length(float metres);  // ≥ 0, default 0.1
   float safe_margin() const { return margin_; }
-  void set_safe_margin(float metres);              // 0.0001..0.1, default 0.001
+  void set_safe_margin(float metres);  // 0.0001..0.1, default 0.001
   int max_slides() const { return max_slides_; }
-  void set_max_slides(int count);                  // 1..16, default 4
+  void set_max_slides(int count);  // 1..16, default 4
   float max_step_height() const { return step_height_; }
-  void set_max_step_height(float metres);          // 0 (off, default)..1
+  void set_max_step_height(float metres);  // 0 (off, default)..1
   bool floor_stop_on_slope() const { return stop_on_slope_; }
-  void set_floor_stop_on_slope(bool on) { stop_on_slope_ = on; }   // default true
+  void set_floor_stop_on_slope(bool on) { stop_on_slope_ = on; }  // default true
   bool floor_block_on_wall() const { return block_on_wall_; }
-  void set_floor_block_on_wall(bool on) { block_on_wall_ = on; }   // default true
+  void set_floor_block_on_wall(bool on) { block_on_wall_ = on; }  // default true
 
   // Slide movement (see above). Returns whether anything was met. Without a world, or with a
   // time step that is not finite and positive, the body does not move.
@@ -84,12 +84,11 @@ class kinematic_body : public physics_body {
                                       int max_contacts = 4);
 
  private:
-  cast_hit sweep_at(const QVector3D& position, const QQuaternion& rotation,
-                    const QVector3D& motion, float margin) const;
+  cast_hit sweep_at(const QVector3D& position, const QQuaternion& rotation, const QVector3D& motion,
+                    float margin) const;
   QList<motion_contact> contacts_at(const QVector3D& position, const QQuaternion& rotation,
                                     float threshold) const;
-  QVector3D recovery_at(const QVector3D& position, const QQuaternion& rotation,
-                        float margin) const;
+  QVector3D recovery_at(const QVector3D& position, const QQuaternion& rotation, float margin) const;
   bool is_floor(const QVector3D& normal) const;
   QVector3D along_floor(const QVector3D& motion, const QVector3D& floor_normal) const;
   bool try_step(QVector3D& position, QVector3D& remaining);

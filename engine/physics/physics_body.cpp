@@ -13,7 +13,9 @@ using bullet_convert::to_bt;
 
 physics_body::physics_body(body_kind kind) : kind_(kind) {}
 
-physics_body::~physics_body() { set_space(nullptr); }
+physics_body::~physics_body() {
+  set_space(nullptr);
+}
 
 void physics_body::set_space(physics_space* space) {
   if (space == space_) return;
@@ -77,7 +79,9 @@ void physics_body::store_previous_transform() {
   previous_rotation_ = rotation_;
 }
 
-void physics_body::reset_interpolation() { store_previous_transform(); }
+void physics_body::reset_interpolation() {
+  store_previous_transform();
+}
 
 QVector3D physics_body::interpolated_position(float alpha) const {
   if (!interpolate_ || !std::isfinite(alpha)) return position_;
@@ -118,8 +122,8 @@ void physics_body::set_collision_mask_value(int layer_number, bool on) {
   mask_ = on ? (mask_ | b) : (mask_ & ~b);
 }
 
-int physics_body::add_shape(std::shared_ptr<collision_shape> shape,
-                            const QVector3D& local_position, const QQuaternion& local_rotation) {
+int physics_body::add_shape(std::shared_ptr<collision_shape> shape, const QVector3D& local_position,
+                            const QQuaternion& local_rotation) {
   if (!shape) return -1;
   shape_slot slot;
   slot.shape = std::move(shape);

@@ -24,7 +24,7 @@ namespace {
 bool finite(const QVector3D& v) {
   return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
-} // namespace
+}  // namespace
 
 physics_space::physics_space()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
@@ -43,7 +43,9 @@ void physics_space::begin_step() {
   for (physics_body* body : bodies_) body->store_previous_transform();
 }
 
-void physics_space::remember_body(physics_body* body) { bodies_.push_back(body); }
+void physics_space::remember_body(physics_body* body) {
+  bodies_.push_back(body);
+}
 
 void physics_space::forget_body(physics_body* body) {
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), body), bodies_.end());
@@ -86,8 +88,7 @@ cast_hit physics_space::sweep(const btConvexShape* shape, const btTransform& fro
 }
 
 QList<motion_contact> physics_space::contacts(const btConvexShape* shape, const btTransform& at,
-                                              const query_filter& filter,
-                                              float threshold) const {
+                                              const query_filter& filter, float threshold) const {
   convex_contacts query(shape, at, filter, threshold);
   return query.run(*world_);
 }

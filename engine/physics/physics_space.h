@@ -54,16 +54,14 @@ class physics_space {
   // between the sphere and that surface in safe_fraction (a camera boom's margin).
   cast_hit cast_sphere(const QVector3D& from, const QVector3D& to, float radius,
                        quint32 mask = collision_layer::ALL,
-                       const QList<const physics_body*>& excluded = {},
-                       float margin = 0.0f) const;
+                       const QList<const physics_body*>& excluded = {}, float margin = 0.0f) const;
 
   // Any convex shape, at `rotation`, moved by `motion` from `from`. A triangle mesh shape cannot
   // be cast and gives no hit.
   cast_hit cast_shape(const collision_shape& shape, const QVector3D& from,
                       const QQuaternion& rotation, const QVector3D& motion,
                       quint32 mask = collision_layer::ALL,
-                      const QList<const physics_body*>& excluded = {},
-                      float margin = 0.0f) const;
+                      const QList<const physics_body*>& excluded = {}, float margin = 0.0f) const;
 
   // For the module itself: Bullet's world, a straight convex sweep, and the contacts of a convex
   // shape placed at `at` within `threshold` metres.

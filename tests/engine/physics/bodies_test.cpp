@@ -99,4 +99,4 @@ TEST(physics_bodies, a_kinematic_body_without_a_world_does_not_move) {
   EXPECT_NEAR(body.position().x(), 0.5f, 1e-5f);
 }
 
-} // namespace
+}  // namespace

@@ -19,7 +19,9 @@ class character_motion : public testing::TestWithParam<int> {
 };
 
 // A wall whose face is the plane x = 1, facing −x.
-void add_wall_at_x1(physics_fixture& world) { world.add_box({1.5f, 1.5f, 0}, {1, 3, 30}); }
+void add_wall_at_x1(physics_fixture& world) {
+  world.add_box({1.5f, 1.5f, 0}, {1, 3, 30});
+}
 
 TEST_P(character_motion, standing_on_a_floor_stays_on_it) {
   world.add_floor();
@@ -265,9 +267,8 @@ TEST_P(character_motion, a_body_started_inside_the_floor_is_pushed_out) {
     SCOPED_TRACE(mesh ? "triangle mesh floor" : "box floor");
     physics_fixture w;
     if (mesh) {
-      w.add_shape(collision_shape::triangle_mesh(
-          QList<QVector3D>{{-20, 0, -20}, {-20, 0, 20}, {20, 0, -20}, {20, 0, -20}, {-20, 0, 20},
-                           {20, 0, 20}}));
+      w.add_shape(collision_shape::triangle_mesh(QList<QVector3D>{
+          {-20, 0, -20}, {-20, 0, 20}, {20, 0, -20}, {20, 0, -20}, {-20, 0, 20}, {20, 0, 20}}));
     } else {
       w.add_floor();
     }
@@ -360,4 +361,4 @@ INSTANTIATE_TEST_SUITE_P(step_rates, character_motion, testing::Values(30, 60, 1
                            return std::to_string(rate.param) + "_hz";
                          });
 
-} // namespace
+}  // namespace

@@ -8,10 +8,10 @@ static_body& physics_fixture::add_box(const QVector3D& centre, const QVector3D& 
   return add_shape(collision_shape::box(size), centre, layer);
 }
 
-static_body& physics_fixture::add_shape(std::shared_ptr<collision_shape> shape,
-                                        const QVector3D& at, quint32 layer) {
-  statics.push_back(std::make_unique<static_body>(&space, std::move(shape), at, QQuaternion(),
-                                                  layer));
+static_body& physics_fixture::add_shape(std::shared_ptr<collision_shape> shape, const QVector3D& at,
+                                        quint32 layer) {
+  statics.push_back(
+      std::make_unique<static_body>(&space, std::move(shape), at, QQuaternion(), layer));
   return *statics.back();
 }
 
@@ -49,5 +49,6 @@ int physics_fixture::walk(kinematic_body& body, int hz, float seconds,
 
 int physics_fixture::walk(kinematic_body& body, int hz, float seconds, const QVector3D& horizontal,
                           const std::function<void(int)>& after_step) {
-  return walk(body, hz, seconds, [horizontal] { return horizontal; }, after_step);
+  return walk(
+      body, hz, seconds, [horizontal] { return horizontal; }, after_step);
 }

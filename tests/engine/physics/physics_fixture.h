@@ -20,8 +20,8 @@ struct physics_fixture {
   // A floor whose top is at `top_y`, 40 m square.
   static_body& add_floor(float top_y = 0.0f);
 
-  std::unique_ptr<kinematic_body> make_character(const QVector3D& feet, quint32 layer,
-                                                 quint32 mask, float radius = 0.28f);
+  std::unique_ptr<kinematic_body> make_character(const QVector3D& feet, quint32 layer, quint32 mask,
+                                                 float radius = 0.28f);
 
   // Walks `body` for `seconds` at `hz` steps per second with the horizontal velocity from
   // `horizontal` (called every step). `after_step` sees every step. Returns the step count.

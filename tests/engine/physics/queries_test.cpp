@@ -14,7 +14,7 @@ struct ray_case {
   quint32 mask;
   bool exclude_roof;
   bool disable_roof;
-  float expected_y;  // height of the surface met; NAN for none
+  float expected_y;   // height of the surface met; NAN for none
   int expected_body;  // 0 roof, 1 floor
 };
 
@@ -35,7 +35,8 @@ TEST(physics_rays, rays_honour_masks_exclusions_and_disabled_shapes) {
     if (c.disable_roof) roof.set_shape_disabled(0, true);
     QList<const physics_body*> excluded;
     if (c.exclude_roof) excluded << &roof;
-    const ray_hit hit = w.space.intersect_ray({0.5f, 10, 0.5f}, {0.5f, -10, 0.5f}, c.mask, excluded);
+    const ray_hit hit =
+        w.space.intersect_ray({0.5f, 10, 0.5f}, {0.5f, -10, 0.5f}, c.mask, excluded);
     if (std::isnan(c.expected_y)) {
       EXPECT_FALSE(hit);
       continue;
@@ -78,10 +79,11 @@ TEST(physics_rays, each_shape_kind_has_its_size) {
       {"sphere", collision_shape::sphere(0.7f), 0.7f},
       {"cylinder", collision_shape::cylinder(0.26f, 1.5f), 0.75f},
       {"capsule (total height)", collision_shape::capsule(0.28f, 1.7f), 0.85f},
-      {"convex hull", collision_shape::convex_hull({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}, {0, 1.3f, 0}}),
-       1.3f},
-      {"triangle mesh", collision_shape::triangle_mesh(QList<QVector3D>{{-1, 0.4f, -1}, {1, 0.4f, -1},
-                                                                         {0, 0.4f, 1}}),
+      {"convex hull",
+       collision_shape::convex_hull({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}, {0, 1.3f, 0}}), 1.3f},
+      {"triangle mesh",
+       collision_shape::triangle_mesh(
+           QList<QVector3D>{{-1, 0.4f, -1}, {1, 0.4f, -1}, {0, 0.4f, 1}}),
        0.4f},
   };
   for (const shape_case& c : cases) {
@@ -128,4 +130,4 @@ TEST(physics_casts, shape_casts_take_any_convex_shape) {
   EXPECT_FALSE(w.space.cast_shape(*mesh, {0, 3, 0}, QQuaternion(), {0, -5, 0}));
 }
 
-} // namespace
+}  // namespace
