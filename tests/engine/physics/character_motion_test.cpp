@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtMath>
 #include <cmath>
 
 namespace {
@@ -139,6 +140,65 @@ TEST_P(character_motion, stands_still_on_a_ramp) {
   physics_fixture::walk(*body, hz(), 2.0f, QVector3D());
   EXPECT_LT((body->position() - rest).length(), 2e-3f);
   EXPECT_TRUE(body->is_on_floor());
+}
+
+TEST_P(character_motion, the_trial_move_up_a_ramp_meets_only_walkable_ground) {
+  world.add_floor();
+  world.add_shape(ramp_shape(false));
+  auto body = world.make_character({0, 0.3375f * 3.0f + 0.01f, -3.0f}, L1, L1);
+  physics_fixture::walk(*body, hz(), 0.3f, QVector3D());
+  const motion_test_result trial = body->test_move(QVector3D(0, 0, -0.65f));
+  EXPECT_TRUE(trial.collided);
+  ASSERT_FALSE(trial.contacts.isEmpty());
+  for (const motion_contact& c : trial.contacts) EXPECT_GT(c.normal.y(), 0.9f);
+}
+
+// Steeper than the floor angle is wall: walked into, it is not climbed, unless the angle allows.
+TEST_P(character_motion, the_floor_angle_decides_what_can_be_climbed) {
+  struct slope_case {
+    const char* name;
+    float max_angle_deg;
+    bool climbs;
+  };
+  const slope_case cases[] = {{"60° slope with the 45° default", 45.0f, false},
+                              {"60° slope with a 65° floor angle", 65.0f, true}};
+  for (const slope_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    physics_fixture w;
+    w.add_floor();
+    const float rise = std::tan(qDegreesToRadians(60.0f)) * 2.0f;  // over 2 m toward −z
+    QList<QVector3D> corners;
+    for (float x : {-2.0f, 2.0f})
+      corners << QVector3D(x, 0, 0) << QVector3D(x, 0, -2) << QVector3D(x, rise, -2);
+    w.add_shape(collision_shape::convex_hull(corners));
+    w.add_box({0, rise - 0.5f, -4.0f}, {4, 1, 4});
+    auto body = w.make_character({0, 0, 1.0f}, L1, L1);
+    body->set_floor_max_angle(qDegreesToRadians(c.max_angle_deg));
+    physics_fixture::walk(*body, hz(), 3.0f, QVector3D(0, 0, -2.0f));
+    if (c.climbs) {
+      EXPECT_NEAR(body->position().y(), rise, 0.02f);
+    } else {
+      EXPECT_LT(body->position().y(), 0.15f);
+      EXPECT_TRUE(body->is_on_wall());
+      EXPECT_NEAR(body->wall_normal().y(), std::cos(qDegreesToRadians(60.0f)), 0.02f);
+    }
+  }
+}
+
+TEST_P(character_motion, a_body_rising_into_a_ceiling_stops_under_it) {
+  world.add_floor();
+  world.add_box({0, 2.5f + 0.25f, 0}, {4, 0.5f, 4});  // underside at 2.5
+  auto body = world.make_character({0, 0, 0}, L1, L1);
+  const float dt = 1.0f / float(hz());
+  bool met_ceiling = false;
+  for (int i = 0; i < hz(); ++i) {
+    body->move_and_slide(QVector3D(0, 3.0f, 0), dt);
+    met_ceiling = met_ceiling || body->is_on_ceiling();
+    EXPECT_LE(body->position().y(), 2.5f - 1.7f + 1e-3f);
+  }
+  EXPECT_TRUE(met_ceiling);
+  EXPECT_NEAR(body->position().y(), 2.5f - 1.7f, 0.01f);
+  EXPECT_NEAR(body->velocity().y(), 0.0f, 1e-3f);
 }
 
 struct step_case {
