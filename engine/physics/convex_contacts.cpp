@@ -1,46 +1,20 @@
 #include "engine/physics/convex_contacts.h"
 
+#include "engine/physics/broadphase_candidates.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/query_filter.h"
+#include "engine/physics/triangle_visitor.h"
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
-#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
-
-#include <vector>
-
-namespace {
-
-struct candidate_gatherer : btBroadphaseAabbCallback {
-  candidate_gatherer(const query_filter& f, std::vector<const btCollisionObject*>& out)
-      : filter(f), found(out) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (filter.accepts(object)) found.push_back(object);
-    return true;
-  }
-  const query_filter& filter;
-  std::vector<const btCollisionObject*>& found;
-};
-
-struct triangle_visitor : btTriangleCallback {
-  triangle_visitor(convex_contacts& c, const btCollisionObject* o) : contacts(c), object(o) {}
-  void processTriangle(btVector3* triangle, int, int) override {
-    contacts.test_triangle(triangle, object);
-  }
-  convex_contacts& contacts;
-  const btCollisionObject* object;
-};
-
-}  // namespace
 
 convex_contacts::convex_contacts(const btConvexShape* shape, const btTransform& at,
                                  const query_filter& filter, float threshold)
@@ -53,10 +27,9 @@ QList<motion_contact> convex_contacts::run(const btCollisionWorld& world) {
   const btVector3 reach(threshold_, threshold_, threshold_);
   low -= reach;
   high += reach;
-  std::vector<const btCollisionObject*> candidates;
-  candidate_gatherer gatherer(filter_, candidates);
-  const_cast<btCollisionWorld&>(world).getBroadphase()->aabbTest(low, high, gatherer);
-  for (const btCollisionObject* object : candidates) test_object(object);
+  broadphase_candidates candidates(filter_);
+  const_cast<btCollisionWorld&>(world).getBroadphase()->aabbTest(low, high, candidates);
+  for (const btCollisionObject* object : candidates.found) test_object(object);
   return found_;
 }
 
@@ -75,11 +48,11 @@ void convex_contacts::test_object(const btCollisionObject* object) {
   btVector3 low, high;
   shape_->getAabb(local_at_, low, high);
   const btVector3 reach(threshold_, threshold_, threshold_);
-  triangle_visitor visitor(*this, object);
+  triangle_visitor<convex_contacts> visitor(*this, object);
   mesh->processAllTriangles(&visitor, low - reach, high + reach);
 }
 
-void convex_contacts::test_triangle(const btVector3* corners, const btCollisionObject* object) {
+void convex_contacts::visit_triangle(const btVector3* corners, const btCollisionObject* object) {
   btVector3 n = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
   if (n.length2() > btScalar(1e-12)) {
     n.normalize();

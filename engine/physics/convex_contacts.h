@@ -24,7 +24,7 @@ class convex_contacts {
   QList<motion_contact> run(const btCollisionWorld& world);
 
   // For the module's triangle callback: one candidate triangle, in the mesh's frame.
-  void test_triangle(const btVector3* corners, const btCollisionObject* object);
+  void visit_triangle(const btVector3* corners, const btCollisionObject* object);
 
  private:
   void test_object(const btCollisionObject* object);

@@ -1,48 +1,24 @@
 #include "engine/physics/convex_sweep.h"
 
+#include "engine/physics/broadphase_candidates.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/query_filter.h"
+#include "engine/physics/triangle_visitor.h"
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
-#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
-
-#include <vector>
 
 namespace {
 
 // A hit counts when its normal opposes the motion by more than this cosine.
 constexpr btScalar FACING_EPSILON = btScalar(1e-4);
-
-// Broadphase visitor: gathers the objects under the swept box that pass the filter.
-struct candidate_gatherer : btBroadphaseAabbCallback {
-  candidate_gatherer(const query_filter& f, std::vector<const btCollisionObject*>& out)
-      : filter(f), found(out) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (filter.accepts(object)) found.push_back(object);
-    return true;
-  }
-  const query_filter& filter;
-  std::vector<const btCollisionObject*>& found;
-};
-
-// Mesh visitor: hands every triangle under the swept box to the sweep.
-struct triangle_visitor : btTriangleCallback {
-  triangle_visitor(convex_sweep& s, const btCollisionObject* o) : sweep(s), object(o) {}
-  void processTriangle(btVector3* triangle, int, int) override {
-    sweep.cast_triangle(triangle, object);
-  }
-  convex_sweep& sweep;
-  const btCollisionObject* object;
-};
 
 }  // namespace
 
@@ -61,10 +37,9 @@ cast_hit convex_sweep::run(const btCollisionWorld& world) {
   btVector3 end_low = low + motion_, end_high = high + motion_;
   low.setMin(end_low);
   high.setMax(end_high);
-  std::vector<const btCollisionObject*> candidates;
-  candidate_gatherer gatherer(filter_, candidates);
-  const_cast<btCollisionWorld&>(world).getBroadphase()->aabbTest(low, high, gatherer);
-  for (const btCollisionObject* object : candidates) cast_object(object);
+  broadphase_candidates candidates(filter_);
+  const_cast<btCollisionWorld&>(world).getBroadphase()->aabbTest(low, high, candidates);
+  for (const btCollisionObject* object : candidates.found) cast_object(object);
   if (!hit_) return result;
   result.hit = true;
   result.collider = physics_body::from_bullet(object_);
@@ -98,7 +73,7 @@ void convex_sweep::cast_object(const btCollisionObject* object) {
   turned.setOrigin(btVector3(0, 0, 0));
   btVector3 box_low, box_high;
   shape_->getAabb(turned, box_low, box_high);
-  triangle_visitor visitor(*this, object);
+  triangle_visitor<convex_sweep> visitor(*this, object);
   if (target->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
     const auto* bvh = static_cast<const btBvhTriangleMeshShape*>(target);
     const_cast<btBvhTriangleMeshShape*>(bvh)->performConvexcast(
@@ -111,7 +86,7 @@ void convex_sweep::cast_object(const btCollisionObject* object) {
   }
 }
 
-void convex_sweep::cast_triangle(const btVector3* corners, const btCollisionObject* object) {
+void convex_sweep::visit_triangle(const btVector3* corners, const btCollisionObject* object) {
   // Plane test first: a triangle whose plane the shape does not reach during the motion cannot
   // be met. This drops the floor under a walking body (it moves parallel to it, a margin above)
   // and most other triangles under the swept box without a GJK run.

@@ -26,7 +26,7 @@ class convex_sweep {
 
   // For the module's triangle callback: one candidate triangle of a mesh object, in the mesh's
   // frame.
-  void cast_triangle(const btVector3* corners, const btCollisionObject* object);
+  void visit_triangle(const btVector3* corners, const btCollisionObject* object);
 
  private:
   void cast_object(const btCollisionObject* object);
