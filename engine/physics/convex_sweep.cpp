@@ -98,7 +98,7 @@ void convex_sweep::visit_triangle(const btVector3* corners, const btCollisionObj
         local_from_ * shape_->localGetSupportingVertex(-(n * local_from_.getBasis()));
     const btScalar gap = (nearest - corners[0]).dot(n) - triangle_margin_;
     const btScalar approach = -(local_to_.getOrigin() - local_from_.getOrigin()).dot(n);
-    if (gap > approach + btScalar(1e-6)) return;
+    if (gap > 0 && gap > approach + btScalar(1e-6)) return;
   }
   btTriangleShape triangle(corners[0], corners[1], corners[2]);
   triangle.setMargin(triangle_margin_);
