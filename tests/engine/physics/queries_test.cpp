@@ -128,6 +128,19 @@ TEST(physics_casts, shape_casts_take_any_convex_shape) {
   EXPECT_NEAR(hit.fraction * 5.0f, 2.5f, 0.01f);
   auto mesh = collision_shape::triangle_mesh(QList<QVector3D>{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
   EXPECT_FALSE(w.space.cast_shape(*mesh, {0, 3, 0}, QQuaternion(), {0, -5, 0}));
+  // Onto a mesh, from either side of it.
+  physics_fixture m;
+  m.add_shape(collision_shape::triangle_mesh(QList<QVector3D>{{-5, 1, -5}, {5, 1, -5}, {0, 1, 5}}));
+  const cast_hit from_above = m.space.cast_sphere({0, 3, 0}, {0, -3, 0}, 0.5f);
+  ASSERT_TRUE(from_above);
+  EXPECT_NEAR(from_above.fraction * 6.0f, 1.5f, 0.01f);
+  EXPECT_NEAR(from_above.normal.y(), 1.0f, 1e-3f);
+  const cast_hit from_below = m.space.cast_sphere({0, -3, 0}, {0, 3, 0}, 0.5f);
+  ASSERT_TRUE(from_below);
+  EXPECT_NEAR(from_below.fraction * 6.0f, 3.5f, 0.01f);
+  EXPECT_NEAR(from_below.normal.y(), -1.0f, 1e-3f);
+  // Sideways past it, clear of its plane: nothing.
+  EXPECT_FALSE(m.space.cast_sphere({-8, 2, 0}, {8, 2, 0}, 0.5f));
 }
 
 }  // namespace
