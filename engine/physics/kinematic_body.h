@@ -12,9 +12,10 @@
 // - a surface facing down within the same angle is ceiling; anything else is wall. While on the
 //   floor a wall blocks horizontally only (walking into a steep slope does not climb it); in the
 //   air the motion slides along it.
-// - optional step climbing (max_step_height > 0): a wall met while on the floor is stepped onto
-//   when its top is within that height and floor. The capsule's round end climbs small lips by
-//   itself (up to about 0.29 × radius at 45°).
+// - optional step climbing (max_step_height > 0): a wall of a static body met while on the
+//   floor is stepped onto when its top is within that height and floor (never another
+//   character). The capsule's round end climbs small lips by itself, with no step climbing (up
+//   to about 0.29 × radius at the 45° default); the game's stairs are ramps.
 // - floor snap: a body that was on the floor and is not moving up keeps to the floor over a
 //   drop of at most floor_snap_length; past that it leaves the floor and falls.
 // - a safe margin is kept between the body and what it touches, and a body that starts inside
