@@ -1,10 +1,5 @@
 // The save stores with the game's own models: what a studio saves, it loads back exactly.
-#include "models/circuit_model.h"
 #include "models/model_factory.h"
-#include "models/molecule_data.h"
-#include "models/orbit_model.h"
-#include "models/plant_model.h"
-#include "models/solar_model.h"
 #include "models/storage.h"
 #include "models/studio_storage.h"
 #include "store_test_support.h"
@@ -13,17 +8,8 @@ using namespace store_test;
 
 namespace {
 
-// The game's model for a studio: the factory's, or the class itself for a studio the factory
-// does not list yet.
-simulation_ptr studio_model(const QString& id) {
-  if (simulation_ptr m = model_factory::make_model(id)) return m;
-  if (id == "plants") return std::make_shared<plant_model>();
-  if (id == "molecules") return std::make_shared<molecule_data>();
-  if (id == "orbits") return std::make_shared<orbit_model>();
-  if (id == "circuit") return std::make_shared<circuit_model>();
-  if (id == "solar") return std::make_shared<solar_model>();
-  return nullptr;
-}
+// The game's model for a studio.
+simulation_ptr studio_model(const QString& id) { return model_factory::make_model(id); }
 
 // The real models, as the game probes with them.
 class real_models : public testing::Test {
@@ -64,9 +50,7 @@ TEST_F(real_models, every_studio_round_trips_through_its_save) {
     const simulation_ptr model = studio_model(id);
     ASSERT_TRUE(model) << id.toStdString();
     ++covered;
-    if (model_factory::make_model(id)) {
-      EXPECT_EQ(model_factory::class_name(id), it.value()) << id.toStdString();
-    }
+    EXPECT_EQ(model_factory::class_name(id), it.value()) << id.toStdString();
     const QVariantList history = run(model, id);
     const QVariantMap ui = {{"time_scale", 1.0}, {"orbit_days_per_second", 1000.0}};
     ASSERT_EQ(studio_storage::write_state(id, model->serialize_state(), history, ui), "")
