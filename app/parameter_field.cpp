@@ -1,0 +1,32 @@
+#include "app/parameter_field.h"
+
+#include <QLineEdit>
+#include <algorithm>
+#include <cmath>
+
+parameter_field::parameter_field(const studio_fields::spec& spec, QWidget* parent)
+    : QDoubleSpinBox(parent), key_(spec.key), step_(spec.step) {
+  setObjectName("Field_" + spec.key);
+  setDecimals(studio_fields::decimals_for(spec.step));
+  setRange(spec.minimum, spec.maximum);
+  setSingleStep(spec.step);
+  setKeyboardTracking(false);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setAccessibleName(spec.label);
+}
+
+double parameter_field::snapped(double value) const {
+  if (!std::isfinite(value)) return this->value();
+  double v = std::clamp(value, minimum(), maximum());
+  if (step_ > 0.0) v = std::clamp(minimum() + std::round((v - minimum()) / step_) * step_,
+                                  minimum(), maximum());
+  return v;
+}
+
+double parameter_field::commit() {
+  interpretText();
+  show_value(value());
+  return value();
+}
+
+void parameter_field::show_value(double value) { setValue(snapped(value)); }
