@@ -85,6 +85,7 @@ QString http_client::request(const QString& method, const QString& url, const QS
   body_.clear();
   forced_failure_.clear();
   redirects_ = 0;
+  head_request_ = verb == QLatin1String("HEAD");
 
   QNetworkReply* r = nullptr;
   if (verb == QLatin1String("GET"))
@@ -118,7 +119,8 @@ void http_client::on_meta_data() {
   const qint64 announced = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
   const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   const bool redirect = status >= 300 && status < 400 && max_redirects_ > 0;
-  if (ok && announced > body_limit_ && !redirect) stop_with(QStringLiteral("body_too_large"));
+  // A HEAD response announces the length of a body it does not send.
+  if (ok && announced > body_limit_ && !redirect && !head_request_) stop_with(QStringLiteral("body_too_large"));
 }
 
 void http_client::on_ready_read() {

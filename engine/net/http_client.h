@@ -69,7 +69,8 @@ class http_client : public QObject {
   QPointer<QNetworkReply> reply_;
   QTimer timer_;
   QByteArray body_;
-  QString forced_failure_;  // set when we abort: "time_out", "body_too_large", "cancelled"
+  QString forced_failure_;
+  bool head_request_ = false;  // set when we abort: "time_out", "body_too_large", "cancelled"
   int redirects_ = 0;
   double timeout_s_ = 30.0;
   int max_redirects_ = 2;

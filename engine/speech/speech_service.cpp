@@ -29,9 +29,12 @@ speech_service::speech_service(std::unique_ptr<speech_engine> engine, QObject* p
 }
 
 speech_service::~speech_service() {
-  // Silence the engine; listeners still attached hear the cancellations.
+  // Silence the engine without notices: the listeners may be half destroyed already (the
+  // service is often a child of the object that listens to it).
   engine_->disconnect(this);
-  stop();
+  kick_.stop();
+  watchdog_.stop();
+  if (current_) engine_->stop();
 }
 
 std::unique_ptr<speech_service> speech_service::create_default(QObject* parent) {

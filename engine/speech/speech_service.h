@@ -8,8 +8,8 @@
 // cancelled first; without it the utterance waits its turn.
 //
 // Every accepted utterance gets exactly one final notice: `utterance_ended` when it was spoken
-// to its end, `utterance_cancelled` when `stop`, an interrupting `speak`, the watchdog or the
-// service's destruction ended it. `utterance_started` comes when it goes to the engine.
+// to its end, `utterance_cancelled` when `stop`, an interrupting `speak` or the watchdog ended
+// it. Destroying the service silences it without notices. `utterance_started` comes when it goes to the engine.
 // Notices are never emitted from inside `speak` or `stop` for the utterance being added, so a
 // handler may call them freely; cancellations of earlier utterances are.
 //

@@ -15,6 +15,7 @@ modal_dialog::modal_dialog(QWidget* host, const QString& title) : QFrame(host), 
     backdrop_->setAttribute(Qt::WA_StyledBackground);
     backdrop_->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 110);"));
     backdrop_->hide();
+    backdrop_->installEventFilter(this);
     host->installEventFilter(this);
   }
   setObjectName(QStringLiteral("modal_dialog"));
@@ -127,6 +128,23 @@ void modal_dialog::place() {
 
 bool modal_dialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == host_ && event->type() == QEvent::Resize && isVisible()) place();
+  if (watched == backdrop_) {
+    // Pointer input on the backdrop must not fall through to the host (the 3D view would
+    // otherwise turn or pick under an open dialog).
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+        return true;
+      default:
+        break;
+    }
+  }
   return QFrame::eventFilter(watched, event);
 }
 

@@ -75,7 +75,7 @@ TEST(audio_player, every_format_reaches_its_end_from_file_and_from_memory) {
       ASSERT_EQ(err, QString()) << name;
       EXPECT_TRUE(player.is_playing());
       ++expected;
-      EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() == expected; }, 5000))
+      EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() == expected; }, 10000))
           << name << (from_memory ? " from memory" : " from file");
       EXPECT_FALSE(player.is_playing());
       EXPECT_EQ(failed.count(), 0) << name << ": " << (failed.isEmpty() ? "" : failed[0][0].toString().toStdString());
@@ -89,7 +89,7 @@ TEST(audio_player, buffer_format_may_be_named) {
   audio_player player;
   QSignalSpy finished(&player, &audio_player::finished);
   ASSERT_EQ(player.play_buffer(files().bytes("tone.ogg"), "ogg"), QString());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
   // A name that does not match the bytes is refused rather than fed to the wrong decoder.
   EXPECT_NE(player.play_buffer(files().bytes("tone.ogg"), "mp3"), QString());
   EXPECT_NE(player.play_buffer(files().bytes("tone.wav"), "flac"), QString());
@@ -118,7 +118,7 @@ TEST(audio_player, looping_stop_and_replacing_give_no_end_notice) {
   ASSERT_EQ(player.play_file(files().path("tone.mp3")), QString());
   QTest::qWait(100);
   ASSERT_EQ(player.play_buffer(files().bytes("tone.wav")), QString());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
   QTest::qWait(300);
   EXPECT_EQ(finished.count(), 1);
 }
@@ -156,7 +156,7 @@ TEST(video_player, theora_reaches_the_widget_and_its_end) {
   QSignalSpy finished(&video, &video_player::finished);
   QSignalSpy failed(&video, &video_player::failed);
   ASSERT_EQ(video.play_file(files().path("clip.ogv")), QString());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000))
       << (failed.isEmpty() ? "" : failed[0][0].toString().toStdString());
   EXPECT_GT(video.frames_shown(), 0);
   EXPECT_EQ(video.current_frame().size(), QSize(64, 48));

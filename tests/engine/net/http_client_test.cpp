@@ -156,6 +156,11 @@ TEST(http_client, body_at_the_limit_is_kept_whole) {
   r = fetch(*c, "/stream/100000");
   EXPECT_EQ(r.kind, http_result_kind::success);
   EXPECT_EQ(r.body.size(), 100000);
+  // HEAD announces a length it does not send: that is no body over the limit.
+  r = fetch(*c, "/big/200000", "HEAD");
+  EXPECT_EQ(r.kind, http_result_kind::success) << r.failure.toStdString();
+  EXPECT_EQ(r.header("content-length"), "200000");
+  EXPECT_TRUE(r.body.isEmpty());
 }
 
 TEST(http_client, cancel_reports_once_and_frees_the_client) {

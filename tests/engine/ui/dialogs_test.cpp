@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -11,8 +12,14 @@
 
 namespace {
 
+// Stands in for the 3D surface: counts the clicks that reach it.
+struct counting_host : QWidget {
+  int presses = 0;
+  void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
 struct host_fixture : testing::Test {
-  QWidget host;
+  counting_host host;
   void SetUp() override {
     host.resize(960, 540);
     host.show();
@@ -35,6 +42,12 @@ TEST_F(host_fixture, modal_dialog_notices_and_placement) {
   ASSERT_TRUE(backdrop);
   EXPECT_TRUE(backdrop->isVisible());
   EXPECT_EQ(backdrop->geometry(), QRect(0, 0, 960, 540));
+  QTest::mouseClick(backdrop, Qt::LeftButton, {}, QPoint(5, 5));  // outside the panel
+  EXPECT_EQ(host.presses, 0);
+  EXPECT_TRUE(d.is_open());
+  host.resize(800, 400);  // the panel follows the host
+  EXPECT_EQ(backdrop->geometry(), QRect(0, 0, 800, 400));
+  EXPECT_LE(d.height(), 400);
 
   QTest::mouseClick(d.ok_button(), Qt::LeftButton);
   EXPECT_EQ(ok.count(), 1);
