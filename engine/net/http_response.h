@@ -2,6 +2,7 @@
 // What one HTTPS request ended with.
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
 
@@ -26,6 +27,8 @@ struct http_response {
   bool ok() const { return kind == http_result_kind::success; }
   QByteArray header(const QByteArray& name) const;  // case-insensitive, "" when absent
 };
+
+Q_DECLARE_METATYPE(http_response)
 
 // "success", "time_out", ... for logs of tests and diagnostics.
 QString to_string(http_result_kind kind);

@@ -40,7 +40,12 @@ QValidator::State arithmetic_spin_box::validate(QString& input, int& pos) const 
 }
 
 void arithmetic_spin_box::fixup(QString& input) const {
-  const QString expr = strip_affixes(input);
+  QString expr = strip_affixes(input);
+  if (locale().decimalPoint() == QStringLiteral(",")) {
+    // Where the comma is the decimal point, the player writes "2*1,5" and separates function
+    // arguments with ";", as spreadsheets there do.
+    expr.replace(QLatin1Char(','), QLatin1Char('.')).replace(QLatin1Char(';'), QLatin1Char(','));
+  }
   const expression_result r = expression_evaluator::evaluate(expr);
   if (!r.ok) {
     pending_error_ = r.error;

@@ -5,7 +5,8 @@
 // `commit_typed_text()`), it is evaluated with `expression_evaluator` (no named inputs, so
 // it can only compute); a finite result is clamped to the range, rounded to the decimals and
 // becomes the value. Anything else keeps the previous value, and `expression_refused` reports
-// why. The prefix and suffix, when set, are ignored around the typed expression.
+// why. The prefix and suffix, when set, are ignored around the typed expression. In locales
+// whose decimal point is a comma, "2*1,5" is 3 and function arguments are separated by ";".
 #include <QDoubleSpinBox>
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 
@@ -27,7 +28,9 @@ void audio_file_picker::open(QWidget* parent, const QString& title, const QStrin
   d->setFileMode(QFileDialog::ExistingFile);
   d->setAcceptMode(QFileDialog::AcceptOpen);
   d->setNameFilter(name_filter());
-  if (!start_folder.isEmpty() && QDir(start_folder).exists()) d->setDirectory(start_folder);
+  QString folder = start_folder;
+  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+  if (!folder.isEmpty() && QDir(folder).exists()) d->setDirectory(folder);
   if (parent && parent->window()) {
     const QSize cap = parent->window()->size() * 0.9;
     if (!cap.isEmpty()) size = size.boundedTo(cap);

@@ -20,7 +20,8 @@ class audio_file_picker : public QObject {
   explicit audio_file_picker(QObject* parent = nullptr);
   ~audio_file_picker() override;
 
-  // `start_folder` is used when it exists; `size` is capped at 0.9 of the parent window.
+  // Starts in `start_folder` (empty: the system's music folder) when it exists; `size` is
+  // capped at 0.9 of the parent window.
   void open(QWidget* parent, const QString& title, const QString& start_folder,
             QSize size = QSize(760, 520));
   bool is_open() const;

@@ -138,6 +138,21 @@ TEST(audio_player, refuses_what_is_no_sound) {
   EXPECT_FALSE(player.is_playing());
 }
 
+TEST(audio_player, undecodable_data_fails_with_a_notice) {
+  ASSERT_TRUE(files().error.isEmpty());
+  audio_player player;
+  QSignalSpy finished(&player, &audio_player::finished);
+  QSignalSpy failed(&player, &audio_player::failed);
+  // Right signature, broken stream: accepted at first, then reported as a failure.
+  QByteArray broken = files().bytes("tone.ogg").left(64);
+  broken += QByteArray(4096, 'z');
+  ASSERT_EQ(player.play_buffer(broken), QString());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return failed.count() + finished.count() > 0; }, 10000));
+  EXPECT_EQ(failed.count(), 1);
+  EXPECT_EQ(finished.count(), 0);
+  EXPECT_FALSE(player.is_playing());
+}
+
 TEST(media_backend, sniffs_sound_formats) {
   EXPECT_EQ(media_backend::sniff_audio_format(make_wav(0.01)), "wav");
   EXPECT_EQ(media_backend::sniff_audio_format("OggS\0\2"), "ogg");

@@ -70,4 +70,22 @@ TEST(arithmetic_spin_box, suffix_is_ignored_around_the_expression) {
   EXPECT_DOUBLE_EQ(spin.value(), 12.0);
 }
 
+TEST(arithmetic_spin_box, decimal_comma_locales_type_their_own_numbers) {
+  arithmetic_spin_box spin;
+  spin.setLocale(QLocale(QLocale::German, QLocale::Germany));
+  spin.setRange(0, 1000);
+  spin.setDecimals(2);
+  spin.show();
+  auto* edit = spin.findChild<QLineEdit*>();
+  edit->setText("2*1,5");
+  EXPECT_EQ(spin.commit_typed_text(), QString());
+  EXPECT_DOUBLE_EQ(spin.value(), 3.0);
+  edit->setText("max(1,5; 2,25)");
+  EXPECT_EQ(spin.commit_typed_text(), QString());
+  EXPECT_DOUBLE_EQ(spin.value(), 2.25);
+  edit->setText("7,5");
+  EXPECT_EQ(spin.commit_typed_text(), QString());
+  EXPECT_DOUBLE_EQ(spin.value(), 7.5);
+}
+
 }  // namespace
