@@ -61,6 +61,14 @@ const media_files& files() {
 
 const char* const SOUNDS[] = {"tone.wav", "tone.mp3", "tone.ogg"};
 
+// The sound-server variant repeats only the end-to-end playback cases: a null sink takes about
+// a second longer per clip, and the control logic does not depend on the output.
+#ifdef VANTOREL_WITH_SOUND_SERVER
+#define SKIP_WITH_SOUND_SERVER() GTEST_SKIP() << "covered by the run without a sound server"
+#else
+#define SKIP_WITH_SOUND_SERVER() (void)0
+#endif
+
 TEST(audio_player, every_format_reaches_its_end_from_file_and_from_memory) {
   ASSERT_TRUE(files().error.isEmpty()) << files().error.toStdString();
   audio_player player;
@@ -85,6 +93,7 @@ TEST(audio_player, every_format_reaches_its_end_from_file_and_from_memory) {
 }
 
 TEST(audio_player, buffer_format_may_be_named) {
+  SKIP_WITH_SOUND_SERVER();
   ASSERT_TRUE(files().error.isEmpty());
   audio_player player;
   QSignalSpy finished(&player, &audio_player::finished);
@@ -96,6 +105,7 @@ TEST(audio_player, buffer_format_may_be_named) {
 }
 
 TEST(audio_player, looping_stop_and_replacing_give_no_end_notice) {
+  SKIP_WITH_SOUND_SERVER();
   ASSERT_TRUE(files().error.isEmpty());
   audio_player player;
   QSignalSpy finished(&player, &audio_player::finished);
@@ -139,6 +149,7 @@ TEST(audio_player, refuses_what_is_no_sound) {
 }
 
 TEST(audio_player, undecodable_data_fails_with_a_notice) {
+  SKIP_WITH_SOUND_SERVER();
   ASSERT_TRUE(files().error.isEmpty());
   audio_player player;
   QSignalSpy finished(&player, &audio_player::finished);
