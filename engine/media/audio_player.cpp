@@ -1,6 +1,8 @@
 #include "engine/media/audio_player.h"
 
 #include <QAudioOutput>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaPlayer>
@@ -112,4 +114,55 @@ void audio_player::on_error() {
   playing_ = false;
   player_->stop();
   emit failed(QStringLiteral("The sound could not be played."));
+}
+
+sound_probe audio_player::probe(const QByteArray& data, const QString& format, int timeout_ms) {
+  sound_probe out;
+  const QString sniffed = media_backend::sniff_audio_format(data.left(16));
+  QString fmt = format.toLower();
+  if (fmt == QLatin1String("oga")) fmt = QStringLiteral("ogg");
+  if (fmt.isEmpty()) fmt = sniffed;
+  if (data.isEmpty() || data.size() > MAX_BUFFER_BYTES || !FORMATS.contains(fmt) || sniffed != fmt) {
+    out.error = QStringLiteral("The sound is not WAV, MP3 or Ogg Vorbis data.");
+    return out;
+  }
+  media_backend::select_gstreamer();
+  QByteArray copy = data;
+  QBuffer buffer(&copy);
+  buffer.open(QIODevice::ReadOnly);
+  QMediaPlayer player;  // it only loads; GStreamer needs an output all the same
+  QAudioOutput silent;
+  silent.setMuted(true);
+  player.setAudioOutput(&silent);
+  QEventLoop loop;
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  auto check = [&] {
+    const QMediaPlayer::MediaStatus st = player.mediaStatus();
+    if (st == QMediaPlayer::InvalidMedia || st == QMediaPlayer::LoadedMedia ||
+        st == QMediaPlayer::BufferedMedia || player.error() != QMediaPlayer::NoError)
+      loop.quit();
+  };
+  QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, check);
+  QObject::connect(&player, &QMediaPlayer::durationChanged, &loop, check);
+  QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, check);
+  player.setSourceDevice(&buffer, QUrl(QStringLiteral("sound.") + fmt));
+  limit.start(qMax(1, timeout_ms));
+  check();
+  if (limit.isActive()) loop.exec();
+  const bool loaded = player.mediaStatus() == QMediaPlayer::LoadedMedia ||
+                      player.mediaStatus() == QMediaPlayer::BufferedMedia;
+  // An MP3 without a length header reports no duration until played: count its frames.
+  double seconds = player.duration() / 1000.0;
+  if (loaded && seconds <= 0 && fmt == QLatin1String("mp3")) seconds = media_backend::mp3_duration_s(data);
+  if (player.error() == QMediaPlayer::NoError && loaded && seconds > 0) {
+    out.ok = true;
+    out.duration_s = seconds;
+    out.format = fmt;
+  } else {
+    out.error = QStringLiteral("The sound could not be decoded.");
+  }
+  player.setSource(QUrl());
+  return out;
 }

@@ -15,6 +15,14 @@
 class QAudioOutput;
 class QMediaPlayer;
 
+// What `audio_player::probe` found out about a sound.
+struct sound_probe {
+  bool ok = false;
+  double duration_s = 0.0;  // > 0 when ok
+  QString format;           // "wav", "mp3" or "ogg"
+  QString error;            // a sentence when not ok
+};
+
 class audio_player : public QObject {
   Q_OBJECT
 
@@ -39,6 +47,11 @@ class audio_player : public QObject {
   bool looping() const { return looping_; }
   // Position in the current stream, seconds.
   double position_s() const;
+
+  // Checks that bytes decode as a sound of positive length before they are kept (an imported
+  // track). Waits for the decoder in a local event loop, at most `timeout_ms`.
+  static sound_probe probe(const QByteArray& data, const QString& format = QString(),
+                           int timeout_ms = 5000);
 
  signals:
   void finished();

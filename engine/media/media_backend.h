@@ -13,4 +13,8 @@ void select_gstreamer();
 // "wav", "mp3", "ogg" from the first bytes of a sound, or "" when unrecognised.
 QString sniff_audio_format(const QByteArray& head);
 
+// The playing time of an MPEG audio stream, from its frame headers (after any ID3v2 tag);
+// 0 when no valid frame is found.
+double mp3_duration_s(const QByteArray& data);
+
 }  // namespace media_backend

@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -162,6 +163,23 @@ TEST(audio_player, undecodable_data_fails_with_a_notice) {
   EXPECT_EQ(failed.count(), 1);
   EXPECT_EQ(finished.count(), 0);
   EXPECT_FALSE(player.is_playing());
+}
+
+TEST(audio_player, probe_tells_playable_sounds_and_their_length) {
+  ASSERT_TRUE(files().error.isEmpty());
+  for (const char* name : SOUNDS) {
+    const sound_probe p = audio_player::probe(files().bytes(name));
+    EXPECT_TRUE(p.ok) << name << ": " << p.error.toStdString();
+    EXPECT_NEAR(p.duration_s, 0.4, 0.1) << name;
+    EXPECT_EQ(p.format, QFileInfo(name).suffix());
+  }
+  QByteArray broken = files().bytes("tone.ogg").left(64);
+  broken += QByteArray(4096, 'z');
+  const sound_probe bad = audio_player::probe(broken);
+  EXPECT_FALSE(bad.ok);
+  EXPECT_FALSE(bad.error.isEmpty());
+  EXPECT_FALSE(audio_player::probe("plain text").ok);
+  EXPECT_FALSE(audio_player::probe(files().bytes("tone.wav"), "mp3").ok);
 }
 
 TEST(media_backend, sniffs_sound_formats) {
