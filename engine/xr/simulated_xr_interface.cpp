@@ -1,6 +1,7 @@
 #include "engine/xr/simulated_xr_interface.h"
 
-simulated_xr_interface::simulated_xr_interface(QObject* parent) : xr_interface(parent) {
+simulated_xr_interface::simulated_xr_interface(QObject* parent, const QString& name)
+    : xr_interface(parent), name_of_interface_(name) {
   pending_head_.valid = true;
   pending_head_.position = QVector3D(0, 1.6f, 0);
 }

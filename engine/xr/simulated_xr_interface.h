@@ -8,9 +8,11 @@ class simulated_xr_interface : public xr_interface {
   Q_OBJECT
 
  public:
-  explicit simulated_xr_interface(QObject* parent = nullptr);
+  // `name` lets a test stand it in for another interface ("OpenXR").
+  explicit simulated_xr_interface(QObject* parent = nullptr,
+                                  const QString& name = QStringLiteral("Simulated"));
 
-  QString interface_name() const override { return QStringLiteral("Simulated"); }
+  QString interface_name() const override { return name_of_interface_; }
   bool initialize() override;
   void uninitialize() override;
   void process_frame() override;
@@ -32,6 +34,7 @@ class simulated_xr_interface : public xr_interface {
   int frames_submitted() const { return frames_; }
 
  private:
+  QString name_of_interface_;
   bool present_ = true;
   QString absent_reason_;
   unsigned caps_ = CAP_STEREO | CAP_VR;

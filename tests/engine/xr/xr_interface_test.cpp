@@ -4,6 +4,7 @@
 
 #include "engine/xr/openxr_interface.h"
 #include "engine/xr/simulated_xr_interface.h"
+#include "engine/xr/xr_registry.h"
 
 namespace {
 
@@ -109,6 +110,26 @@ TEST(simulated_xr_interface, poses_and_inputs_follow_the_frames) {
   xr.uninitialize();
   EXPECT_EQ(released.count(), 2);
   EXPECT_FALSE(xr.is_button_pressed("left", "home"));
+}
+
+TEST(xr_registry, finds_live_interfaces_by_name) {
+  EXPECT_EQ(xr_registry::find("OpenXR"), nullptr);
+  auto* stand_in = new simulated_xr_interface(nullptr, "OpenXR");
+  simulated_xr_interface sim;
+  xr_registry::add(stand_in);
+  xr_registry::add(&sim);
+  EXPECT_EQ(xr_registry::find("OpenXR"), stand_in);
+  EXPECT_EQ(xr_registry::find("Simulated"), &sim);
+  EXPECT_EQ(xr_registry::all().size(), 2);
+
+  openxr_interface real;  // same name: replaces the stand-in
+  xr_registry::add(&real);
+  EXPECT_EQ(xr_registry::find("OpenXR"), &real);
+  xr_registry::add(stand_in);
+  delete stand_in;  // freed interfaces drop out
+  EXPECT_EQ(xr_registry::find("OpenXR"), nullptr);
+  xr_registry::remove(&sim);
+  EXPECT_TRUE(xr_registry::all().isEmpty());
 }
 
 }  // namespace
