@@ -9,7 +9,8 @@
 //
 // Every accepted utterance gets exactly one final notice: `utterance_ended` when it was spoken
 // to its end, `utterance_cancelled` when `stop`, an interrupting `speak` or the watchdog ended
-// it. Destroying the service silences it without notices. `utterance_started` comes when it goes to the engine.
+// it. Destroying the service silences it without notices. `utterance_started` comes when the
+// utterance goes to the engine.
 // Notices are never emitted from inside `speak` or `stop` for the utterance being added, so a
 // handler may call them freely; cancellations of earlier utterances are.
 //

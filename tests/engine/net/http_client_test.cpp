@@ -120,6 +120,8 @@ TEST(http_client, failures_are_told_apart) {
        http_result_kind::other, "too_many_redirects"},
       {"redirect with limit 0", server().url("/redirect/1"), 10, 0, 1 << 20, true,
        http_result_kind::other, "too_many_redirects"},
+      {"redirect leaving https", server().url("/to_http"), 10, 2, 1 << 20, true,
+       http_result_kind::other, "insecure_redirect"},
       {"announced body over the limit", server().url("/big/200000"), 10, 2, 100000, true,
        http_result_kind::other, "body_too_large"},
       {"streamed body over the limit", server().url("/stream/8000000"), 10, 2, 100000, true,
