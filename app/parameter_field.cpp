@@ -5,7 +5,7 @@
 #include <cmath>
 
 parameter_field::parameter_field(const studio_fields::spec& spec, QWidget* parent)
-    : QDoubleSpinBox(parent), key_(spec.key), step_(spec.step) {
+    : arithmetic_spin_box(parent), key_(spec.key), step_(spec.step) {
   setObjectName("Field_" + spec.key);
   setDecimals(studio_fields::decimals_for(spec.step));
   setRange(spec.minimum, spec.maximum);
@@ -24,7 +24,7 @@ double parameter_field::snapped(double value) const {
 }
 
 double parameter_field::commit() {
-  interpretText();
+  commit_typed_text();
   show_value(value());
   return value();
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "app/gear_lab.h"
@@ -272,6 +273,25 @@ TEST_F(studio_archive_test, stale_samples_never_block_a_save_and_robot_has_none)
   EXPECT_FALSE(studio_archive::load("robotics", *robot).error.isEmpty());
   const studio_archive::loaded missing = studio_archive::load("heart", *robot);
   EXPECT_FALSE(missing.error.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(parameter_field_test, typed_text_is_evaluated_clamped_and_snapped) {
+  const studio_fields::spec spec{"height_m", "Release height · m", 1, 30, 0.5};
+  struct row {
+    const char* typed;
+    double expected;
+  };
+  const row ROWS[] = {{"2*5", 10.0}, {"7.3", 7.5}, {"1000", 30.0}, {"-4", 1.0}, {"oops", 12.0}};
+  for (const row& r : ROWS) {
+    parameter_field field(spec);
+    field.setValue(12.0);
+    field.findChild<QLineEdit*>()->setText(r.typed);
+    EXPECT_DOUBLE_EQ(field.commit(), r.expected) << r.typed;
+  }
 }
 
 }  // namespace
