@@ -21,7 +21,7 @@ studio_controls gear_lab::build_panel(simulation& model, double time_scale, cons
   studio_controls c;
   studio_actions* act = &actions;
   auto button = [&](const QString& label, std::function<void()> action) {
-    QPushButton* b = kit.button(label, std::move(action), column);
+    QPushButton* b = kit.button(panel_kit::literal(label), std::move(action), column);
     studio_panel::add(column, b);
     return b;
   };
@@ -46,6 +46,7 @@ studio_controls gear_lab::build_panel(simulation& model, double time_scale, cons
   readings->setAttribute(Qt::WA_TransparentForMouseEvents);
   if (!readout->layout()) new QVBoxLayout(readout);
   readout->layout()->addWidget(readings);
+  readings->show();  // at once: the readout box is sized from what it shows
   c.readings = readings;
 
   auto* graph = new history_graph(column);

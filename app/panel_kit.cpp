@@ -19,3 +19,8 @@ panel_kit panel_kit::plain() {
   };
   return kit;
 }
+
+QString panel_kit::literal(const QString& label) {
+  QString text = label;
+  return text.replace('&', "&&");
+}

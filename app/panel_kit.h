@@ -19,4 +19,7 @@ struct panel_kit {
   bool mobile_ui = false;
 
   static panel_kit plain();
+  // A button label as Qt reads it: "&" marks an access key there, so a literal "&" (as in
+  // "Apply & reset") is doubled.
+  static QString literal(const QString& label);
 };

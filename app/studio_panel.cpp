@@ -77,7 +77,7 @@ studio_controls studio_panel::build(const inputs& in, const panel_kit& kit,
   const QVariantMap params = in.model ? in.model->parameters : QVariantMap();
   studio_actions* act = &actions;
   auto button = [&](const QString& label, std::function<void()> action) {
-    QPushButton* b = kit.button(label, std::move(action), column);
+    QPushButton* b = kit.button(panel_kit::literal(label), std::move(action), column);
     add(column, b);
     return b;
   };
@@ -306,6 +306,7 @@ studio_controls studio_panel::build(const inputs& in, const panel_kit& kit,
   readings->setObjectName("Readings");
   readings->setAttribute(Qt::WA_TransparentForMouseEvents);
   layout_of(readout)->addWidget(readings);
+  readings->show();  // at once: the readout box is sized from what it shows
   c.readings = readings;
   c.selection = paragraph(kit,
                           id == "heart" ? QString("Click a chamber to inspect its pathway.")

@@ -21,7 +21,7 @@ namespace {
 
 QPushButton* button_named(QWidget* root, const QString& label) {
   for (QPushButton* b : root->findChildren<QPushButton*>())
-    if (b->text() == label) return b;
+    if (b->text() == panel_kit::literal(label)) return b;
   return nullptr;
 }
 
