@@ -1,8 +1,11 @@
-// The game's entry point.
+// The game's entry point: parses the switches, opens the window and runs the event loop.
 #include <QApplication>
-#include <QMainWindow>
-#include <QOpenGLWidget>
 #include <QSurfaceFormat>
+
+#include "app/button_presentation.h"
+#include "app/game_window.h"
+#include "engine/core/launch_options.h"
+#include "engine/core/termination_signals.h"
 
 int main(int argc, char** argv) {
   QSurfaceFormat format;
@@ -15,10 +18,19 @@ int main(int argc, char** argv) {
   app.setApplicationName(VANTOREL_APP_NAME);
   app.setApplicationVersion(VANTOREL_APP_VERSION);
 
-  QMainWindow window;
-  window.setWindowTitle("Vantorel");
-  window.setCentralWidget(new QOpenGLWidget(&window));
-  window.resize(1280, 720);
+  // QApplication has taken its own options (-platform, ...); the rest are the game's.
+  const launch_options options = launch_options::parse(app.arguments().mid(1));
+  launch_options::set_current(options);
+
+  // Exists before any screen, for the whole run: every button, dialog and menu added later
+  // gets its icon and wording from it.
+  button_presentation presentation;
+
+  game_window window(options);
+  // A polite kill closes the window like the player would, so the same clean exit runs.
+  termination_signals terminate;
+  QObject::connect(&terminate, &termination_signals::termination_requested, &window,
+                   &QWidget::close);
   window.show();
   return app.exec();
 }

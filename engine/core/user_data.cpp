@@ -16,6 +16,8 @@ QString folder() {
   return QDir::cleanPath(dir);
 }
 
-QString path(const QString& name) { return folder() + "/" + name; }
+QString path(const QString& name) {
+  return folder() + "/" + name;
+}
 
-} // namespace user_data
+}  // namespace user_data

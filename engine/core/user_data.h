@@ -11,4 +11,4 @@ QString folder();
 // A file inside the folder. `name` must be a plain relative name (no "..", no leading "/").
 QString path(const QString& name);
 
-} // namespace user_data
+}  // namespace user_data

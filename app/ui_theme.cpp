@@ -1,0 +1,166 @@
+#include "app/ui_theme.h"
+
+#include <QFont>
+#include <QGraphicsDropShadowEffect>
+#include <QStyle>
+
+namespace {
+
+constexpr const char* THEMED_PROPERTY = "ui_theme_applied";
+
+QString rgba(const QColor& c) {
+  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QString rule(const QString& selectors, const QString& body) { return selectors + " {\n  " + body + "\n}\n"; }
+
+// Joins every selector with a pseudo-state or sub-control suffix: "A, B" + ":hover".
+QString each(const QStringList& selectors, const QString& suffix) {
+  QStringList out;
+  for (const QString& s : selectors) out << s + suffix;
+  return out.join(", ");
+}
+
+}  // namespace
+
+QString ui_theme::style_box::css_without_margins() const {
+  return QStringLiteral("background-color: %1; border-style: solid; border-color: %2; "
+                        "border-width: %3px %4px %5px %6px; border-radius: %7px;")
+      .arg(rgba(fill), rgba(edge))
+      .arg(border_top)
+      .arg(border_right)
+      .arg(border_bottom)
+      .arg(border_left)
+      .arg(radius);
+}
+
+QString ui_theme::style_box::css() const {
+  return css_without_margins() + QStringLiteral(" padding: %1px %2px %3px %4px;")
+                                     .arg(margin_top)
+                                     .arg(margin_right)
+                                     .arg(margin_bottom)
+                                     .arg(margin_left);
+}
+
+ui_theme::style_box ui_theme::box(const QColor& fill, const QColor& edge, int radius) {
+  style_box b;
+  b.fill = fill;
+  b.edge = edge;
+  b.radius = radius;
+  return b;
+}
+
+ui_theme::theme ui_theme::create() {
+  theme t;
+  const QColor ink(INK), surface(SURFACE), edge(EDGE), teal(TEAL), paper(PAPER), muted(MUTED), amber(AMBER);
+  QString sheet;
+
+  // Panel containers: the panel box, then its own edge colour and a heavier top border.
+  style_box panel = box(QColor::fromRgba(PANEL_FILL), edge, 14);
+  panel.edge = QColor(PANEL_EDGE);
+  panel.border_top = 2;
+  sheet += rule(QStringLiteral("[%1=\"true\"]").arg(PANEL_PROPERTY), panel.css());
+
+  // Dialog panels and popup menus.
+  sheet += rule("QDialog, modal_dialog", box(ink, edge, 14).css() + " color: " + rgba(paper) + ";");
+  sheet += rule("QMenu", box(ink, edge).css() + " color: " + rgba(paper) + ";");
+  sheet += rule("QMenu::item", "padding: 6px 12px; background-color: transparent;");
+  sheet += rule("QMenu::item:selected", "background-color: " + rgba(surface) + "; color: " + rgba(paper) + ";");
+
+  // Buttons, option buttons, toggle switches and check boxes alike.
+  const QStringList buttons = {"QPushButton", "QToolButton", "QCheckBox", "QRadioButton", "QComboBox",
+                               "toggle_switch"};
+  const QString text_normal = " color: " + rgba(paper) + ";";
+  sheet += rule(buttons.join(", "), box(surface, edge).css() + text_normal + " icon-size: 24px;");
+  sheet += rule(each(buttons, ":hover"), box(surface, edge).css() + text_normal);
+  sheet += rule(each(buttons, ":focus"), "border: 2px solid " + rgba(teal) + ";");
+  sheet += rule(each(buttons, ":pressed") + ", " + each(buttons, ":checked") + ", " + each(buttons, ":hover:pressed"),
+                box(QColor(PRESSED_FILL), teal).css() + text_normal);
+  sheet += rule(each(buttons, ":disabled"),
+                box(QColor(DISABLED_FILL), QColor(DISABLED_EDGE)).css() + " color: " + rgba(muted) + ";");
+
+  // Check marks and option marks, drawn in the theme's colours so they read on the dark fill.
+  sheet += rule("QCheckBox::indicator, QRadioButton::indicator",
+                "width: 16px; height: 16px; background-color: " + rgba(ink) + "; border: 1px solid " + rgba(muted) +
+                    "; border-radius: 4px;");
+  sheet += rule("QRadioButton::indicator", "border-radius: 9px;");
+  sheet += rule("QCheckBox::indicator:checked, QRadioButton::indicator:checked",
+                "background-color: " + rgba(teal) + "; border-color: " + rgba(teal) + ";");
+  sheet += rule("QCheckBox::indicator:disabled, QRadioButton::indicator:disabled",
+                "border-color: " + rgba(QColor(DISABLED_EDGE)) + ";");
+
+  // Text colour of labels, rich text, check boxes, toggle switches and menus.
+  sheet += rule("QLabel, QTextBrowser, QCheckBox, QRadioButton, toggle_switch, QMenu", "color: " + rgba(paper) + ";");
+
+  // Text fields.
+  const QStringList fields = {"QLineEdit", "QPlainTextEdit", "QTextEdit[readOnly=\"false\"]", "QAbstractSpinBox"};
+  const QString field_text = " color: " + rgba(paper) + "; selection-background-color: " + rgba(QColor(SELECTION)) +
+                             "; selection-color: " + rgba(paper) + ";";
+  sheet += rule(fields.join(", "), box(ink, edge, 8).css() + field_text);
+  sheet += rule(each(fields, ":focus"), box(ink, teal, 8).css() + field_text);
+
+  // Horizontal sliders: track, the filled grabber area, and its highlight on hover.
+  sheet += rule("QSlider::groove:horizontal", box(edge, edge, 3).css_without_margins() + " height: 6px;");
+  sheet += rule("QSlider::sub-page:horizontal", box(teal, teal, 3).css_without_margins());
+  sheet += rule("QSlider::sub-page:horizontal:hover", box(amber, amber, 3).css_without_margins());
+  sheet += rule("QSlider::handle:horizontal",
+                box(teal, teal, 3).css_without_margins() + " width: 14px; margin: -6px 0px;");
+  sheet += rule("QSlider::handle:horizontal:hover", box(amber, amber, 3).css_without_margins());
+  t.style_sheet = sheet;
+
+  // The palette, for everything the style sheet leaves to it (rich text, placeholders, caret).
+  QPalette p;
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const bool off = g == QPalette::Disabled;
+    p.setColor(g, QPalette::Window, ink);
+    p.setColor(g, QPalette::WindowText, off ? muted : paper);
+    p.setColor(g, QPalette::Base, ink);
+    p.setColor(g, QPalette::AlternateBase, surface);
+    p.setColor(g, QPalette::Text, off ? muted : paper);
+    p.setColor(g, QPalette::BrightText, paper);
+    p.setColor(g, QPalette::Button, off ? QColor(DISABLED_FILL) : surface);
+    p.setColor(g, QPalette::ButtonText, off ? muted : paper);
+    p.setColor(g, QPalette::Highlight, QColor(SELECTION));
+    p.setColor(g, QPalette::HighlightedText, paper);
+    p.setColor(g, QPalette::PlaceholderText, muted);
+    p.setColor(g, QPalette::ToolTipBase, ink);
+    p.setColor(g, QPalette::ToolTipText, paper);
+    p.setColor(g, QPalette::Link, teal);
+    p.setColor(g, QPalette::LinkVisited, teal);
+    p.setColor(g, QPalette::Light, QColor(PANEL_EDGE));
+    p.setColor(g, QPalette::Midlight, edge);
+    p.setColor(g, QPalette::Mid, edge);
+    p.setColor(g, QPalette::Dark, QColor(DISABLED_EDGE));
+    p.setColor(g, QPalette::Shadow, ink);
+  }
+  t.palette = p;
+  return t;
+}
+
+void ui_theme::theme::apply(QWidget* root) const {
+  if (!root) return;
+  QFont f = root->font();
+  f.setPixelSize(default_font_size);
+  root->setFont(f);
+  root->setPalette(palette);
+  root->setStyleSheet(style_sheet);
+  root->setProperty(THEMED_PROPERTY, true);
+}
+
+void ui_theme::make_panel(QWidget* w) {
+  if (!w) return;
+  w->setProperty(PANEL_PROPERTY, true);
+  w->setAttribute(Qt::WA_StyledBackground, true);
+  auto* shadow = new QGraphicsDropShadowEffect(w);
+  shadow->setColor(panel_shadow());
+  shadow->setBlurRadius(PANEL_SHADOW_SIZE);
+  shadow->setOffset(0, PANEL_SHADOW_OFFSET_Y);
+  w->setGraphicsEffect(shadow);
+  // Re-read the style sheet now that the property selector matches.
+  w->style()->unpolish(w);
+  w->style()->polish(w);
+}
+
+bool ui_theme::is_panel(const QWidget* w) { return w && w->property(PANEL_PROPERTY).toBool(); }
+
+bool ui_theme::has_theme(const QWidget* root) { return root && root->property(THEMED_PROPERTY).toBool(); }
