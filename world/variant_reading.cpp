@@ -3,6 +3,8 @@
 #include <QVariantList>
 #include <cmath>
 
+#include "engine/core/vec3.h"
+
 std::optional<double> variant_reading::finite_number(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::Int:
@@ -32,7 +34,12 @@ std::optional<QString> variant_reading::text(const QVariant& value) {
 
 std::optional<QVector3D> variant_reading::finite_vector(const QVariant& value) {
   double c[3] = {0, 0, 0};
-  if (value.typeId() == QMetaType::QVector3D) {
+  if (value.metaType() == QMetaType::fromType<vec3>()) {
+    const vec3 v = value.value<vec3>();
+    c[0] = v.x;
+    c[1] = v.y;
+    c[2] = v.z;
+  } else if (value.typeId() == QMetaType::QVector3D) {
     const QVector3D v = value.value<QVector3D>();
     c[0] = v.x();
     c[1] = v.y();
@@ -54,5 +61,5 @@ std::optional<QVector3D> variant_reading::finite_vector(const QVariant& value) {
 }
 
 QVariant variant_reading::vector_value(const QVector3D& v) {
-  return QVariantList{double(v.x()), double(v.y()), double(v.z())};
+  return QVariant::fromValue(vec3{double(v.x()), double(v.y()), double(v.z())});
 }

@@ -20,6 +20,7 @@ public:
   static std::optional<QString> text(const QVariant& value);
   // A 3-vector with finite components from a vec3, a QVector3D, or a list of three numbers.
   static std::optional<QVector3D> finite_vector(const QVariant& value);
-  // The form vectors are written in records (what the config files store).
+  // The form vectors are written in records: the core's vec3, which config files store as
+  // vec3(x, y, z).
   static QVariant vector_value(const QVector3D& v);
 };

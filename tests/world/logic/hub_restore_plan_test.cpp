@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/vec3.h"
 #include "world/hub_restore_plan.h"
 
 namespace {
@@ -26,6 +27,8 @@ TEST(hub_restore_plan, position_decides_acceptance) {
   const row rows[] = {
       {"finite near", vec(3, 0.5, -4), true},
       {"QVector3D", QVariant::fromValue(QVector3D(1, 2, 3)), true},
+      {"vec3", QVariant::fromValue(vec3{1, 2, 3}), true},
+      {"vec3 nan", QVariant::fromValue(vec3{1, NaN, 3}), false},
       {"at 1000 m", vec(1000, 0, 0), true},
       {"beyond 1000 m", vec(1000.5, 0, 0), false},
       {"nan", vec(NaN, 0, 0), false},
