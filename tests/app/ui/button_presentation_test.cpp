@@ -8,10 +8,10 @@
 #include "app/button_presentation.h"
 #include "app/desktop_shortcuts.h"
 #include "app/menu_history.h"
-#include "app/ui_mark_access.h"
+#include "engine/ui/ui_marks.h"
 #include "ui_test_support.h"
 
-namespace marks = ui_mark_access;
+namespace marks = ui_marks;
 
 TEST(button_presentation_icons, icon_for_a_label) {
   struct row {
