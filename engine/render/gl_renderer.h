@@ -1,0 +1,124 @@
+#pragma once
+// gl_renderer: draws a world3d with OpenGL 3.3 core into the framebuffer bound by the caller's
+// surface. One renderer per GL context. GPU objects (buffers, vertex arrays, textures, programs)
+// are made lazily from the scene's resources and cached per resource; a resource whose version
+// changed is uploaded again, and a resource that died is freed on the next frame.
+//
+// Life cycle: initialize() and render() with the context current; release() before the context
+// goes away (the surfaces call it from QOpenGLContext::aboutToBeDestroyed). The destructor frees
+// nothing on the GL side: by then the context may be gone.
+//
+// Per frame: an optional shadow pass (one directional light, one shadow map), the background
+// (clear colour or procedural sky), opaque batches as instanced draws, then transparent draws and
+// labels back to front, then overlays (no depth test). Lighting is a forward pass with the sun,
+// ambient light and up to eight point lights in a uniform block; colours are lit in linear space
+// and tone mapped (linear clamp or filmic) to sRGB output.
+#include <QHash>
+#include <QOpenGLExtraFunctions>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/render_list.h"
+
+class world3d;
+class texture;
+class label3d;
+class multi_mesh_instance;
+class shader_material;
+class standard_material;
+
+class gl_renderer : protected QOpenGLExtraFunctions {
+public:
+  struct frame_stats {
+    int draw_calls = 0;
+    int instances = 0;
+    long long triangles = 0;
+    int culled = 0;
+    int shadow_draws = 0;
+  };
+
+  gl_renderer();
+  ~gl_renderer();
+  gl_renderer(const gl_renderer&) = delete;
+  gl_renderer& operator=(const gl_renderer&) = delete;
+
+  // Compiles the built-in programs. False (with last_error()) when the context is unusable.
+  bool initialize();
+  bool is_initialized() const { return initialized_; }
+  // Draws `world` into the framebuffer object `target_fbo` (0 = the default one) of
+  // `pixel_size` pixels. `device_pixel_ratio` scales fixed-size labels.
+  void render(const world3d& world, const QSize& pixel_size, unsigned target_fbo,
+              float device_pixel_ratio = 1.0f);
+  // Frees every GL object. Needs the context current. Safe to call twice.
+  void release();
+
+  const frame_stats& stats() const { return stats_; }
+  const render_list& last_list() const { return list_; }
+  // Errors met so far (shader compilation of custom materials, incomplete framebuffers).
+  QString last_error() const { return error_; }
+
+private:
+  struct program;
+  struct gpu_mesh;
+  struct gpu_texture;
+  struct gpu_multi;
+
+  program* compile(const QByteArray& vs, const QByteArray& fs, const QByteArray& name);
+  program* custom_program(const shader_material& m);
+  gpu_mesh* mesh_for(const render_list::batch& b);
+  unsigned texture_for(const std::shared_ptr<texture>& t);
+  unsigned label_texture(const label3d* l);
+  gpu_multi* multi_for(const multi_mesh_instance* mm);
+  void sweep();
+
+  void upload_instances();
+  void bind_instances(unsigned buffer, size_t byte_offset);
+  void shadow_pass(const world3d& world, const QSize& size);
+  void draw_sky(const world3d& world);
+  void draw_batch(const render_list::batch& b, size_t instance_offset, bool shadow);
+  void set_material_state(const material& m, bool transparent);
+  void use_standard(const standard_material& m, bool skinned, const world3d& world);
+  void draw_label(const render_list::label_item& item, float dpr, const QSize& size);
+  void upload_bones(const std::vector<QMatrix4x4>& bones);
+
+  bool initialized_ = false;
+  QString error_;
+  frame_stats stats_;
+  render_list list_;
+  QSize frame_size_;
+
+  std::vector<std::unique_ptr<program>> programs_;
+  program* standard_ = nullptr;
+  program* standard_skinned_ = nullptr;
+  program* depth_ = nullptr;
+  program* depth_skinned_ = nullptr;
+  program* sky_ = nullptr;
+  program* label_ = nullptr;
+  std::map<std::pair<uint64_t, QString>, program*> custom_;
+  QHash<uint64_t, bool> failed_custom_;
+
+  std::unordered_map<const void*, std::unique_ptr<gpu_mesh>> meshes_;
+  std::unordered_map<const void*, std::unique_ptr<gpu_texture>> textures_;
+  std::unordered_map<const void*, std::unique_ptr<gpu_texture>> labels_;
+  std::unordered_map<const void*, std::unique_ptr<gpu_multi>> multis_;
+
+  unsigned instance_buffer_ = 0;
+  size_t instance_capacity_ = 0;
+  std::vector<float> instance_data_;
+  std::vector<size_t> opaque_offsets_, shadow_offsets_, transparent_offsets_;
+  unsigned lights_ubo_ = 0;
+  unsigned bones_ubo_ = 0;
+  unsigned empty_vao_ = 0;
+  unsigned quad_vao_ = 0, quad_vbo_ = 0;
+  unsigned white_texture_ = 0;
+  unsigned shadow_fbo_ = 0, shadow_texture_ = 0;
+  int shadow_size_ = 0;
+  QMatrix4x4 light_matrix_;
+  bool shadow_ready_ = false;
+  program* current_ = nullptr;
+};
