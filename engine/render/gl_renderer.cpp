@@ -1,8 +1,10 @@
 #include "engine/render/gl_renderer.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/render/label3d.h"
@@ -26,10 +28,12 @@ enum attribute : GLuint {
   A_WEIGHTS = 5,
   I_MODEL = 6,     // 6..9
   I_COLOUR = 10,
-  I_NORMAL = 11,   // 11..13
+  I_LIGHTS = 11,   // packed indices of the point lights reaching the copy (integer)
 };
-constexpr int INSTANCE_FLOATS = 16 + 4 + 12;  // model, colour, normal matrix (3 x vec4 padded)
+constexpr int INSTANCE_FLOATS = 16 + 4 + 1;  // model, colour, packed light indices
 constexpr GLuint LIGHTS_BINDING = 1;
+constexpr int VARIANT_SKINNED = 1, VARIANT_TEXTURED = 2, VARIANT_TRIPLANAR = 4,
+              VARIANT_VERTEX_COLOUR = 8, VARIANT_UNSHADED = 16;
 constexpr GLuint BONES_BINDING = 2;
 
 const char* COMMON_VS_INPUTS = R"(
@@ -41,9 +45,7 @@ layout(location = 4) in vec4 a_joints;
 layout(location = 5) in vec4 a_weights;
 layout(location = 6) in mat4 i_model;
 layout(location = 10) in vec4 i_colour;
-layout(location = 11) in vec4 i_normal0;
-layout(location = 12) in vec4 i_normal1;
-layout(location = 13) in vec4 i_normal2;
+layout(location = 11) in uint i_lights;
 uniform mat4 u_parent;
 uniform mat3 u_parent_normal;
 #ifdef SKINNED
@@ -56,11 +58,23 @@ uniform mat4 u_view_projection;
 uniform mat4 u_light_matrix;
 out vec3 v_world;
 out vec3 v_normal;
+#ifdef UVS
 out vec2 v_uv;
+#endif
+#ifdef VERTEX_COLOUR
 out vec4 v_colour;
+#endif
+#ifndef UNSHADED
+flat out uint v_lights;
+uniform int u_light_source;  // 0: per copy, 1: u_lights for the whole draw
+uniform uint u_lights;
+#endif
 void main() {
   vec4 p = vec4(a_position, 1.0);
   vec3 n = a_normal;
+#ifndef UNSHADED
+  v_lights = u_light_source == 0 ? i_lights : u_lights;
+#endif
 #ifdef SKINNED
   mat4 s = u_bones[int(a_joints.x)] * a_weights.x + u_bones[int(a_joints.y)] * a_weights.y +
            u_bones[int(a_joints.z)] * a_weights.z + u_bones[int(a_joints.w)] * a_weights.w;
@@ -68,26 +82,40 @@ void main() {
   n = mat3(s) * n;
 #endif
   vec4 w = u_parent * (i_model * p);
-  mat3 nm = u_parent_normal * mat3(i_normal0.xyz, i_normal1.xyz, i_normal2.xyz);
+  // Copies are expected to scale uniformly (boxes stay right under any scale).
+  mat3 nm = u_parent_normal * mat3(i_model);
   v_world = w.xyz;
   v_normal = nm * n;
+#ifdef UVS
   v_uv = a_uv;
+#endif
+#ifdef VERTEX_COLOUR
   v_colour = a_colour * i_colour;
+#endif
   gl_Position = u_view_projection * w;
 }
 )";
 
+// Variants by #define (only what a material uses is computed and interpolated):
+// TEXTURED, UVS (textured without triplanar), TRIPLANAR, VERTEX_COLOUR, UNSHADED, SKINNED.
 const char* STANDARD_FS = R"(
 in vec3 v_world;
 in vec3 v_normal;
+#ifdef UVS
 in vec2 v_uv;
+#endif
+#ifdef VERTEX_COLOUR
 in vec4 v_colour;
+#endif
+#ifndef UNSHADED
+flat in uint v_lights;
+#endif
 out vec4 frag_colour;
 uniform vec4 u_albedo;
 uniform float u_metallic;
 uniform float u_roughness;
 uniform vec3 u_emission;
-uniform int u_flags;  // 1 texture, 2 vertex colour, 4 unshaded, 8 triplanar, 16 receive shadow
+uniform int u_receive_shadow;
 uniform float u_uv_scale;
 uniform sampler2D u_albedo_texture;
 uniform sampler2DShadow u_shadow_map;
@@ -115,24 +143,27 @@ vec3 aces(vec3 x) {
 
 void main() {
   vec4 albedo = u_albedo;
-  if ((u_flags & 1) != 0) {
-    vec4 t;
-    if ((u_flags & 8) != 0) {
-      vec3 bw = abs(normalize(v_normal));
-      bw /= (bw.x + bw.y + bw.z);
-      vec3 q = v_world * u_uv_scale;
-      t = texture(u_albedo_texture, q.zy) * bw.x + texture(u_albedo_texture, q.xz) * bw.y +
-          texture(u_albedo_texture, q.xy) * bw.z;
-    } else {
-      t = texture(u_albedo_texture, v_uv * u_uv_scale);
-    }
-    albedo *= vec4(srgb_to_linear(t.rgb), t.a);
-  }
-  if ((u_flags & 2) != 0) albedo *= v_colour;
+#ifdef TEXTURED
+  vec4 t;
+#ifdef TRIPLANAR
+  vec3 bw = abs(normalize(v_normal));
+  bw /= (bw.x + bw.y + bw.z);
+  vec3 q = v_world * u_uv_scale;
+  t = texture(u_albedo_texture, q.zy) * bw.x + texture(u_albedo_texture, q.xz) * bw.y +
+      texture(u_albedo_texture, q.xy) * bw.z;
+#else
+  t = texture(u_albedo_texture, v_uv * u_uv_scale);
+#endif
+  albedo *= vec4(srgb_to_linear(t.rgb), t.a);
+#endif
+#ifdef VERTEX_COLOUR
+  albedo *= v_colour;
+#endif
   vec3 colour;
-  if ((u_flags & 4) != 0) {
-    colour = albedo.rgb + u_emission;
-  } else {
+#ifdef UNSHADED
+  colour = albedo.rgb + u_emission;
+#else
+  {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(u_camera_position - v_world);
@@ -146,7 +177,7 @@ void main() {
     float nl = dot(n, u_sun_direction);
     if (nl > 0.0) {
       float lit = 1.0;
-      if (u_shadow_on != 0 && (u_flags & 16) != 0) {
+      if (u_shadow_on != 0 && u_receive_shadow != 0) {
         vec4 lp = u_light_matrix * vec4(v_world + n * u_shadow_bias, 1.0);
         vec3 sc = lp.xyz / lp.w * 0.5 + 0.5;
         if (sc.x > 0.0 && sc.x < 1.0 && sc.y > 0.0 && sc.y < 1.0 && sc.z < 1.0)
@@ -156,20 +187,27 @@ void main() {
       vec3 spec = f0 * norm * pow(max(dot(n, h), 0.0), shininess) * spec_strength;
       colour += (diffuse + spec) * u_sun_colour * nl * lit;
     }
-    for (int i = 0; i < u_light_count.x; ++i) {
+    // Only the lights that reach this object (the loop ends early for the common case).
+    // v_lights packs up to eight 3-bit light indices and, from bit 24, their count.
+    int light_count = int(v_lights >> 24u);
+    for (int k = 0; k < light_count; ++k) {
+      int i = int((v_lights >> uint(3 * k)) & 7u);
       vec3 d = u_light_position_range[i].xyz - v_world;
-      float dist = length(d);
+      float d2 = dot(d, d);
       float range = u_light_position_range[i].w;
-      if (dist >= range) continue;
-      vec3 l = d / max(dist, 1e-4);
+      if (d2 >= range * range) continue;
+      float inv = inversesqrt(max(d2, 1e-8));
+      vec3 l = d * inv;
       float pl = dot(n, l);
       if (pl <= 0.0) continue;
-      float fall = pow(1.0 - dist / range, u_light_colour_attenuation[i].w);
+      float x = 1.0 - d2 * inv / range;
+      float fall = x * mix(1.0, x, clamp(u_light_colour_attenuation[i].w - 1.0, 0.0, 1.0));
       vec3 h = normalize(l + v);
       vec3 spec = f0 * norm * pow(max(dot(n, h), 0.0), shininess) * spec_strength;
       colour += (diffuse + spec) * u_light_colour_attenuation[i].rgb * pl * fall;
     }
   }
+#endif
   colour *= u_exposure;
   if (u_tonemap == 1) colour = aces(colour / max(u_white, 1e-3));
   else colour = clamp(colour, 0.0, 1.0);
@@ -290,7 +328,7 @@ const char* CUSTOM_DEFAULT_VERTEX = R"(
   mat4 model = u_parent * i_model;
   vec4 w = model * vec4(a_position, 1.0);
   v_world = w.xyz;
-  v_normal = u_parent_normal * mat3(i_normal0.xyz, i_normal1.xyz, i_normal2.xyz) * a_normal;
+  v_normal = u_parent_normal * mat3(i_model) * a_normal;
   v_uv = a_uv;
   v_colour = a_colour * i_colour;
   gl_Position = u_view_projection * w;
@@ -302,13 +340,23 @@ QVector3D linear(const QColor& c) {
 }
 QVector3D srgb(const QColor& c) { return QVector3D(c.redF(), c.greenF(), c.blueF()); }
 
-void put_instance(std::vector<float>& out, const QMatrix4x4& m, const QVector4D& colour) {
+// The indices of the set bits of `mask`, three bits each, with their count from bit 24.
+uint32_t light_list(uint8_t mask) {
+  uint32_t packed = 0, n = 0;
+  for (uint32_t i = 0; i < 8; ++i)
+    if (mask & (1u << i)) packed |= i << (3 * n++);
+  return packed | (n << 24);
+}
+
+void put_instance(std::vector<float>& out, const QMatrix4x4& m, const QVector4D& colour,
+                  uint8_t lights) {
   const float* d = m.constData();
   out.insert(out.end(), d, d + 16);
   out.insert(out.end(), {colour.x(), colour.y(), colour.z(), colour.w()});
-  const QMatrix3x3 n = m.normalMatrix();
-  const float* nd = n.constData();  // column major 3x3
-  for (int c = 0; c < 3; ++c) out.insert(out.end(), {nd[c * 3], nd[c * 3 + 1], nd[c * 3 + 2], 0});
+  const uint32_t l = light_list(lights);
+  float bits;
+  std::memcpy(&bits, &l, 4);  // read back as an integer attribute
+  out.push_back(bits);
 }
 
 QString glsl_type_of(const QVariant& v) {
@@ -433,9 +481,8 @@ bool gl_renderer::initialize() {
   initializeOpenGLFunctions();
   const QByteArray head = "#version 330 core\n";
   const QByteArray skinned = "#define SKINNED 1\n";
-  standard_ = compile(head + COMMON_VS_INPUTS + STANDARD_VS, head + STANDARD_FS, "standard");
-  standard_skinned_ = compile(head + skinned + COMMON_VS_INPUTS + STANDARD_VS, head + STANDARD_FS,
-                              "standard skinned");
+  standard_ = standard_program(0);
+  standard_skinned_ = standard_program(VARIANT_SKINNED);
   depth_ = compile(head + COMMON_VS_INPUTS + DEPTH_VS, head + DEPTH_FS, "depth");
   depth_skinned_ =
       compile(head + skinned + COMMON_VS_INPUTS + DEPTH_VS, head + DEPTH_FS, "depth skinned");
@@ -491,6 +538,7 @@ void gl_renderer::release() {
   programs_.clear();
   custom_.clear();
   failed_custom_.clear();
+  standard_variants_.clear();
   standard_ = standard_skinned_ = depth_ = depth_skinned_ = sky_ = label_ = nullptr;
   const GLuint buffers[] = {instance_buffer_, lights_ubo_, bones_ubo_, quad_vbo_};
   glDeleteBuffers(4, buffers);
@@ -502,6 +550,8 @@ void gl_renderer::release() {
   instance_buffer_ = lights_ubo_ = bones_ubo_ = quad_vbo_ = empty_vao_ = quad_vao_ = 0;
   white_texture_ = shadow_fbo_ = shadow_texture_ = 0;
   shadow_size_ = 0;
+  shadow_signature_.clear();
+  shadow_fit_radius_ = -1;
   instance_capacity_ = 0;
   initialized_ = false;
 }
@@ -573,7 +623,7 @@ gl_renderer::gpu_mesh* gl_renderer::mesh_for(const render_list::batch& b) {
   attr(A_COLOUR, 4, g.has_colour);
   attr(A_JOINTS, 4, g.has_skin);
   attr(A_WEIGHTS, 4, g.has_skin);
-  for (GLuint l = I_MODEL; l <= I_NORMAL + 2; ++l) {
+  for (GLuint l = I_MODEL; l <= I_LIGHTS; ++l) {
     glEnableVertexAttribArray(l);
     glVertexAttribDivisor(l, 1);
   }
@@ -671,7 +721,7 @@ gl_renderer::gpu_multi* gl_renderer::multi_for(const multi_mesh_instance* mm) {
     const int n = mm->visible_instance_count();
     data.reserve(size_t(n) * INSTANCE_FLOATS);
     for (int i = 0; i < n; ++i)
-      put_instance(data, mm->transforms()[size_t(i)], mm->colours()[size_t(i)]);
+      put_instance(data, mm->transforms()[size_t(i)], mm->colours()[size_t(i)], 0);
     glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
                  GL_STATIC_DRAW);
@@ -725,7 +775,9 @@ void gl_renderer::upload_instances() {
     for (const auto& b : list) {
       offs.push_back(instance_data_.size() * sizeof(float));
       if (b.multi) continue;
-      for (const QMatrix4x4& m : b.transforms) put_instance(instance_data_, m, QVector4D(1, 1, 1, 1));
+      for (size_t i = 0; i < b.transforms.size(); ++i)
+        put_instance(instance_data_, b.transforms[i], QVector4D(1, 1, 1, 1),
+                     i < b.light_masks.size() ? b.light_masks[i] : 0);
     }
   };
   gather(list_.opaque, opaque_offsets_);
@@ -749,8 +801,7 @@ void gl_renderer::bind_instances(unsigned buffer, size_t off) {
   for (int c = 0; c < 4; ++c)
     glVertexAttribPointer(I_MODEL + c, 4, GL_FLOAT, GL_FALSE, stride, at(size_t(c) * 4));
   glVertexAttribPointer(I_COLOUR, 4, GL_FLOAT, GL_FALSE, stride, at(16));
-  for (int c = 0; c < 3; ++c)
-    glVertexAttribPointer(I_NORMAL + c, 4, GL_FLOAT, GL_FALSE, stride, at(20 + size_t(c) * 4));
+  glVertexAttribIPointer(I_LIGHTS, 1, GL_UNSIGNED_INT, stride, at(20));
 }
 
 void gl_renderer::upload_bones(const std::vector<QMatrix4x4>& bones) {
@@ -794,7 +845,13 @@ void gl_renderer::set_material_state(const material& m, bool transparent) {
 }
 
 void gl_renderer::use_standard(const standard_material& m, bool skinned, const world3d& world) {
-  program* p = skinned ? standard_skinned_ : standard_;
+  const bool tex = m.albedo_texture && !m.albedo_texture->is_null();
+  const int variant = (skinned ? VARIANT_SKINNED : 0) | (tex ? VARIANT_TEXTURED : 0) |
+                      (tex && m.triplanar ? VARIANT_TRIPLANAR : 0) |
+                      (m.vertex_colour ? VARIANT_VERTEX_COLOUR : 0) |
+                      (m.unshaded ? VARIANT_UNSHADED : 0);
+  program* p = standard_program(variant);
+  if (!p) p = skinned ? standard_skinned_ : standard_;
   if (current_ != p) {
     current_ = p;
     glUseProgram(p->id);
@@ -825,13 +882,26 @@ void gl_renderer::use_standard(const standard_material& m, bool skinned, const w
   glUniform1f(p->loc(this, "u_roughness"), std::clamp(m.roughness, 0.0f, 1.0f));
   const QVector3D em = linear(m.emission) * m.emission_energy;
   glUniform3f(p->loc(this, "u_emission"), em.x(), em.y(), em.z());
-  const bool tex = m.albedo_texture && !m.albedo_texture->is_null();
-  const int flags = (tex ? 1 : 0) | (m.vertex_colour ? 2 : 0) | (m.unshaded ? 4 : 0) |
-                    (m.triplanar ? 8 : 0) | (m.receive_shadow ? 16 : 0);
-  glUniform1i(p->loc(this, "u_flags"), flags);
+  glUniform1i(p->loc(this, "u_receive_shadow"), m.receive_shadow ? 1 : 0);
   glUniform1f(p->loc(this, "u_uv_scale"), m.uv_scale);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex ? texture_for(m.albedo_texture) : white_texture_);
+}
+
+gl_renderer::program* gl_renderer::standard_program(int variant) {
+  auto it = standard_variants_.find(variant);
+  if (it != standard_variants_.end()) return it->second;
+  QByteArray defs = "#version 330 core\n";
+  if (variant & VARIANT_SKINNED) defs += "#define SKINNED 1\n";
+  if (variant & VARIANT_TEXTURED) defs += "#define TEXTURED 1\n";
+  if (variant & VARIANT_TRIPLANAR) defs += "#define TRIPLANAR 1\n";
+  if ((variant & VARIANT_TEXTURED) && !(variant & VARIANT_TRIPLANAR)) defs += "#define UVS 1\n";
+  if (variant & VARIANT_VERTEX_COLOUR) defs += "#define VERTEX_COLOUR 1\n";
+  if (variant & VARIANT_UNSHADED) defs += "#define UNSHADED 1\n";
+  program* p = compile(defs + COMMON_VS_INPUTS + STANDARD_VS, defs + STANDARD_FS,
+                       "standard " + QByteArray::number(variant));
+  standard_variants_[variant] = p;
+  return p;
 }
 
 gl_renderer::program* gl_renderer::custom_program(const shader_material& m) {
@@ -885,6 +955,12 @@ void gl_renderer::draw_batch(const render_list::batch& b, size_t instance_offset
   }
   if (b.skinned && !b.skin.empty()) upload_bones(b.skin);
   if (count <= 0) return;
+  const bool whole_draw = b.multi || b.skinned;
+  const GLint source = p->loc(this, "u_light_source");
+  if (source >= 0) {
+    glUniform1i(source, whole_draw ? 1 : 0);
+    if (whole_draw) glUniform1ui(p->loc(this, "u_lights"), light_list(b.mask));
+  }
   if (g->indexed)
     glDrawElementsInstanced(g->mode, g->count, GL_UNSIGNED_INT, nullptr, count);
   else
@@ -901,9 +977,9 @@ void gl_renderer::draw_batch(const render_list::batch& b, size_t instance_offset
   if (g->mode == GL_TRIANGLES) stats_.triangles += (long long)(g->count / 3) * count;
 }
 
-void gl_renderer::shadow_pass(const world3d& world, const QSize& size) {
+bool gl_renderer::fit_shadow(const world3d& world, const QSize& size) {
   shadow_ready_ = false;
-  if (!list_.sun_shadow || list_.shadow_casters.empty()) return;
+  if (!list_.sun_shadow || list_.shadow_casters.empty()) return false;
   const int want = std::clamp(world.env.shadow_map_size, 256, 8192);
   if (shadow_size_ != want) {
     if (!shadow_texture_) glGenTextures(1, &shadow_texture_);
@@ -924,9 +1000,10 @@ void gl_renderer::shadow_pass(const world3d& world, const QSize& size) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       error_ += QStringLiteral("shadow framebuffer incomplete\n");
       shadow_size_ = 0;
-      return;
+      return false;
     }
     shadow_size_ = want;
+    shadow_signature_.clear();
   }
   // Fit the map to a sphere around the part of the view within the shadow distance.
   const float dist = std::max(1.0f, std::min(world.env.shadow_distance, list_.far_plane));
@@ -948,6 +1025,18 @@ void gl_renderer::shadow_pass(const world3d& world, const QSize& size) {
   }
   QVector3D centre = list_.camera_position + list_.camera_forward * centre_along;
   const QVector3D dir = list_.sun_direction.normalized();
+  // Keep the fitted region while the camera moves a little, so an unchanged scene can reuse the
+  // last shadow map (the margin keeps the view covered meanwhile).
+  radius *= 1.15f;
+  if (std::fabs(radius - shadow_fit_radius_) < radius * 0.02f && dir == shadow_fit_dir_ &&
+      (centre - shadow_fit_centre_).length() < radius * 0.12f) {
+    centre = shadow_fit_centre_;
+    radius = shadow_fit_radius_;
+  } else {
+    shadow_fit_centre_ = centre;
+    shadow_fit_radius_ = radius;
+    shadow_fit_dir_ = dir;
+  }
   const QVector3D up = std::fabs(dir.y()) > 0.99f ? QVector3D(0, 0, 1) : QVector3D(0, 1, 0);
   QMatrix4x4 light_view;
   light_view.lookAt(QVector3D(), dir, up);
@@ -961,6 +1050,52 @@ void gl_renderer::shadow_pass(const world3d& world, const QSize& size) {
   proj.ortho(lc.x() - radius, lc.x() + radius, lc.y() - radius, lc.y() + radius,
              -lc.z() - depth_range, -lc.z() + depth_range);
   light_matrix_ = proj * light_view;
+
+  // Keep the casters whose bounds reach the map's region (a column along the light).
+  auto reaches = [&](const aabb& box) {
+    const QVector3D off = box.center() - centre;
+    const QVector3D side = off - QVector3D::dotProduct(off, dir) * dir;
+    return side.length() - box.size().length() * 0.5f < radius;
+  };
+  std::vector<render_list::batch> kept;
+  for (auto& b : list_.shadow_casters) {
+    if (b.multi) {
+      if (reaches(b.multi->local_bounds().transformed(b.multi_world))) kept.push_back(std::move(b));
+      continue;
+    }
+    const aabb& local = b.skinned ? b.skinned->local_bounds() : b.mesh_data->bounds();
+    std::vector<QMatrix4x4> in;
+    for (const QMatrix4x4& t : b.transforms)
+      if (reaches(local.transformed(t))) in.push_back(t);
+    if (in.empty()) continue;
+    b.transforms = std::move(in);
+    b.light_masks.clear();
+    kept.push_back(std::move(b));
+  }
+  list_.shadow_casters = std::move(kept);
+  return !list_.shadow_casters.empty();
+}
+
+void gl_renderer::shadow_pass() {
+  shadow_ready_ = false;
+  if (!list_.sun_shadow || list_.shadow_casters.empty() || shadow_size_ == 0) return;
+  // Nothing that casts changed and the map covers the same region: the last map still holds.
+  QCryptographicHash h(QCryptographicHash::Md5);
+  h.addData(QByteArrayView(reinterpret_cast<const char*>(light_matrix_.constData()), 64));
+  for (const auto& b : list_.shadow_casters) {
+    const uint64_t ids[] = {uint64_t(reinterpret_cast<uintptr_t>(b.mesh_data)), b.mesh_data->version(),
+                            b.multi ? b.multi->version() : 0};
+    h.addData(QByteArrayView(reinterpret_cast<const char*>(ids), sizeof ids));
+    if (b.multi) h.addData(QByteArrayView(reinterpret_cast<const char*>(b.multi_world.constData()), 64));
+    for (const QMatrix4x4& m : b.transforms) h.addData(QByteArrayView(reinterpret_cast<const char*>(m.constData()), 64));
+    for (const QMatrix4x4& m : b.skin) h.addData(QByteArrayView(reinterpret_cast<const char*>(m.constData()), 64));
+  }
+  const QByteArray signature = h.result();
+  if (signature == shadow_signature_) {
+    shadow_ready_ = true;
+    return;
+  }
+  shadow_signature_ = signature;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
   glViewport(0, 0, shadow_size_, shadow_size_);
@@ -992,7 +1127,9 @@ void gl_renderer::shadow_pass(const world3d& world, const QSize& size) {
 
 void gl_renderer::draw_sky(const world3d& world) {
   const environment& e = world.env;
-  glDisable(GL_DEPTH_TEST);
+  // Drawn after the opaque pass at the far plane: only uncovered pixels are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -1010,6 +1147,7 @@ void gl_renderer::draw_sky(const world3d& world) {
   glUniform1i(sky_->loc(this, "u_sun_on"), e.sun_disc && list_.has_sun ? 1 : 0);
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthFunc(GL_LESS);
   ++stats_.draw_calls;
   current_ = nullptr;
 }
@@ -1061,6 +1199,7 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   list_.build(world, pixel_size);
   stats_.culled = list_.culled;
   current_ = nullptr;
+  const bool shadows = list_.has_camera && fit_shadow(world, pixel_size);
   upload_instances();
 
   // Lights uniform block (std140: vec4[8], vec4[8], ivec4).
@@ -1081,7 +1220,7 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
     glBindBufferBase(GL_UNIFORM_BUFFER, LIGHTS_BINDING, lights_ubo_);
   }
 
-  if (list_.has_camera) shadow_pass(world, pixel_size);
+  if (shadows) shadow_pass();
 
   glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
   glViewport(0, 0, pixel_size.width(), pixel_size.height());
@@ -1091,7 +1230,6 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   glDisable(GL_SCISSOR_TEST);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!list_.has_camera) return;
-  if (world.env.background == environment::background_kind::sky) draw_sky(world);
 
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_ready_ ? shadow_texture_ : 0);
@@ -1142,6 +1280,7 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   };
 
   for (size_t i = 0; i < list_.opaque.size(); ++i) draw_any(list_.opaque[i], opaque_offsets_[i], false);
+  if (world.env.background == environment::background_kind::sky) draw_sky(world);
   for (const auto& s : list_.sorted) {
     if (s.label_index >= 0) {
       draw_label(list_.labels[size_t(s.label_index)], device_pixel_ratio, pixel_size);

@@ -70,6 +70,7 @@ private:
 
   program* compile(const QByteArray& vs, const QByteArray& fs, const QByteArray& name);
   program* custom_program(const shader_material& m);
+  program* standard_program(int variant);
   gpu_mesh* mesh_for(const render_list::batch& b);
   unsigned texture_for(const std::shared_ptr<texture>& t);
   unsigned label_texture(const label3d* l);
@@ -78,7 +79,9 @@ private:
 
   void upload_instances();
   void bind_instances(unsigned buffer, size_t byte_offset);
-  void shadow_pass(const world3d& world, const QSize& size);
+  // Fits the shadow map to the view and keeps the casters inside it; false: no shadow pass.
+  bool fit_shadow(const world3d& world, const QSize& size);
+  void shadow_pass();
   void draw_sky(const world3d& world);
   void draw_batch(const render_list::batch& b, size_t instance_offset, bool shadow);
   void set_material_state(const material& m, bool transparent);
@@ -100,6 +103,7 @@ private:
   program* sky_ = nullptr;
   program* label_ = nullptr;
   std::map<std::pair<uint64_t, QString>, program*> custom_;
+  std::map<int, program*> standard_variants_;
   QHash<uint64_t, bool> failed_custom_;
 
   std::unordered_map<const void*, std::unique_ptr<gpu_mesh>> meshes_;
@@ -120,5 +124,8 @@ private:
   int shadow_size_ = 0;
   QMatrix4x4 light_matrix_;
   bool shadow_ready_ = false;
+  QByteArray shadow_signature_;  // what the current shadow map was drawn from
+  QVector3D shadow_fit_centre_, shadow_fit_dir_;
+  float shadow_fit_radius_ = -1;
   program* current_ = nullptr;
 };

@@ -38,6 +38,22 @@ bool render_list::in_frustum(const aabb& b) const {
   return true;
 }
 
+uint8_t render_list::lights_touching(const aabb& b) const {
+  uint8_t mask = 0;
+  if (b.is_empty()) return mask;
+  for (size_t i = 0; i < point_lights.size(); ++i) {
+    const QVector3D& p = point_lights[i].position;
+    // Squared distance from the light to the box.
+    float d2 = 0;
+    for (int k = 0; k < 3; ++k) {
+      const float v = p[k] < b.min[k] ? b.min[k] - p[k] : (p[k] > b.max[k] ? p[k] - b.max[k] : 0);
+      d2 += v * v;
+    }
+    if (d2 < point_lights[i].range * point_lights[i].range) mask |= uint8_t(1u << i);
+  }
+  return mask;
+}
+
 bool render_list::range_hidden(float d, float begin, float end) const {
   return d < begin || (end > 0 && d >= end);
 }
@@ -89,6 +105,57 @@ void render_list::build(const world3d& world, const QSize& pixel_size) {
   for (size_t i = 0; i < point_candidates_.size() && i < size_t(MAX_POINT_LIGHTS); ++i)
     point_lights.push_back(point_candidates_[i].second);
 
+  // Which point lights reach each draw.
+  auto mask_batch = [this](batch& b) {
+    if (b.multi) {
+      b.mask = lights_touching(b.multi->local_bounds().transformed(b.multi_world));
+      return;
+    }
+    const aabb& local = b.skinned ? b.skinned->local_bounds() : b.mesh_data->bounds();
+    b.light_masks.resize(b.transforms.size());
+    b.mask = 0;
+    for (size_t i = 0; i < b.transforms.size(); ++i) {
+      b.light_masks[i] = lights_touching(local.transformed(b.transforms[i]));
+      b.mask |= b.light_masks[i];
+    }
+  };
+  for (batch& b : opaque) mask_batch(b);
+  for (batch& b : transparent_batches) mask_batch(b);
+
+  // Opaque draws roughly front to back so the depth test rejects hidden pixels before shading:
+  // copies of a batch nearest first, batches by their nearest copy's far side (large things such
+  // as floors and walls go last).
+  for (batch& b : opaque) {
+    if (b.multi || b.transforms.size() < 2) continue;
+    std::vector<std::pair<float, size_t>> keyed;
+    keyed.reserve(b.transforms.size());
+    for (size_t i = 0; i < b.transforms.size(); ++i)
+      keyed.push_back({(b.transforms[i].column(3).toVector3D() - camera_position).lengthSquared(), i});
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<QMatrix4x4> t(keyed.size());
+    std::vector<uint8_t> masks(keyed.size());
+    for (size_t i = 0; i < keyed.size(); ++i) {
+      t[i] = b.transforms[keyed[i].second];
+      masks[i] = b.light_masks[keyed[i].second];
+    }
+    b.transforms = std::move(t);
+    b.light_masks = std::move(masks);
+  }
+  auto far_side = [this](const batch& b) {
+    const aabb box = b.multi ? b.multi->local_bounds().transformed(b.multi_world)
+                             : b.mesh_data->bounds().transformed(b.transforms.front());
+    return (box.center() - camera_position).length() + box.size().length() * 0.5f;
+  };
+  std::vector<std::pair<float, size_t>> order;
+  for (size_t i = 0; i < opaque.size(); ++i) order.push_back({far_side(opaque[i]), i});
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<batch> sorted_opaque;
+  sorted_opaque.reserve(opaque.size());
+  for (const auto& o : order) sorted_opaque.push_back(std::move(opaque[o.second]));
+  opaque = std::move(sorted_opaque);
+
   // Back to front: transparent first, then overlays (no depth test) back to front.
   std::stable_sort(sorted.begin(), sorted.end(), [this](const sorted_item& a, const sorted_item& b) {
     auto overlay = [this](const sorted_item& s) {
@@ -125,15 +192,15 @@ void render_list::walk(const node3d* n, const QMatrix4x4& parent_world, const wo
 void render_list::add_mesh(const mesh_instance* mi, const QMatrix4x4& w) {
   if (!mi->mesh_resource || mi->mesh_resource->data().positions.empty()) return;
   const aabb box = mi->local_bounds().transformed(w).grown(mi->extra_cull_margin);
-  const float dist = (box.center() - camera_position).length();
   if (range_hidden((w.column(3).toVector3D() - camera_position).length(),
                    mi->visibility_range_begin, mi->visibility_range_end)) {
     ++culled;
     return;
   }
   const material_ptr& mat = mi->material_override ? mi->material_override : default_material();
-  const bool shadow = mi->cast_shadow && mat->cast_shadow && !is_transparent(*mat) &&
-                      shadows_on_ && dist - box.size().length() * 0.5f < shadow_distance_;
+  // Casters out of view still throw shadows into it; the renderer keeps those inside the
+  // shadow map's region.
+  const bool shadow = mi->cast_shadow && mat->cast_shadow && !is_transparent(*mat) && shadows_on_;
   const bool visible = in_frustum(box);
   if (!visible) ++culled;
   if (!visible && !shadow) return;

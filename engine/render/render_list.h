@@ -33,6 +33,10 @@ public:
     material_ptr mat;  // never null (a default material is filled in)
     std::vector<QMatrix4x4> transforms;  // world
     std::vector<QVector4D> colours;      // empty = white
+    // Per copy: bit i set when point light i can reach the copy's bounds (the shader loops only
+    // over those). Multi-mesh and skinned draws use `mask` for the whole draw.
+    std::vector<uint8_t> light_masks;
+    uint8_t mask = 0;
     const multi_mesh_instance* multi = nullptr;  // set for multi-mesh draws (cached upload)
     QMatrix4x4 multi_world;                       // the multi-mesh node's world transform
     const mesh_instance* skinned = nullptr;       // set for a skinned single draw
@@ -85,6 +89,8 @@ public:
   // Frustum planes (a, b, c, d) with inside where a*x + b*y + c*z + d >= 0.
   std::array<QVector4D, 6> frustum;
   bool in_frustum(const aabb& world_box) const;
+  // Bit mask of the chosen point lights whose range meets `world_box`.
+  uint8_t lights_touching(const aabb& world_box) const;
 
 private:
   void walk(const node3d* n, const QMatrix4x4& parent_world, const world3d& world);
