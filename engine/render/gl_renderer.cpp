@@ -266,27 +266,29 @@ void main() {
 
 const char* LABEL_VS = R"(
 layout(location = 0) in vec2 a_corner;  // -0.5..0.5
+layout(location = 1) in mat4 i_model;   // 1..4
+layout(location = 5) in vec4 i_size_mode;  // size (metres, or pixels when fixed), mode
+layout(location = 6) in vec4 i_uv;         // u0 v0 u1 v1 in the texture
 uniform mat4 u_view_projection;
-uniform mat4 u_model;
 uniform vec3 u_camera_right;
 uniform vec3 u_camera_up;
-uniform vec2 u_size;         // world metres, or pixels for fixed-size labels
-uniform int u_mode;          // 0 billboard, 1 fixed-size billboard, 2 in the node's plane
 uniform vec2 u_viewport_size;
 out vec2 v_uv;
 void main() {
-  vec3 centre = u_model[3].xyz;
-  v_uv = vec2(a_corner.x + 0.5, 0.5 - a_corner.y);
-  if (u_mode == 2) {
-    gl_Position = u_view_projection * (u_model * vec4(a_corner * u_size, 0.0, 1.0));
-  } else if (u_mode == 1) {
+  vec3 centre = i_model[3].xyz;
+  vec2 size = i_size_mode.xy;
+  int mode = int(i_size_mode.z);  // 0 billboard, 1 fixed-size billboard, 2 in the node's plane
+  v_uv = mix(i_uv.xy, i_uv.zw, vec2(a_corner.x + 0.5, 0.5 - a_corner.y));
+  if (mode == 2) {
+    gl_Position = u_view_projection * (i_model * vec4(a_corner * size, 0.0, 1.0));
+  } else if (mode == 1) {
     vec4 c = u_view_projection * vec4(centre, 1.0);
-    c.xy += a_corner * u_size * 2.0 / u_viewport_size * c.w;
+    c.xy += a_corner * size * 2.0 / u_viewport_size * c.w;
     gl_Position = c;
   } else {
-    vec3 sx = u_camera_right * length(u_model[0].xyz);
-    vec3 sy = u_camera_up * length(u_model[1].xyz);
-    vec3 w = centre + sx * a_corner.x * u_size.x + sy * a_corner.y * u_size.y;
+    vec3 sx = u_camera_right * length(i_model[0].xyz);
+    vec3 sy = u_camera_up * length(i_model[1].xyz);
+    vec3 w = centre + sx * a_corner.x * size.x + sy * a_corner.y * size.y;
     gl_Position = u_view_projection * vec4(w, 1.0);
   }
 }
@@ -509,6 +511,16 @@ bool gl_renderer::initialize() {
   glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+  glGenVertexArrays(1, &label_vao_);
+  glGenBuffers(1, &label_instance_buffer_);
+  glBindVertexArray(label_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quad_vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+  for (GLuint l = 1; l <= 6; ++l) {
+    glEnableVertexAttribArray(l);
+    glVertexAttribDivisor(l, 1);
+  }
   glBindVertexArray(0);
   const uint32_t white = 0xffffffffu;
   glGenTextures(1, &white_texture_);
@@ -540,10 +552,16 @@ void gl_renderer::release() {
   failed_custom_.clear();
   standard_variants_.clear();
   standard_ = standard_skinned_ = depth_ = depth_skinned_ = sky_ = label_ = nullptr;
-  const GLuint buffers[] = {instance_buffer_, lights_ubo_, bones_ubo_, quad_vbo_};
-  glDeleteBuffers(4, buffers);
-  const GLuint vaos[] = {empty_vao_, quad_vao_};
-  glDeleteVertexArrays(2, vaos);
+  const GLuint buffers[] = {instance_buffer_, lights_ubo_, bones_ubo_, quad_vbo_,
+                            label_instance_buffer_};
+  glDeleteBuffers(5, buffers);
+  const GLuint vaos[] = {empty_vao_, quad_vao_, label_vao_};
+  glDeleteVertexArrays(3, vaos);
+  if (atlas_texture_) glDeleteTextures(1, &atlas_texture_);
+  atlas_texture_ = 0;
+  atlas_.clear();
+  shelf_x_ = shelf_y_ = shelf_h_ = 0;
+  label_vao_ = label_instance_buffer_ = 0;
   glDeleteTextures(1, &white_texture_);
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
   if (shadow_texture_) glDeleteTextures(1, &shadow_texture_);
@@ -756,6 +774,10 @@ void gl_renderer::sweep() {
     } else {
       ++it;
     }
+  }
+  for (auto it = atlas_.begin(); it != atlas_.end();) {
+    if (!it->second.label) it = atlas_.erase(it);  // its space is reused when the atlas restarts
+    else ++it;
   }
   for (auto it = multis_.begin(); it != multis_.end();) {
     if (!it->second->owner) {
@@ -1152,11 +1174,90 @@ void gl_renderer::draw_sky(const world3d& world) {
   current_ = nullptr;
 }
 
-void gl_renderer::draw_label(const render_list::label_item& item, float dpr, const QSize& size) {
-  const label3d* l = item.label;
-  const GLuint tex = label_texture(l);
-  const QSize img = labels_[l]->size;
-  if (img.isEmpty()) return;
+bool gl_renderer::atlas_place(const QSize& size, QRect& out) {
+  constexpr int PAD = 4;  // keeps neighbours apart in the smaller mip levels
+  const int w = size.width() + PAD, h = size.height() + PAD;
+  if (w > ATLAS_SIZE || h > ATLAS_SIZE) return false;
+  if (shelf_x_ + w > ATLAS_SIZE) {
+    shelf_y_ += shelf_h_;
+    shelf_x_ = 0;
+    shelf_h_ = 0;
+  }
+  if (shelf_y_ + h > ATLAS_SIZE) return false;
+  out = QRect(shelf_x_, shelf_y_, size.width(), size.height());
+  shelf_x_ += w;
+  shelf_h_ = std::max(shelf_h_, h);
+  return true;
+}
+
+void gl_renderer::prepare_labels() {
+  if (list_.labels.empty()) return;
+  if (!atlas_texture_) {
+    glGenTextures(1, &atlas_texture_);
+    glBindTexture(GL_TEXTURE_2D, atlas_texture_);
+    std::vector<uint32_t> clear(size_t(ATLAS_SIZE) * ATLAS_SIZE, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ATLAS_SIZE, ATLAS_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 clear.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 4);
+    atlas_dirty_ = true;
+  }
+  glBindTexture(GL_TEXTURE_2D, atlas_texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    bool full = false;
+    for (const auto& item : list_.labels) {
+      const label3d* l = item.label;
+      atlas_entry& e = atlas_[l];
+      if (e.label.data() != l) e = atlas_entry{const_cast<label3d*>(l), 0, QRect(), false};
+      if (e.version == l->version()) continue;
+      const QImage& img = l->image();
+      if (img.isNull()) {
+        e.version = l->version();
+        e.rect = QRect();
+        continue;
+      }
+      if (e.rect.width() < img.width() || e.rect.height() < img.height() || e.oversize) {
+        QRect r;
+        if (!atlas_place(img.size(), r)) {
+          if (img.width() + 4 > ATLAS_SIZE || img.height() + 4 > ATLAS_SIZE) {
+            e.oversize = true;  // drawn from a texture of its own
+            e.version = l->version();
+            continue;
+          }
+          full = true;
+          break;
+        }
+        e.rect = r;
+        e.oversize = false;
+      }
+      // Clear the old contents around a smaller image, then write the new one.
+      if (e.rect.size() != img.size()) {
+        std::vector<uint32_t> zero(size_t(e.rect.width()) * e.rect.height(), 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, e.rect.x(), e.rect.y(), e.rect.width(), e.rect.height(),
+                        GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+      }
+      glTexSubImage2D(GL_TEXTURE_2D, 0, e.rect.x(), e.rect.y(), img.width(), img.height(), GL_RGBA,
+                      GL_UNSIGNED_BYTE, img.constBits());
+      e.rect.setSize(img.size());
+      e.version = l->version();
+      atlas_dirty_ = true;
+    }
+    if (!full) break;
+    // Full: start the atlas again with only the labels of this frame.
+    atlas_.clear();
+    shelf_x_ = shelf_y_ = shelf_h_ = 0;
+  }
+  if (atlas_dirty_) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    atlas_dirty_ = false;
+  }
+}
+
+void gl_renderer::draw_labels(size_t first, size_t count, float dpr, const QSize& size) {
   if (current_ != label_) {
     current_ = label_;
     glUseProgram(label_->id);
@@ -1165,29 +1266,68 @@ void gl_renderer::draw_label(const render_list::label_item& item, float dpr, con
     glUniform3f(label_->loc(this, "u_camera_up"), list_.camera_up.x(), list_.camera_up.y(), list_.camera_up.z());
     glUniform2f(label_->loc(this, "u_viewport_size"), float(size.width()), float(size.height()));
   }
-  glUniformMatrix4fv(label_->loc(this, "u_model"), 1, GL_FALSE, item.world.constData());
-  int mode = 0;
-  QVector2D quad(float(img.width()) * l->pixel_size, float(img.height()) * l->pixel_size);
-  if (l->fixed_size) {
-    mode = 1;
-    quad = QVector2D(float(img.width()) * dpr, float(img.height()) * dpr);
-  } else if (!l->billboard) {
-    mode = 2;
-  }
-  glUniform1i(label_->loc(this, "u_mode"), mode);
-  glUniform2f(label_->loc(this, "u_size"), quad.x(), quad.y());
-  if (l->no_depth_test) glDisable(GL_DEPTH_TEST);
-  else glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
-  if (l->double_sided || mode != 2) glDisable(GL_CULL_FACE);
-  else glEnable(GL_CULL_FACE);
+  glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glBindVertexArray(quad_vao_);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  ++stats_.draw_calls;
+  glBindVertexArray(label_vao_);
+  // Runs of labels that share a texture and depth-test state go out as one instanced draw.
+  struct run {
+    GLuint texture;
+    bool no_depth;
+    std::vector<float> data;
+  };
+  std::vector<run> runs;
+  for (size_t k = first; k < first + count; ++k) {
+    const auto& item = list_.labels[size_t(list_.sorted[k].label_index)];
+    const label3d* l = item.label;
+    const auto it = atlas_.find(l);
+    if (it == atlas_.end() || l->text().isEmpty()) continue;
+    const atlas_entry& e = it->second;
+    GLuint tex = atlas_texture_;
+    QSize img = e.rect.size();
+    QRectF uv(double(e.rect.x()) / ATLAS_SIZE, double(e.rect.y()) / ATLAS_SIZE,
+              double(e.rect.width()) / ATLAS_SIZE, double(e.rect.height()) / ATLAS_SIZE);
+    if (e.oversize) {
+      tex = label_texture(l);
+      img = labels_[l]->size;
+      uv = QRectF(0, 0, 1, 1);
+    }
+    if (img.isEmpty()) continue;
+    int mode = 0;
+    QVector2D quad(float(img.width()) * l->pixel_size, float(img.height()) * l->pixel_size);
+    if (l->fixed_size) {
+      mode = 1;
+      quad = QVector2D(float(img.width()) * dpr, float(img.height()) * dpr);
+    } else if (!l->billboard) {
+      mode = 2;
+    }
+    if (runs.empty() || runs.back().texture != tex || runs.back().no_depth != l->no_depth_test)
+      runs.push_back({tex, l->no_depth_test, {}});
+    std::vector<float>& d = runs.back().data;
+    d.insert(d.end(), item.world.constData(), item.world.constData() + 16);
+    d.insert(d.end(), {quad.x(), quad.y(), float(mode), 0.0f, float(uv.left()), float(uv.top()),
+                       float(uv.right()), float(uv.bottom())});
+  }
+  constexpr int FLOATS = 24;
+  for (const run& r : runs) {
+    glBindBuffer(GL_ARRAY_BUFFER, label_instance_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(r.data.size() * sizeof(float)), r.data.data(),
+                 GL_STREAM_DRAW);
+    const GLsizei stride = FLOATS * sizeof(float);
+    for (int c = 0; c < 4; ++c)
+      glVertexAttribPointer(1 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(size_t(c) * 16));
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(64));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(80));
+    if (r.no_depth) glDisable(GL_DEPTH_TEST);
+    else glEnable(GL_DEPTH_TEST);
+    glBindTexture(GL_TEXTURE_2D, r.texture);
+    const GLsizei n = GLsizei(r.data.size() / FLOATS);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
+    ++stats_.draw_calls;
+    stats_.instances += n;
+  }
 }
 
 void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned target_fbo,
@@ -1281,13 +1421,19 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
 
   for (size_t i = 0; i < list_.opaque.size(); ++i) draw_any(list_.opaque[i], opaque_offsets_[i], false);
   if (world.env.background == environment::background_kind::sky) draw_sky(world);
-  for (const auto& s : list_.sorted) {
-    if (s.label_index >= 0) {
-      draw_label(list_.labels[size_t(s.label_index)], device_pixel_ratio, pixel_size);
+  prepare_labels();
+  for (size_t k = 0; k < list_.sorted.size();) {
+    const auto& item = list_.sorted[k];
+    if (item.label_index >= 0) {
+      size_t end = k;
+      while (end < list_.sorted.size() && list_.sorted[end].label_index >= 0) ++end;
+      draw_labels(k, end - k, device_pixel_ratio, pixel_size);
+      k = end;
     } else {
-      const size_t i = size_t(s.batch_index);
+      const size_t i = size_t(item.batch_index);
       current_ = current_ == label_ ? nullptr : current_;
       draw_any(list_.transparent_batches[i], transparent_offsets_[i], true);
+      ++k;
     }
   }
   glBindVertexArray(0);

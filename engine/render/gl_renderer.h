@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QOpenGLExtraFunctions>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <map>
@@ -86,7 +87,18 @@ private:
   void draw_batch(const render_list::batch& b, size_t instance_offset, bool shadow);
   void set_material_state(const material& m, bool transparent);
   void use_standard(const standard_material& m, bool skinned, const world3d& world);
-  void draw_label(const render_list::label_item& item, float dpr, const QSize& size);
+  // Labels share one atlas texture (their images packed in shelves) so that runs of labels are
+  // drawn as one instanced draw; images too large for it get a texture of their own.
+  static constexpr int ATLAS_SIZE = 2048;
+  struct atlas_entry {
+    QPointer<label3d> label;
+    uint64_t version = 0;
+    QRect rect;
+    bool oversize = false;
+  };
+  bool atlas_place(const QSize& size, QRect& out);
+  void prepare_labels();
+  void draw_labels(size_t first, size_t count, float dpr, const QSize& size);
   void upload_bones(const std::vector<QMatrix4x4>& bones);
 
   bool initialized_ = false;
@@ -119,6 +131,10 @@ private:
   unsigned bones_ubo_ = 0;
   unsigned empty_vao_ = 0;
   unsigned quad_vao_ = 0, quad_vbo_ = 0;
+  unsigned label_vao_ = 0, label_instance_buffer_ = 0, atlas_texture_ = 0;
+  std::unordered_map<const void*, atlas_entry> atlas_;
+  int shelf_x_ = 0, shelf_y_ = 0, shelf_h_ = 0;
+  bool atlas_dirty_ = false;
   unsigned white_texture_ = 0;
   unsigned shadow_fbo_ = 0, shadow_texture_ = 0;
   int shadow_size_ = 0;
