@@ -65,8 +65,7 @@ void build_hall(world3d& w, const options& o) {
   auto floor_mat = standard_material::make(QColor("#8a8f99"), 0.0f, 0.8f);
   floor_mat->albedo_texture = std::make_shared<texture>(texture::seamless_noise(
       128, 8, 3, 5, {{0, QColor("#b8bcc4")}, {1, QColor("#e6e8ec")}}));
-  floor_mat->triplanar = true;
-  floor_mat->uv_scale = 0.25f;
+  floor_mat->uv_scale = 15.0f;  // 4 m tiles
   auto* floor = new mesh_instance(primitive_mesh::plane(60, 60), floor_mat, hall);
   floor->set_name("Floor");
   auto wall_mat = standard_material::make(QColor("#d8d2c4"), 0, 0.9f);

@@ -2,6 +2,7 @@
 // aabb: an axis-aligned box used for culling and sorting. An empty box has min > max.
 #include <QMatrix4x4>
 #include <QVector3D>
+#include <cmath>
 #include <limits>
 
 class aabb {
@@ -30,15 +31,25 @@ public:
     r.max += QVector3D(margin, margin, margin);
     return r;
   }
-  // The box around this box's eight corners after `m`.
+  // The box around this box's eight corners after the affine `m` (centre and half extents).
   aabb transformed(const QMatrix4x4& m) const {
     aabb r;
     if (is_empty()) return r;
-    for (int i = 0; i < 8; ++i) {
-      const QVector3D c((i & 1) ? max.x() : min.x(), (i & 2) ? max.y() : min.y(),
-                        (i & 4) ? max.z() : min.z());
-      r.expand(m.map(c));
+    const QVector3D c = center(), e = (max - min) * 0.5f;
+    const float* d = m.constData();  // column major
+    QVector3D nc(d[12], d[13], d[14]), ne;
+    for (int row = 0; row < 3; ++row) {
+      float cv = nc[row], ev = 0;
+      for (int col = 0; col < 3; ++col) {
+        const float v = d[col * 4 + row];
+        cv += v * c[col];
+        ev += std::abs(v) * e[col];
+      }
+      nc[row] = cv;
+      ne[row] = ev;
     }
+    r.min = nc - ne;
+    r.max = nc + ne;
     return r;
   }
 };

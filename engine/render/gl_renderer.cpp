@@ -154,7 +154,7 @@ void main() {
 #else
   t = texture(u_albedo_texture, v_uv * u_uv_scale);
 #endif
-  albedo *= vec4(srgb_to_linear(t.rgb), t.a);
+  albedo *= t;  // sRGB texture: already linear here
 #endif
 #ifdef VERTEX_COLOUR
   albedo *= v_colour;
@@ -677,7 +677,8 @@ unsigned gl_renderer::texture_for(const std::shared_ptr<texture>& t) {
     const QImage img = t->image().convertToFormat(QImage::Format_RGBA8888);
     glBindTexture(GL_TEXTURE_2D, slot->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA,
+    // Colour textures are sRGB: the sampler decodes them to linear (cheaper than doing it per pixel).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, img.width(), img.height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, img.constBits());
     const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
