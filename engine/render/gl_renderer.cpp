@@ -29,8 +29,12 @@ enum attribute : GLuint {
   I_MODEL = 6,     // 6..9
   I_COLOUR = 10,
   I_LIGHTS = 11,   // packed indices of the point lights reaching the copy (integer)
+  I_ALBEDO = 12,   // linear albedo and alpha of the copy's material
+  I_EMISSION = 13, // linear emission (rgb) and metallic
+  I_ROUGHNESS = 14,
 };
-constexpr int INSTANCE_FLOATS = 16 + 4 + 1;  // model, colour, packed light indices
+// model, colour, packed light indices, albedo, emission + metallic, roughness
+constexpr int INSTANCE_FLOATS = 16 + 4 + 1 + 4 + 4 + 1;
 constexpr GLuint LIGHTS_BINDING = 1;
 constexpr int VARIANT_SKINNED = 1, VARIANT_TEXTURED = 2, VARIANT_TRIPLANAR = 4,
               VARIANT_VERTEX_COLOUR = 8, VARIANT_UNSHADED = 16;
@@ -46,6 +50,9 @@ layout(location = 5) in vec4 a_weights;
 layout(location = 6) in mat4 i_model;
 layout(location = 10) in vec4 i_colour;
 layout(location = 11) in uint i_lights;
+layout(location = 12) in vec4 i_albedo;
+layout(location = 13) in vec4 i_emission_metallic;
+layout(location = 14) in float i_roughness;
 uniform mat4 u_parent;
 uniform mat3 u_parent_normal;
 #ifdef SKINNED
@@ -69,7 +76,13 @@ flat out uint v_lights;
 uniform int u_light_source;  // 0: per copy, 1: u_lights for the whole draw
 uniform uint u_lights;
 #endif
+flat out vec4 v_albedo;
+flat out vec4 v_emission_metallic;
+flat out float v_roughness;
 void main() {
+  v_albedo = i_albedo;
+  v_emission_metallic = i_emission_metallic;
+  v_roughness = i_roughness;
   vec4 p = vec4(a_position, 1.0);
   vec3 n = a_normal;
 #ifndef UNSHADED
@@ -110,11 +123,10 @@ in vec4 v_colour;
 #ifndef UNSHADED
 flat in uint v_lights;
 #endif
+flat in vec4 v_albedo;
+flat in vec4 v_emission_metallic;
+flat in float v_roughness;
 out vec4 frag_colour;
-uniform vec4 u_albedo;
-uniform float u_metallic;
-uniform float u_roughness;
-uniform vec3 u_emission;
 uniform int u_receive_shadow;
 uniform float u_uv_scale;
 uniform sampler2D u_albedo_texture;
@@ -142,7 +154,10 @@ vec3 aces(vec3 x) {
 }
 
 void main() {
-  vec4 albedo = u_albedo;
+  vec4 albedo = v_albedo;
+  vec3 emission = v_emission_metallic.rgb;
+  float metallic = v_emission_metallic.a;
+  float roughness = v_roughness;
 #ifdef TEXTURED
   vec4 t;
 #ifdef TRIPLANAR
@@ -161,18 +176,18 @@ void main() {
 #endif
   vec3 colour;
 #ifdef UNSHADED
-  colour = albedo.rgb + u_emission;
+  colour = albedo.rgb + emission;
 #else
   {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(u_camera_position - v_world);
-    vec3 diffuse = albedo.rgb * (1.0 - u_metallic);
-    vec3 f0 = mix(vec3(0.04), albedo.rgb, u_metallic);
-    float shininess = exp2(11.0 * (1.0 - u_roughness) + 1.0);
+    vec3 diffuse = albedo.rgb * (1.0 - metallic);
+    vec3 f0 = mix(vec3(0.04), albedo.rgb, metallic);
+    float shininess = exp2(11.0 * (1.0 - roughness) + 1.0);
     float norm = (shininess + 8.0) / 25.13;
-    float spec_strength = (1.0 - u_roughness * 0.7);
-    colour = u_ambient * (diffuse + f0 * 0.5) + u_emission;
+    float spec_strength = (1.0 - roughness * 0.7);
+    colour = u_ambient * (diffuse + f0 * 0.5) + emission;
 
     float nl = dot(n, u_sun_direction);
     if (nl > 0.0) {
@@ -350,8 +365,18 @@ uint32_t light_list(uint8_t mask) {
   return packed | (n << 24);
 }
 
+// The per-copy values of a standard material (zeros for other materials).
+std::array<float, 9> material_values(const material* m) {
+  auto* sm = dynamic_cast<const standard_material*>(m);
+  if (!sm) return {1, 1, 1, 1, 0, 0, 0, 0, 1};
+  const QVector3D a = linear(sm->albedo);
+  const QVector3D e = linear(sm->emission) * sm->emission_energy;
+  return {a.x(), a.y(), a.z(), float(sm->albedo.alphaF()), e.x(), e.y(), e.z(),
+          std::clamp(sm->metallic, 0.0f, 1.0f), std::clamp(sm->roughness, 0.0f, 1.0f)};
+}
+
 void put_instance(std::vector<float>& out, const QMatrix4x4& m, const QVector4D& colour,
-                  uint8_t lights) {
+                  uint8_t lights, const std::array<float, 9>& mat) {
   const float* d = m.constData();
   out.insert(out.end(), d, d + 16);
   out.insert(out.end(), {colour.x(), colour.y(), colour.z(), colour.w()});
@@ -359,6 +384,7 @@ void put_instance(std::vector<float>& out, const QMatrix4x4& m, const QVector4D&
   float bits;
   std::memcpy(&bits, &l, 4);  // read back as an integer attribute
   out.push_back(bits);
+  out.insert(out.end(), mat.begin(), mat.end());
 }
 
 QString glsl_type_of(const QVariant& v) {
@@ -641,7 +667,7 @@ gl_renderer::gpu_mesh* gl_renderer::mesh_for(const render_list::batch& b) {
   attr(A_COLOUR, 4, g.has_colour);
   attr(A_JOINTS, 4, g.has_skin);
   attr(A_WEIGHTS, 4, g.has_skin);
-  for (GLuint l = I_MODEL; l <= I_LIGHTS; ++l) {
+  for (GLuint l = I_MODEL; l <= I_ROUGHNESS; ++l) {
     glEnableVertexAttribArray(l);
     glVertexAttribDivisor(l, 1);
   }
@@ -740,7 +766,7 @@ gl_renderer::gpu_multi* gl_renderer::multi_for(const multi_mesh_instance* mm) {
     const int n = mm->visible_instance_count();
     data.reserve(size_t(n) * INSTANCE_FLOATS);
     for (int i = 0; i < n; ++i)
-      put_instance(data, mm->transforms()[size_t(i)], mm->colours()[size_t(i)], 0);
+      put_instance(data, mm->transforms()[size_t(i)], mm->colours()[size_t(i)], 0, {});
     glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
                  GL_STATIC_DRAW);
@@ -798,9 +824,13 @@ void gl_renderer::upload_instances() {
     for (const auto& b : list) {
       offs.push_back(instance_data_.size() * sizeof(float));
       if (b.multi) continue;
+      const auto shared = material_values(b.mat.get());
       for (size_t i = 0; i < b.transforms.size(); ++i)
         put_instance(instance_data_, b.transforms[i], QVector4D(1, 1, 1, 1),
-                     i < b.light_masks.size() ? b.light_masks[i] : 0);
+                     i < b.light_masks.size() ? b.light_masks[i] : 0,
+                     i < b.materials.size() && b.materials[i] != b.mat.get()
+                         ? material_values(b.materials[i])
+                         : shared);
     }
   };
   gather(list_.opaque, opaque_offsets_);
@@ -825,6 +855,9 @@ void gl_renderer::bind_instances(unsigned buffer, size_t off) {
     glVertexAttribPointer(I_MODEL + c, 4, GL_FLOAT, GL_FALSE, stride, at(size_t(c) * 4));
   glVertexAttribPointer(I_COLOUR, 4, GL_FLOAT, GL_FALSE, stride, at(16));
   glVertexAttribIPointer(I_LIGHTS, 1, GL_UNSIGNED_INT, stride, at(20));
+  glVertexAttribPointer(I_ALBEDO, 4, GL_FLOAT, GL_FALSE, stride, at(21));
+  glVertexAttribPointer(I_EMISSION, 4, GL_FLOAT, GL_FALSE, stride, at(25));
+  glVertexAttribPointer(I_ROUGHNESS, 1, GL_FLOAT, GL_FALSE, stride, at(29));
 }
 
 void gl_renderer::upload_bones(const std::vector<QMatrix4x4>& bones) {
@@ -898,13 +931,6 @@ void gl_renderer::use_standard(const standard_material& m, bool skinned, const w
     const QMatrix3x3 idn;
     glUniformMatrix3fv(p->loc(this, "u_parent_normal"), 1, GL_FALSE, idn.constData());
   }
-  const QColor& a = m.albedo;
-  const QVector3D al = linear(a);
-  glUniform4f(p->loc(this, "u_albedo"), al.x(), al.y(), al.z(), float(a.alphaF()));
-  glUniform1f(p->loc(this, "u_metallic"), std::clamp(m.metallic, 0.0f, 1.0f));
-  glUniform1f(p->loc(this, "u_roughness"), std::clamp(m.roughness, 0.0f, 1.0f));
-  const QVector3D em = linear(m.emission) * m.emission_energy;
-  glUniform3f(p->loc(this, "u_emission"), em.x(), em.y(), em.z());
   glUniform1i(p->loc(this, "u_receive_shadow"), m.receive_shadow ? 1 : 0);
   glUniform1f(p->loc(this, "u_uv_scale"), m.uv_scale);
   glActiveTexture(GL_TEXTURE0);
@@ -969,7 +995,14 @@ void gl_renderer::draw_batch(const render_list::batch& b, size_t instance_offset
   if (b.multi) {
     gpu_multi* gm = multi_for(b.multi);
     count = gm->count;
+    if (count <= 0) return;
     bind_instances(gm->vbo, 0);
+    // The copies' cached buffer holds no material values: give the whole draw its material's.
+    const auto v = material_values(b.mat.get());
+    for (GLuint l : {GLuint(I_ALBEDO), GLuint(I_EMISSION), GLuint(I_ROUGHNESS)}) glDisableVertexAttribArray(l);
+    glVertexAttrib4f(I_ALBEDO, v[0], v[1], v[2], v[3]);
+    glVertexAttrib4f(I_EMISSION, v[4], v[5], v[6], v[7]);
+    glVertexAttrib1f(I_ROUGHNESS, v[8]);
     glUniformMatrix4fv(p->loc(this, "u_parent"), 1, GL_FALSE, b.multi_world.constData());
     const QMatrix3x3 nm = b.multi_world.normalMatrix();
     glUniformMatrix3fv(p->loc(this, "u_parent_normal"), 1, GL_FALSE, nm.constData());
@@ -989,6 +1022,7 @@ void gl_renderer::draw_batch(const render_list::batch& b, size_t instance_offset
   else
     glDrawArraysInstanced(g->mode, 0, g->count, count);
   if (b.multi) {
+    for (GLuint l : {GLuint(I_ALBEDO), GLuint(I_EMISSION), GLuint(I_ROUGHNESS)}) glEnableVertexAttribArray(l);
     const QMatrix4x4 id;
     glUniformMatrix4fv(p->loc(this, "u_parent"), 1, GL_FALSE, id.constData());
     const QMatrix3x3 idn;

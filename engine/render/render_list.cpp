@@ -38,6 +38,18 @@ bool render_list::in_frustum(const aabb& b) const {
   return true;
 }
 
+bool render_list::can_share_draw(const material& a, const material& b) {
+  auto* x = dynamic_cast<const standard_material*>(&a);
+  auto* y = dynamic_cast<const standard_material*>(&b);
+  if (!x || !y) return false;
+  return x->albedo_texture == y->albedo_texture && x->unshaded == y->unshaded &&
+         x->vertex_colour == y->vertex_colour && x->triplanar == y->triplanar &&
+         x->uv_scale == y->uv_scale && x->receive_shadow == y->receive_shadow &&
+         x->cull == y->cull && x->no_depth_test == y->no_depth_test &&
+         x->depth_write == y->depth_write && x->transparent == y->transparent &&
+         x->blend == y->blend;
+}
+
 uint8_t render_list::lights_touching(const aabb& b) const {
   uint8_t mask = 0;
   if (b.is_empty()) return mask;
@@ -135,12 +147,15 @@ void render_list::build(const world3d& world, const QSize& pixel_size) {
               [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<QMatrix4x4> t(keyed.size());
     std::vector<uint8_t> masks(keyed.size());
+    std::vector<const material*> mats(b.materials.empty() ? 0 : keyed.size());
     for (size_t i = 0; i < keyed.size(); ++i) {
       t[i] = b.transforms[keyed[i].second];
       masks[i] = b.light_masks[keyed[i].second];
+      if (!mats.empty()) mats[i] = b.materials[keyed[i].second];
     }
     b.transforms = std::move(t);
     b.light_masks = std::move(masks);
+    b.materials = std::move(mats);
   }
   auto far_side = [this](const batch& b) {
     const aabb box = b.multi ? b.multi->local_bounds().transformed(b.multi_world)
@@ -225,17 +240,22 @@ void render_list::add_mesh(const mesh_instance* mi, const QMatrix4x4& w) {
     sorted.push_back(s);
     return;
   }
-  auto merge_into = [&](std::vector<batch>& list, const batch& item) {
+  // Copies of one mesh share a draw when their materials differ only in values; shadow casters
+  // of one mesh always do (depth only).
+  auto merge_into = [&](std::vector<batch>& list, const batch& item, bool any_material) {
     if (!item.skinned)
       for (batch& e : list)
-        if (!e.skinned && !e.multi && e.mesh_data == item.mesh_data && e.mat == item.mat) {
+        if (!e.skinned && !e.multi && e.mesh_data == item.mesh_data &&
+            (any_material || e.mat == item.mat || can_share_draw(*e.mat, *item.mat))) {
           e.transforms.push_back(w);
+          if (!any_material) e.materials.push_back(item.mat.get());
           return;
         }
     list.push_back(item);
+    if (!any_material) list.back().materials = {item.mat.get()};
   };
-  if (shadow) merge_into(shadow_casters, b);
-  if (visible) merge_into(opaque, b);
+  if (shadow) merge_into(shadow_casters, b, true);
+  if (visible) merge_into(opaque, b, false);
 }
 
 void render_list::add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w) {

@@ -37,6 +37,9 @@ public:
     // over those). Multi-mesh and skinned draws use `mask` for the whole draw.
     std::vector<uint8_t> light_masks;
     uint8_t mask = 0;
+    // Per copy: its material when standard materials that differ only in their values (colour,
+    // metallic, roughness, emission) share the draw; empty = `mat` for every copy.
+    std::vector<const material*> materials;
     const multi_mesh_instance* multi = nullptr;  // set for multi-mesh draws (cached upload)
     QMatrix4x4 multi_world;                       // the multi-mesh node's world transform
     const mesh_instance* skinned = nullptr;       // set for a skinned single draw
@@ -89,6 +92,8 @@ public:
   // Frustum planes (a, b, c, d) with inside where a*x + b*y + c*z + d >= 0.
   std::array<QVector4D, 6> frustum;
   bool in_frustum(const aabb& world_box) const;
+  // Whether two materials can be drawn in one instanced draw (values per copy).
+  static bool can_share_draw(const material& a, const material& b);
   // Bit mask of the chosen point lights whose range meets `world_box`.
   uint8_t lights_touching(const aabb& world_box) const;
 

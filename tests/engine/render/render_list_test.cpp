@@ -25,17 +25,35 @@ TEST(render_list, batches_by_mesh_and_material) {
   auto box = primitive_mesh::box({1, 1, 1});
   auto sphere = primitive_mesh::sphere(0.5f);
   auto red = standard_material::make(Qt::red), blue = standard_material::make(Qt::blue);
+  auto textured = standard_material::make(Qt::white);
+  textured->albedo_texture = std::make_shared<texture>(QImage(4, 4, QImage::Format_RGBA8888));
+  auto glow = shader_material::additive_sprite();
+  glow->transparent = false;
   for (int i = 0; i < 3; ++i) (new mesh_instance(box, red, s.world.root()))->set_position({float(i), 0, 0});
   new mesh_instance(box, blue, s.world.root());
+  new mesh_instance(box, textured, s.world.root());
+  new mesh_instance(box, glow, s.world.root());
   new mesh_instance(sphere, red, s.world.root());
   auto* hidden_parent = new node3d("hidden", s.world.root());
   hidden_parent->set_visible(false);
   new mesh_instance(box, red, hidden_parent);
   const render_list l = s.build();
-  ASSERT_EQ(l.opaque.size(), 3u);
-  EXPECT_EQ(l.opaque[0].transforms.size(), 3u);  // three red boxes in one instanced draw
-  EXPECT_EQ(l.opaque[1].transforms.size(), 1u);
-  EXPECT_EQ(l.opaque[2].mesh_data, sphere.get());
+  // Red and blue boxes differ only in values: one draw with a material per copy. A texture or a
+  // program of its own needs a draw of its own.
+  ASSERT_EQ(l.opaque.size(), 4u);
+  int shared = 0;
+  for (const auto& b : l.opaque) {
+    if (b.mesh_data == box.get() && b.transforms.size() == 4) {
+      ++shared;
+      ASSERT_EQ(b.materials.size(), 4u);
+      EXPECT_EQ(std::count(b.materials.begin(), b.materials.end(), blue.get()), 1);
+    } else {
+      EXPECT_EQ(b.transforms.size(), 1u);
+    }
+  }
+  EXPECT_EQ(shared, 1);
+  // Shadow casters of one mesh are one depth draw whatever their materials.
+  ASSERT_EQ(l.shadow_casters.size(), 2u);
 }
 
 TEST(render_list, culls_outside_the_frustum_and_visibility_range) {
