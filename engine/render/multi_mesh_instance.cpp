@@ -49,12 +49,13 @@ QVector4D multi_mesh_instance::instance_colour(int index) const {
 
 aabb multi_mesh_instance::local_bounds() const {
   if (!mesh_resource) return aabb();
-  if (bounds_version_ != version_ + mesh_resource->version()) {
+  if (bounds_version_ != version_ || bounds_mesh_version_ != mesh_resource->version()) {
     bounds_ = aabb();
     const aabb& mb = mesh_resource->bounds();
     const int n = visible_instance_count();
     for (int i = 0; i < n; ++i) bounds_.merge(mb.transformed(transforms_[size_t(i)]));
-    bounds_version_ = version_ + mesh_resource->version();
+    bounds_version_ = version_;
+    bounds_mesh_version_ = mesh_resource->version();
   }
   return bounds_;
 }

@@ -45,6 +45,6 @@ private:
   std::vector<QVector4D> colours_;
   int visible_count_ = -1;
   uint64_t version_ = 1;
-  mutable uint64_t bounds_version_ = 0;
+  mutable uint64_t bounds_version_ = 0, bounds_mesh_version_ = 0;
   mutable aabb bounds_;
 };

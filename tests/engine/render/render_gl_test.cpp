@@ -250,3 +250,31 @@ TEST(gl_render, additive_sprite_shader_adds_instance_colour) {
   EXPECT_GT(img.pixelColor(side_px.toPoint()).blue(), 200);
   EXPECT_NEAR(at(img, 0.5, 0.02).green(), 0, 2);  // outside the glow
 }
+
+TEST(gl_render, surface_survives_a_new_context_after_reparenting) {
+  // Moving a GL widget into another window gives it a new context: everything is freed on the old
+  // context's way out and uploaded again on the new one.
+  QWidget window_a, window_b;
+  window_a.resize(120, 90);
+  window_b.resize(120, 90);
+  auto* surface = new render_surface(&window_a);
+  surface->resize(120, 90);
+  world3d& w = *surface->world();
+  auto* cam = new camera3d("cam", w.root());
+  cam->set_position({0, 0, 3});
+  auto mat = standard_material::make(QColor(0, 0, 255));
+  mat->unshaded = true;
+  new mesh_instance(primitive_mesh::box({1, 1, 1}), mat, w.root());
+  window_a.show();
+  window_b.show();
+  QElapsedTimer t;
+  t.start();
+  while (!(window_a.windowHandle()->isExposed() && window_b.windowHandle()->isExposed()) && t.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(near_colour(at(surface->grabFramebuffer(), 0.5, 0.5), QColor(0, 0, 255), 2));
+  surface->setParent(&window_b);
+  surface->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(near_colour(at(surface->grabFramebuffer(), 0.5, 0.5), QColor(0, 0, 255), 2));
+  EXPECT_TRUE(surface->is_ready());
+}
