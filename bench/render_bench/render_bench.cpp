@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
   std::printf("render_bench %dx%d msaa %d shadows %s (%d px): %d frames\n", o.size.width(),
               o.size.height(), o.msaa,
               o.shadows ? "on" : "off", o.shadow_size, o.frames);
+  std::printf("  GL: %s\n", qPrintable(surface.gl_renderer_name()));
   std::printf("  last frame: %lld triangles, %d draw calls, %d instances, %d culled\n",
               st.triangles, st.draw_calls, st.instances, st.culled);
   std::printf("  median %.2f ms  p95 %.2f ms  (goal: median < 16.7 ms)\n", median, p95);

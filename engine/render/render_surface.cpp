@@ -52,6 +52,8 @@ QSize render_surface::render_pixel_size() const {
 
 void render_surface::initializeGL() {
   ready_ = renderer_.initialize();
+  if (const GLubyte* name = context()->functions()->glGetString(GL_RENDERER))
+    gl_name_ = QString::fromLatin1(reinterpret_cast<const char*>(name));
   connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &render_surface::release_gl,
           Qt::DirectConnection);
 }

@@ -43,6 +43,9 @@ public:
   QString renderer_error() const { return renderer_.last_error(); }
   // True once the GL was set up successfully.
   bool is_ready() const { return ready_; }
+  // The GL_RENDERER text of the context (e.g. "llvmpipe ..." for software GL), empty before the
+  // first frame; lets callers pick cheaper settings (no multisampling) on software rendering.
+  QString gl_renderer_name() const { return gl_name_; }
 
   // The last off-screen image as a QImage (only when rendering goes through the off-screen
   // target; otherwise use grabFramebuffer()).
@@ -65,6 +68,7 @@ private:
   gl_renderer renderer_;
   bool ready_ = false;
   bool continuous_ = false;
+  QString gl_name_;
   QOpenGLFramebufferObject* target_ = nullptr;    // multisampled or plain render target
   QOpenGLFramebufferObject* resolve_ = nullptr;   // single-sampled copy when target_ is multisampled
   QElapsedTimer clock_;
