@@ -148,7 +148,13 @@ layout(std140) uniform light_block {
   ivec4 u_light_count;
 };
 
-vec3 srgb_to_linear(vec3 c) { return pow(c, vec3(2.2)); }
+// Linear -> sRGB without pow (within about half a percent of the exact curve).
+vec3 linear_to_srgb(vec3 c) {
+  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+  return clamp(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0, 1.0);
+}
+// x^n for the highlight, by Schlick's rational form (no exp/log per light).
+float highlight(float x, float n) { return x / (n - n * x + x); }
 vec3 aces(vec3 x) {
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
@@ -199,7 +205,7 @@ void main() {
           lit = texture(u_shadow_map, sc);
       }
       vec3 h = normalize(u_sun_direction + v);
-      vec3 spec = f0 * norm * pow(max(dot(n, h), 0.0), shininess) * spec_strength;
+      vec3 spec = f0 * norm * highlight(max(dot(n, h), 0.0), shininess) * spec_strength;
       colour += (diffuse + spec) * u_sun_colour * nl * lit;
     }
     // Only the lights that reach this object (the loop ends early for the common case).
@@ -218,7 +224,7 @@ void main() {
       float x = 1.0 - d2 * inv / range;
       float fall = x * mix(1.0, x, clamp(u_light_colour_attenuation[i].w - 1.0, 0.0, 1.0));
       vec3 h = normalize(l + v);
-      vec3 spec = f0 * norm * pow(max(dot(n, h), 0.0), shininess) * spec_strength;
+      vec3 spec = f0 * norm * highlight(max(dot(n, h), 0.0), shininess) * spec_strength;
       colour += (diffuse + spec) * u_light_colour_attenuation[i].rgb * pl * fall;
     }
   }
@@ -226,7 +232,7 @@ void main() {
   colour *= u_exposure;
   if (u_tonemap == 1) colour = aces(colour / max(u_white, 1e-3));
   else colour = clamp(colour, 0.0, 1.0);
-  frag_colour = vec4(pow(colour, vec3(1.0 / 2.2)), albedo.a);
+  frag_colour = vec4(linear_to_srgb(colour), albedo.a);
 }
 )";
 
@@ -351,9 +357,12 @@ const char* CUSTOM_DEFAULT_VERTEX = R"(
   gl_Position = u_view_projection * w;
 )";
 
+// sRGB -> linear (the exact curve, as the sampler decodes sRGB textures).
 QVector3D linear(const QColor& c) {
-  auto lin = [](float v) { return std::pow(v, 2.2f); };
-  return QVector3D(lin(c.redF()), lin(c.greenF()), lin(c.blueF()));
+  auto lin = [](float v) {
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  return QVector3D(lin(float(c.redF())), lin(float(c.greenF())), lin(float(c.blueF())));
 }
 QVector3D srgb(const QColor& c) { return QVector3D(c.redF(), c.greenF(), c.blueF()); }
 

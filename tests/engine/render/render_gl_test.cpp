@@ -53,8 +53,16 @@ QColor at(const QImage& img, double fx, double fy) {
                                        << want.name().toStdString() << " (tolerance " << tol << ")";
 }
 
-float lin(int v) { return std::pow(v / 255.0f, 2.2f); }
-int enc(float v) { return int(std::lround(255 * std::pow(std::clamp(v, 0.0f, 1.0f), 1 / 2.2f))); }
+// The sRGB transfer curve both ways.
+float lin(int v) {
+  const float c = v / 255.0f;
+  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+int enc(float v) {
+  v = std::clamp(v, 0.0f, 1.0f);
+  const float s = v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1 / 2.4f) - 0.055f;
+  return int(std::lround(255 * s));
+}
 } // namespace
 
 TEST(gl_render, lit_box_has_the_expected_colour) {
