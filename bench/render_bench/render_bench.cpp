@@ -17,7 +17,8 @@
 namespace {
 struct options {
   int frames = 300;
-  int msaa = 2;
+  // Multisampling roughly doubles the frame on software GL; the figure to keep is without it.
+  int msaa = 0;
   int shadow_size = 1024;
   bool shadows = true;
   QString shot;

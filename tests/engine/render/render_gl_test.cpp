@@ -286,3 +286,41 @@ TEST(gl_render, surface_survives_a_new_context_after_reparenting) {
   EXPECT_TRUE(near_colour(at(surface->grabFramebuffer(), 0.5, 0.5), QColor(0, 0, 255), 2));
   EXPECT_TRUE(surface->is_ready());
 }
+
+TEST(gl_render, procedural_sky_and_triplanar_texture) {
+  fixture f(QSize(160, 160));
+  environment& env = f.world().env;
+  env.background = environment::background_kind::sky;
+  env.sky_top = QColor(0, 0, 255);
+  env.sky_horizon = QColor(255, 255, 255);
+  env.ground_horizon = QColor(0, 255, 0);
+  env.ground_bottom = QColor(0, 255, 0);
+  env.sun_disc = false;
+  f.cam->fov = 90;
+  f.cam->set_position({0, 0, 0});
+  f.cam->look_at({0, 1, -1});  // up 45 degrees: the top row looks straight up
+  // A cube in front, textured by a red/green checker projected along the world axes.
+  QImage checker(2, 2, QImage::Format_RGBA8888);
+  checker.setPixelColor(0, 0, Qt::red);
+  checker.setPixelColor(1, 1, Qt::red);
+  checker.setPixelColor(1, 0, Qt::yellow);
+  checker.setPixelColor(0, 1, Qt::yellow);
+  auto mat = standard_material::make(Qt::white);
+  mat->unshaded = true;
+  auto tex = std::make_shared<texture>(checker);
+  tex->filter = false;
+  mat->albedo_texture = tex;
+  mat->triplanar = true;
+  mat->uv_scale = 1;
+  auto* cube = new mesh_instance(primitive_mesh::box({0.5f, 0.5f, 0.5f}), mat, f.world().root());
+  cube->set_position({0, 0.75f, -2.3f});
+  const QImage img = f.grab("sky");
+  const QColor top = at(img, 0.5, 0.0);
+  EXPECT_GT(top.blue(), 200);
+  EXPECT_LT(top.red(), 120);  // near the zenith: mostly the top colour
+  // The cube's face shows checker texels (red or yellow), never the untextured white.
+  const QPointF c = f.cam->unproject_position(cube->position() + QVector3D(0.1f, 0.1f, 0.25f), QSizeF(img.size()));
+  const QColor face = img.pixelColor(c.toPoint());
+  EXPECT_GT(face.red(), 200);
+  EXPECT_LT(face.blue(), 40);
+}
