@@ -96,7 +96,8 @@ void render_surface::draw_frame() {
     renderer_.render(*world_, size, defaultFramebufferObject(), float(dpr));
     return;
   }
-  if (!target_ || target_->size() != size || target_->format().samples() != samples) {
+  if (!target_ || target_->size() != size || target_->format().samples() != samples ||
+      (samples > 0 && size != out && !resolve_)) {
     delete target_;
     delete resolve_;
     resolve_ = nullptr;
@@ -105,7 +106,7 @@ void render_surface::draw_frame() {
     fmt.setSamples(samples);
     fmt.setInternalTextureFormat(GL_RGBA8);
     target_ = new QOpenGLFramebufferObject(size, fmt);
-    if (samples > 0) {
+    if (samples > 0 && size != out) {
       QOpenGLFramebufferObjectFormat plain;
       plain.setInternalTextureFormat(GL_RGBA8);
       resolve_ = new QOpenGLFramebufferObject(size, plain);
@@ -113,7 +114,8 @@ void render_surface::draw_frame() {
   }
   renderer_.render(*world_, size, target_->handle(), float(dpr));
   GLuint source = target_->handle();
-  if (resolve_) {
+  // A multisampled target of the widget's own size resolves straight into the widget.
+  if (resolve_ && size != out) {
     f->glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->handle());
     f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_->handle());
     f->glBlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, size.width(), size.height(),

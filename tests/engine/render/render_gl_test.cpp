@@ -202,6 +202,17 @@ TEST(gl_render, offscreen_viewport_is_stretched_over_its_widget) {
   // The off-screen target has the viewport's own size.
   EXPECT_EQ(f.surface.grab_render_target().size(), QSize(64, 48));
   EXPECT_NEAR(f.surface.to_viewport(QPointF(160, 120)).x(), 32.0, 1e-9);
+  // Multisampled, both stretched and at the widget's own size.
+  f.world().env.msaa_samples = 4;
+  const QImage ms = f.grab("viewport_msaa");
+  EXPECT_TRUE(near_colour(at(ms, 0.5, 0.5), QColor(255, 0, 0), 2));
+  EXPECT_TRUE(near_colour(at(ms, 0.1, 0.1), QColor(0, 255, 0), 2));
+  f.surface.set_stretch(true);
+  const QImage own = f.grab("viewport_msaa_own_size");
+  EXPECT_TRUE(near_colour(at(own, 0.5, 0.5), QColor(255, 0, 0), 2));
+  EXPECT_TRUE(near_colour(at(own, 0.02, 0.02), QColor(0, 255, 0), 2));
+  f.world().env.msaa_samples = 0;
+  f.surface.set_stretch(false);
 
   // A second world alive at the same time in another viewport.
   fixture<viewport_widget> g(QSize(100, 100));
