@@ -22,6 +22,7 @@
 
 namespace {
 constexpr qint64 MAX_FILE_BYTES = 512ll * 1024 * 1024;
+constexpr size_t MAX_ELEMENTS = 64u * 1024 * 1024;  // per accessor
 
 // --- file access limited to the model's folder ---------------------------------------------
 struct fs_guard {
@@ -98,6 +99,11 @@ bool read_floats(const tinygltf::Model& m, int index, int comps, std::vector<flo
     error = "accessor has the wrong type";
     return false;
   }
+  // A count the buffer cannot hold would overflow the bounds arithmetic below.
+  if (a.count > MAX_ELEMENTS) {
+    error = "accessor count too large";
+    return false;
+  }
   out.assign(a.count * size_t(comps), 0.0f);
   if (a.bufferView < 0) return true;  // all zeros by the format's rule
   if (a.bufferView >= int(m.bufferViews.size())) {
@@ -148,6 +154,10 @@ bool read_indices(const tinygltf::Model& m, int index, std::vector<uint32_t>& ou
     return false;
   }
   const tinygltf::Accessor& a = m.accessors[size_t(index)];
+  if (a.count > MAX_ELEMENTS) {
+    error = "accessor count too large";
+    return false;
+  }
   if (a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
       a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
       a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {

@@ -109,8 +109,7 @@ void render_list::build(const world3d& world, const QSize& pixel_size) {
     sun_colour = linear_of(chosen->colour) * chosen->energy;
     sun_shadow = chosen->shadow && shadows_on_;
     sun_shadow_bias = chosen->shadow_bias;
-    // Further directional lights are folded into the sun's colour would be wrong; they are
-    // dropped (one directional light per world is the supported case).
+    // One directional light per world is drawn: the shadowed one, else the first found.
   }
   std::stable_sort(point_candidates_.begin(), point_candidates_.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

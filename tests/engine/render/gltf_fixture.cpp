@@ -12,7 +12,8 @@ void put(QByteArray& out, const std::vector<T>& v) {
   out.append(reinterpret_cast<const char*>(v.data()), qsizetype(v.size() * sizeof(T)));
 }
 
-QJsonObject document(int index_count_override, const QString& buffer_uri) {
+QJsonObject document(int index_count_override, const QString& buffer_uri,
+                     double position_count = 4) {
   // Layout: positions (4 x vec3), normals (4 x vec3), joints (4 x u16vec4), weights (4 x vec4),
   // indices (6 x u16), inverse binds (2 x mat4).
   const std::vector<float> positions = {-0.5f, 0, 0, 0.5f, 0, 0, 0.5f, 1, 0, -0.5f, 1, 0};
@@ -39,6 +40,7 @@ QJsonObject document(int index_count_override, const QString& buffer_uri) {
                        {"type", kind}};
   };
   QJsonObject pos = accessor(0, 5126, 4, "VEC3");
+  pos["count"] = position_count;
   pos["min"] = QJsonArray{-0.5, 0, 0};
   pos["max"] = QJsonArray{0.5, 1, 0};
   const QString uri = buffer_uri.isEmpty()
@@ -89,5 +91,6 @@ QJsonObject document(int index_count_override, const QString& buffer_uri) {
 namespace gltf_fixture {
 QByteArray skinned_quad() { return QJsonDocument(document(6, QString())).toJson(); }
 QByteArray broken_indices() { return QJsonDocument(document(600, QString())).toJson(); }
+QByteArray huge_count() { return QJsonDocument(document(6, QString(), 1.0e15)).toJson(); }
 QByteArray outside_buffer() { return QJsonDocument(document(6, "../outside.bin")).toJson(); }
 } // namespace gltf_fixture

@@ -9,6 +9,8 @@ namespace gltf_fixture {
 QByteArray skinned_quad();
 // The same document with its index accessor pointing past the end of its buffer.
 QByteArray broken_indices();
+// The same document with a position count far beyond any buffer.
+QByteArray huge_count();
 // A document whose buffer is an external file "../outside.bin" (outside the model's folder).
 QByteArray outside_buffer();
 } // namespace gltf_fixture

@@ -52,6 +52,7 @@ TEST(gltf_loader, refuses_bad_input) {
       {"empty", QByteArray(), false},
       {"truncated binary", QByteArray("glTF\x02\0\0\0", 8), false},
       {"index accessor past its buffer", gltf_fixture::broken_indices(), true},
+      {"position count beyond any buffer", gltf_fixture::huge_count(), true},
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.name);
