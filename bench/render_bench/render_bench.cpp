@@ -181,7 +181,20 @@ int main(int argc, char** argv) {
   std::printf("render_bench %dx%d msaa %d shadows %s (%d px): %d frames\n", o.size.width(),
               o.size.height(), o.msaa,
               o.shadows ? "on" : "off", o.shadow_size, o.frames);
+  long long scene_triangles = 0;
+  int scene_instances = 0;
+  std::vector<node3d*> stack{w.root()};
+  while (!stack.empty()) {
+    node3d* n = stack.back();
+    stack.pop_back();
+    if (auto* mi = qobject_cast<mesh_instance*>(n); mi && mi->mesh_resource) {
+      scene_triangles += mi->mesh_resource->primitive_count();
+      ++scene_instances;
+    }
+    for (node3d* c : n->children()) stack.push_back(c);
+  }
   std::printf("  GL: %s\n", qPrintable(surface.gl_renderer_name()));
+  std::printf("  scene: %lld triangles in %d mesh instances\n", scene_triangles, scene_instances);
   std::printf("  last frame: %lld triangles, %d draw calls, %d instances, %d culled\n",
               st.triangles, st.draw_calls, st.instances, st.culled);
   std::printf("  median %.2f ms  p95 %.2f ms  (goal: median < 16.7 ms)\n", median, p95);
