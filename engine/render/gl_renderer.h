@@ -13,6 +13,15 @@
 // labels back to front, then overlays (no depth test). Lighting is a forward pass with the sun,
 // ambient light and up to eight point lights in a uniform block; colours are lit in linear space
 // and tone mapped (linear clamp or filmic) to sRGB output.
+//
+// What keeps it fast on software GL: opaque copies of one mesh go out as one instanced draw even
+// across standard materials that differ only in values (the values travel per copy); opaque draws
+// run roughly front to back and the sky fills only what is left; each copy carries the list of
+// point lights that can reach it, so pixels loop over those only; shader variants leave out what
+// a material does not use; the shadow map is drawn again only when its region or a caster changed;
+// labels share one atlas texture and go out as instanced runs.
+// Known limits: normals of copies are transformed by the copy's matrix itself, which is exact for
+// rotation with uniform scale (and for boxes under any scale); only one directional light is lit.
 #include <QHash>
 #include <QOpenGLExtraFunctions>
 #include <QPointer>
