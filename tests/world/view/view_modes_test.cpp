@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QtMath>
 #include <cmath>
 #include <limits>
 
@@ -392,6 +393,71 @@ TEST(world_view_input, hub_click_on_nothing_captures_the_mouse) {
   v._input_workspace(&press);
   EXPECT_EQ(h.log.events, QStringList{"station:solar"});
   EXPECT_FALSE(h.player->captured);
+}
+
+} // namespace
+
+namespace {
+
+// On the touch layout E prefers a bench in plain sight within the 49.5 degree cone over the
+// station straight ahead; on the desktop it acts on what the eye faces.
+TEST(world_view_modes, touch_interaction_prefers_a_bench_in_sight) {
+  struct row {
+    const char* name;
+    bool touch;
+    float degrees;
+    const char* chosen;
+  };
+  const row rows[] = {
+      {"touch, bench 40 degrees aside", true, 40.0f, "bench_1"},
+      {"touch, bench 60 degrees aside", true, 60.0f, "solar"},
+      {"desktop", false, 40.0f, "solar"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    view_host h;
+    world_view& v = h.view;
+    v.touch_ui = r.touch;
+    h.player->face(0.0f);
+    auto* station = new node3d("Station", v.exhibit);
+    station->set_position({0, 1.62f, 5});
+    v.register_pickable(station, 0.5f, "solar", "Solar", "");
+    // The seat point (0.6 m above the bench node) at eye height, 2 m ahead and r.degrees aside.
+    const float aside = 2.0f * std::tan(qDegreesToRadians(r.degrees));
+    auto* bench = new node3d("Bench_0", v.exhibit);
+    bench->set_position({aside, 1.02f, 8});
+    v.benches.append(bench_seat{bench, QVector3D(0, 0, 8), 0.0f, nullptr});
+    auto& e = v.register_pickable(bench, 0.8f, "bench_1", "Bench", "");
+    e.center_offset = QVector3D(0, 0.6f, 0);
+    e.seat = v.benches.last();
+    const auto hit = v.interaction_hit();
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->id, r.chosen);
+    // A wall between the eye and the seat hides the bench.
+    if (QString(r.chosen) == "bench_1") {
+      v.solid_box({aside / 2, 1.62f, 9}, {0.3f, 1, 0.1f})->body.set_collision_layer(1);
+      EXPECT_EQ(v.interaction_hit()->id, "solar");
+    }
+  }
+}
+
+TEST(world_view_modes, hovering_a_professional_offers_the_talk) {
+  view_host h;
+  world_view& v = h.view;
+  h.player->face(0.0f);
+  h.player->enabled = true;
+  h.player->captured = true;
+  auto* w = new test_walker(v.exhibit, {0, 0.62f, 8});
+  auto& e = v.register_pickable(w, 0.5f, "visitor_4", "Amara · Doctor", "");
+  e.center_offset = QVector3D(0, 1, 0);
+  e.set_visitor(w);
+  h.frames(1);
+  EXPECT_EQ(h.log.hovers().value(0),
+            "Amara · Doctor · T / E / click: talk · Enter: send · Esc: close chat");
+  v.touch_ui = true;
+  h.log.clear();
+  h.frames(1);
+  EXPECT_EQ(h.log.hovers().value(0), "Amara · Doctor · Tap the character to talk");
 }
 
 } // namespace
