@@ -35,7 +35,7 @@ public:
   // Index 0..9 of the row profession(id) returns.
   static int profession_index(const QString& id);
 
-  // Narrow-label title and assistant scope of a row, with the documented fallbacks.
+  // Narrow-label title and the longer chat scope of a row, with the documented fallbacks.
   static QString short_title_of(const QVariantMap& row);
   static QString expertise_of(const QVariantMap& row);
 };
