@@ -148,10 +148,11 @@ int main(int argc, char** argv) {
       {"scene", 0},
       {"scenes", QJsonArray{QJsonObject{{"nodes", QJsonArray{0}}}}},
       {"nodes", QJsonArray{QJsonObject{{"name", "test_wing"}, {"mesh", 0}}}},
+      // Linear colour factors (a steel blue of about 8a96a8 in sRGB).
       {"materials",
        QJsonArray{QJsonObject{{"name", "wing_skin"},
                               {"pbrMetallicRoughness",
-                               QJsonObject{{"baseColorFactor", QJsonArray{0.55, 0.63, 0.72, 1.0}},
+                               QJsonObject{{"baseColorFactor", QJsonArray{0.22, 0.3, 0.4, 1.0}},
                                            {"metallicFactor", 0.35},
                                            {"roughnessFactor", 0.45}}}}}},
       {"meshes",
