@@ -70,9 +70,3 @@ void exhibit_presenter::present(stage_host& host, const QVariantMap& values) {
     circuit_stage::present_circuit(host, values);
   }
 }
-
-void exhibit_presenter::advance(stage_host& host, double dt) {
-  const QString a = host.current_activity();
-  if (a == "robotics") robot_cell_stage::advance_belt(host, dt);
-  if (a == "solar") solar_stage::advance_clock(host, dt);
-}

@@ -19,8 +19,8 @@
 // anything to move (hub, molecules, galaxy, unknown ids) are left alone, and so is a stage whose
 // nodes are gone.
 //
-// advance(host, dt) is the exhibits' part of the view's frame step: the robot cell's belt and the
-// solar stage's animation clock.
+// The view's frame step drives the two clocks the stages keep in `moving`: the robot cell's belt
+// marks and the solar stage's `solar_clock` (advanced while `solar_running`).
 #include <QString>
 #include <QVariantMap>
 
@@ -31,5 +31,4 @@ public:
   static bool has_stage(const QString& id);
   static bool build_stage(stage_host& host, const QString& id);
   static void present(stage_host& host, const QVariantMap& values);
-  static void advance(stage_host& host, double dt);
 };

@@ -143,20 +143,3 @@ void robot_cell_stage::update_robot_arm(stage_host& host, const QVariantMap& val
     parcel->set_position(PARCEL_ON_INFEED);
   }
 }
-
-void robot_cell_stage::advance_belt(stage_host& host, double dt) {
-  QVariantMap& moving = host.moving_parts();
-  if (!moving.contains("robotics_belt_marks")) return;
-  double phase = exhibit_values::number(moving, "robotics_belt_phase", 0.0);
-  if (std::isfinite(dt) && dt > 0.0) phase = std::fmod(phase + BELT_SPEED * dt, BELT_WRAP);
-  if (phase < 0.0) phase += BELT_WRAP;
-  moving.insert("robotics_belt_phase", phase);
-  const QVariantList marks = moving.value("robotics_belt_marks").toList();
-  for (int i = 0; i < marks.size(); ++i) {
-    node3d* mark = host.node_of(marks.at(i));
-    if (!mark) continue;
-    QVector3D p = mark->position();
-    p.setX(float(-2.95 + std::fmod(0.22 * i + phase, BELT_WRAP)));
-    mark->set_position(p);
-  }
-}

@@ -13,8 +13,8 @@
 // with the link lengths of the current model's parameters, and places the parcel: in the gripper
 // while carried, in the bin once delivered, else on the infeed.
 //
-// advance_belt moves the twelve belt marks at 0.7 m/s, wrapping over 2.45 m (the view's frame
-// step calls it in the robot cell, running or paused).
+// The twelve belt marks (`moving.robotics_belt_marks`) are moved by the view's frame step at
+// 0.7 m/s, wrapping over 2.45 m, running or paused.
 #include <QVariantMap>
 
 class stage_host;
@@ -33,5 +33,4 @@ public:
   static void update_robot_arm_pose(stage_host& host, const QVariantMap& arm,
                                     double shoulder_angle, double elbow_angle, double link_1,
                                     double link_2, bool grip_closed = false);
-  static void advance_belt(stage_host& host, double dt);
 };

@@ -147,13 +147,6 @@ void solar_stage::build_solar(stage_host& host) {
                          "uncertainty are not modelled.");
 }
 
-void solar_stage::advance_clock(stage_host& host, double dt) {
-  QVariantMap& moving = host.moving_parts();
-  if (!exhibit_values::flag(moving, "solar_running", false)) return;
-  if (!std::isfinite(dt) || dt <= 0.0) return;
-  moving.insert("solar_clock", exhibit_values::number(moving, "solar_clock", 0.0) + dt);
-}
-
 void solar_stage::present_solar(stage_host& host, const QVariantMap& values) {
   using ev = exhibit_values;
   QVariantMap& moving = host.moving_parts();

@@ -5,7 +5,7 @@
 //
 // present_solar maps the solar model's measurements onto the stage (see the steps in the .cpp).
 // `moving.solar_clock` is the animation clock (the view's frame step advances it while
-// `moving.solar_running`); the dots run from it, a third of a route apart, reversed for negative
+// `moving.solar_running`, which present copies from the model's `running`); the dots run from it, a third of a route apart, reversed for negative
 // power. The fan's rotor angle and the pump's water marker are integrated from that clock with the
 // delivered power fraction (`solar_fan_angle`, `solar_pump_phase`), so a change of power changes
 // their speed without making them jump.
@@ -22,6 +22,4 @@ public:
 
   static void build_solar(stage_host& host);
   static void present_solar(stage_host& host, const QVariantMap& values);
-  // Advances `moving.solar_clock` by dt while `moving.solar_running` is set.
-  static void advance_clock(stage_host& host, double dt);
 };

@@ -243,17 +243,6 @@ TEST(exhibit_present, robot_arm_pose_grip_and_parcel) {
   }
 }
 
-TEST(exhibit_present, robot_belt_marks_travel_and_wrap) {
-  test_stage_host h;
-  h.show("robotics");
-  exhibit_presenter::advance(h, 1.0);
-  const QVariantList marks = h.moving.value("robotics_belt_marks").toList();
-  EXPECT_NEAR(h.node_of(marks[0])->position().x(), -2.95f + 0.7f, 1e-5);
-  EXPECT_NEAR(h.node_of(marks[11])->position().x(), -2.95f + std::fmod(2.42f + 0.7f, 2.45f), 1e-5);
-  exhibit_presenter::advance(h, 3.0);
-  EXPECT_NEAR(h.moving.value("robotics_belt_phase").toDouble(), std::fmod(2.8, 2.45), 1e-9);
-}
-
 TEST(exhibit_present, solar_appliances_captions_and_flow_dots) {
   test_stage_host h;
   h.show("solar");
@@ -337,13 +326,11 @@ TEST(exhibit_present, solar_fan_and_pump_integrate_so_power_changes_do_not_jump)
   exhibit_presenter::present(h, v);
   EXPECT_NEAR(h.moving.value("solar_pump_phase").toDouble(), std::fmod(phase0 + 0.2, 1.0), 1e-9);
   EXPECT_TRUE(part(h, "water_drop")->is_visible());
-  // The clock only runs while the model runs.
-  h.moving.insert("solar_running", false);
-  exhibit_presenter::advance(h, 0.5);
-  EXPECT_DOUBLE_EQ(h.moving.value("solar_clock").toDouble(), 1.3);
-  h.moving.insert("solar_running", true);
-  exhibit_presenter::advance(h, 0.5);
-  EXPECT_DOUBLE_EQ(h.moving.value("solar_clock").toDouble(), 1.8);
+  // A clock that went back (a rebuilt stage) moves nothing.
+  const double angle = h.moving.value("solar_fan_angle").toDouble();
+  h.moving.insert("solar_clock", 0.2);
+  exhibit_presenter::present(h, v);
+  EXPECT_DOUBLE_EQ(h.moving.value("solar_fan_angle").toDouble(), angle);
 }
 
 TEST(exhibit_present, circuit_meter_switch_resistors_bypass) {
@@ -403,7 +390,6 @@ TEST(exhibit_present, nothing_moves_in_the_molecule_studio_or_the_hub_or_after_a
     h.paths = keep_paths;
     h.activity = id;
     exhibit_presenter::present(h, {{"height_m", 1.0}, {"load_kind", "fan"}, {"cycle_phase", 0.2}});
-    exhibit_presenter::advance(h, 0.1);
   }
 }
 
