@@ -1,5 +1,5 @@
-// Every studio's exhibit rendered under Xvfb, with its model's measurements presented on it.
-// VANTOREL_SHOT_DIR=<folder> keeps every picture as <studio>.png.
+// Every studio's exhibit drawn by the real world view under Xvfb, with its model's measurements
+// presented on it. VANTOREL_SHOT_DIR=<folder> keeps every picture as <studio>.png.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,9 +8,8 @@
 #include <QWindow>
 
 #include "models/model_factory.h"
-#include "test_stage_host.h"
-#include "world/exhibit_presenter.h"
-#include "world/mechanics_stages.h"
+#include "world/world_view.h"
+#include "world/world_view_surface.h"
 
 namespace {
 // Share of pixels that differ clearly from the background colour.
@@ -26,10 +25,17 @@ double share_not_background(const QImage& img, const QColor& bg) {
   }
   return count / double((img.width() / 2) * (img.height() / 2));
 }
+
+void save(const QImage& img, const QString& name) {
+  const QByteArray dir = qgetenv("VANTOREL_SHOT_DIR");
+  if (!dir.isEmpty()) img.save(QDir(QString::fromLocal8Bit(dir)).filePath(name + ".png"));
+}
 }  // namespace
 
 TEST(exhibit_gl, every_studio_draws_its_exhibit) {
-  render_surface surface;
+  world_view view;
+  view.start();
+  world_view_surface surface(&view);
   surface.resize(640, 420);
   surface.show();
   QElapsedTimer t;
@@ -40,44 +46,41 @@ TEST(exhibit_gl, every_studio_draws_its_exhibit) {
 
   const QStringList ids = {"aeronautics", "earth_science", "gears", "gravity", "orbits", "heart",
                            "molecules", "plants", "solar", "circuit", "robotics"};
-  const QByteArray shots = qgetenv("VANTOREL_SHOT_DIR");
+  const QColor background("#101e30");
   for (const QString& id : ids) {
     SCOPED_TRACE(id.toStdString());
-    auto host = std::make_unique<test_stage_host>();
-    host->show(id);
     simulation_ptr model = model_factory::make_model(id);
     ASSERT_TRUE(model);
-    host->model_parameters = model->parameters;
+    view.current_model_parameters = [model] { return model->parameters; };
+    view.show_activity(id);
     if (id == "gravity") {
-      mechanics_stages::fit_gravity(*host, model->parameters.value("height_m").toDouble(),
-                                    model->parameters.value("velocity_m_s").toDouble(),
-                                    model->parameters.value("gravity_m_s2").toDouble());
+      view.fit_gravity(model->parameters.value("height_m").toDouble(),
+                       model->parameters.value("velocity_m_s").toDouble(),
+                       model->parameters.value("gravity_m_s2").toDouble());
     }
     // A little way into a run, so the moving parts stand somewhere telling.
     model->resume();
-    const double seconds = id == "orbits" ? 120 * 86400.0 : (id == "earth_science" ? 1200 : 0.8);
-    model->step(seconds);
-    QVariantMap values = model->measurements();
-    host->moving.insert("solar_clock", 0.8);
-    exhibit_presenter::present(*host, values);
-    surface.set_world(host->world);
+    model->step(id == "orbits" ? 120 * 86400.0 : (id == "earth_science" ? 1200.0 : 0.8));
+    view.present(model->measurements());
+    view.process(0.5);  // the solar clock runs; the camera is already at its goals
+    view.present(model->measurements());
     const QImage img = surface.grabFramebuffer();
     ASSERT_TRUE(surface.is_ready()) << surface.renderer_error().toStdString();
-    if (!shots.isEmpty()) img.save(QDir(QString::fromLocal8Bit(shots)).filePath(id + ".png"));
-    EXPECT_GT(share_not_background(img, QColor("#101e30")), 0.01);
+    save(img, id);
+    EXPECT_GT(share_not_background(img, background), 0.01);
+
     if (id == "orbits") {
-      // A close look at the Earth and Moon, to see the generated surfaces.
-      node3d* earth = host->node_of(host->moving.value("planets").toMap().value("earth"));
+      // A close look at the Earth and the Moon, to see the generated surfaces.
+      node3d* earth = world_view::node_of(view.moving.value("planets").toMap().value("earth"));
       ASSERT_TRUE(earth);
-      host->goal_target = earth->world_position();
-      host->goal_distance = 2.2f;
-      host->goal_pitch = -0.35f;
-      host->apply_camera();
+      view.target = view.goal_target = earth->world_position();
+      view.distance = view.goal_distance = 2.2f;
+      view.pitch = view.goal_pitch = -0.35f;
+      view._update_camera();
       const QImage close = surface.grabFramebuffer();
-      if (!shots.isEmpty()) close.save(QDir(QString::fromLocal8Bit(shots)).filePath("orbits_earth.png"));
-      EXPECT_GT(share_not_background(close, QColor("#101e30")), 0.05);
+      save(close, "orbits_earth");
+      EXPECT_GT(share_not_background(close, background), 0.05);
     }
-    surface.set_world(std::make_shared<world3d>());
   }
   EXPECT_TRUE(surface.renderer_error().isEmpty()) << surface.renderer_error().toStdString();
 }
