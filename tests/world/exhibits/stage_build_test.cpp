@@ -171,21 +171,25 @@ TEST(exhibit_stages, orbit_stage_bodies_and_inspection) {
   EXPECT_TRUE(h.calls.isEmpty());
 }
 
-TEST(exhibit_stages, planet_surfaces_fall_back_to_plain_colours) {
+TEST(exhibit_stages, planet_surfaces_are_the_generated_pictures_or_plain_colours) {
   for (const QString& id : planet_appearance::FILES.keys()) {
+    SCOPED_TRACE(id.toStdString());
+    // The build draws every picture (assets/tools/planet_surfaces).
+    ASSERT_FALSE(packaged_resources::find(planet_appearance::image_path(id)).isEmpty());
     auto m = planet_appearance::surface(id);
-    ASSERT_TRUE(m);
+    ASSERT_TRUE(m && m->albedo_texture);
+    EXPECT_EQ(m->albedo_texture->image().size(), QSize(512, 256));
+    EXPECT_EQ(m->albedo, QColor(255, 255, 255));
     EXPECT_FLOAT_EQ(m->roughness, 0.95f);
-    if (m->albedo_texture) {
-      EXPECT_EQ(m->albedo, QColor(255, 255, 255)) << id.toStdString();
-    } else {
-      EXPECT_EQ(m->albedo, QColor("#" + planet_appearance::fallback_colour(id)));
-    }
+    EXPECT_FLOAT_EQ(m->metallic, 0.0f);
     EXPECT_TRUE(planet_appearance::explanation(id).startsWith("\nAppearance: "));
+    EXPECT_TRUE(planet_appearance::explanation(id).contains("procedural illustration"));
   }
-  // An id without an image gets a plain material, never a crash.
+  // A body without a picture gets a plain material in its colour, never a crash.
   auto unknown = planet_appearance::surface("vulcan");
   EXPECT_FALSE(unknown->albedo_texture);
+  EXPECT_EQ(unknown->albedo, QColor("#" + planet_appearance::fallback_colour("vulcan")));
+  EXPECT_EQ(planet_appearance::fallback_colour("mars"), "c66e4b");
   EXPECT_TRUE(planet_appearance::explanation("venus").contains("atmosphere"));
   EXPECT_TRUE(planet_appearance::explanation("neptune").contains("representative"));
 }
