@@ -22,9 +22,9 @@
 #include "world/life_stages.h"
 #include "world/mechanics_stages.h"
 #include "world/pick_sphere_test.h"
+#include "world/player_body.h"
 #include "world/robot_cell_stage.h"
 #include "world/sky_stages.h"
-#include "world/player_body.h"
 #include "world/static_body_node.h"
 #include "world/variant_reading.h"
 #include "world/walker_presence.h"
@@ -173,8 +173,6 @@ void world_view::show_activity(const QString& id) {
   } else if (exhibit_presenter::has_stage(id)) {
     world_view_stage_host host(*this);
     exhibit_presenter::build_stage(host, id);
-  } else if (id == QLatin1String("gears")) {
-    build_gears(20, 40, true);
   } else if (id == QLatin1String("hub")) {
     // The bare hall: its floor and gallery trim, framed from the area camera.
     box(exhibit, QVector3D(-4, -0.25f, -12), QVector3D(30, 0.2f, 46), "1d2b3a");
