@@ -3,18 +3,18 @@
 #include "world/player_body.h"
 #include "world/world_view.h"
 
-world_view_stage::world_view_stage(world_view* view, QWidget* surface)
-    : view_(view), surface_(surface) {}
+world_view_stage::world_view_stage(world_view* view, QWidget* surface,
+                                   std::function<QVariantMap()> parameters)
+    : view_(view), surface_(surface) {
+  if (view_ && parameters) view_->current_model_parameters = std::move(parameters);
+}
 
 void world_view_stage::show_activity(const QString& id) {
   if (view_) view_->show_activity(id);
 }
 
 void world_view_stage::present(const QVariantMap& measurements) {
-  if (!view_) return;
-  if (on_present) on_present(*view_, measurements);
-  // The gear pair is the view's own: it turns to the measured angles.
-  else if (view_->activity == "gears") view_->display(measurements);
+  if (view_) view_->present(measurements);
 }
 
 void world_view_stage::set_visible(bool visible) {
@@ -65,7 +65,7 @@ void world_view_stage::zoom_view(double factor) {
 }
 
 void world_view_stage::inspect_orbital_body(int index) {
-  if (view_ && on_inspect_orbital_body) on_inspect_orbital_body(*view_, index);
+  if (view_) view_->inspect_orbital_body(index);
 }
 
 bool world_view_stage::orbit_rotate_drag() const { return !view_ || view_->orbit_rotate_drag; }
@@ -79,15 +79,15 @@ void world_view_stage::build_gears(int driver_teeth, int driven_teeth, bool asse
 }
 
 void world_view_stage::fit_gravity(double height_m, double velocity_m_s, double gravity_m_s2) {
-  if (view_ && on_fit_gravity) on_fit_gravity(*view_, height_m, velocity_m_s, gravity_m_s2);
+  if (view_) view_->fit_gravity(height_m, velocity_m_s, gravity_m_s2);
 }
 
 void world_view_stage::build_circuit(const QString& topology) {
-  if (view_ && on_build_circuit) on_build_circuit(*view_, topology);
+  if (view_) view_->build_circuit(topology);
 }
 
 void world_view_stage::build_molecule(const QString& molecule) {
-  if (view_ && on_build_molecule) on_build_molecule(*view_, molecule);
+  if (view_) view_->build_molecule(molecule);
 }
 
 void world_view_stage::make_xr_studio_spawn(const QString& id) {

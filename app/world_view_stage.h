@@ -1,10 +1,12 @@
 #pragma once
 // world_view_stage: the studio host's stage over the game's world view.
 //
-// Forwards what the world view offers today (exhibits, the hub snapshot, the player, cameras,
-// the gear pair, which `present` turns to the measured angles). The per-studio exhibit operations (`present`, the drop tower's fit, the
-// circuit and molecule builds, the solar-system inspection, the XR spawns) are plugged in by
-// the exhibit builders through the hooks below; until one is set its request is skipped.
+// Forwards to the world view: exhibits and their `present`, the studio stages' entry points
+// (gear pair, drop tower, circuit, molecule, solar-system inspection), the hub snapshot, the
+// player and the cameras. The XR places (studio spawn, biology lab entrance and lesson) come
+// with the XR layer through the hooks below; until one is set its request is skipped.
+// `parameters`, when given, becomes the view's source of the current model's parameters
+// (robot link lengths, the lab's resources), which its `present` reads.
 //
 // The view and the surface it is drawn on are held weakly: a request after either is gone does
 // nothing.
@@ -19,14 +21,10 @@ class world_view;
 
 class world_view_stage : public studio_stage {
  public:
-  explicit world_view_stage(world_view* view, QWidget* surface = nullptr);
+  world_view_stage(world_view* view, QWidget* surface = nullptr,
+                   std::function<QVariantMap()> parameters = {});
 
-  // Hooks of the exhibit builders.
-  std::function<void(world_view&, const QVariantMap&)> on_present;
-  std::function<void(world_view&, double, double, double)> on_fit_gravity;
-  std::function<void(world_view&, const QString&)> on_build_circuit;
-  std::function<void(world_view&, const QString&)> on_build_molecule;
-  std::function<void(world_view&, int)> on_inspect_orbital_body;
+  // Hooks of the XR layer.
   std::function<void(world_view&, const QString&)> on_xr_studio_spawn;
   std::function<void(world_view&)> on_biology_lab_spawn;
   std::function<void(world_view&, int)> on_biology_lab_lesson;

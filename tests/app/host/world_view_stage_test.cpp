@@ -9,7 +9,10 @@ namespace {
 TEST(world_view_stage_test, forwards_exhibits_cameras_and_gears_to_the_view) {
   world_view view;
   view.start();
-  world_view_stage stage(&view);
+  QVariantMap parameters{{"link_1_m", 0.9}};
+  world_view_stage stage(&view, nullptr, [&] { return parameters; });
+  ASSERT_TRUE(view.current_model_parameters);
+  EXPECT_EQ(view.current_model_parameters(), parameters);
   stage.show_activity("gears");
   EXPECT_EQ(view.activity, "gears");
   stage.build_gears(20, 40, true);
@@ -30,11 +33,12 @@ TEST(world_view_stage_test, forwards_exhibits_cameras_and_gears_to_the_view) {
   stage.release_mouse();
   EXPECT_FALSE(stage.mouse_captured());
 
-  // Exhibit operations of later builders run through their hooks.
+  // The XR places run through their hooks.
   QStringList asked;
-  stage.on_fit_gravity = [&](world_view&, double h, double, double) { asked << QString::number(h); };
-  stage.fit_gravity(12.5, 0, 9.81);
-  EXPECT_EQ(asked, QStringList({"12.5"}));
+  stage.on_xr_studio_spawn = [&](world_view&, const QString& id) { asked << id; };
+  stage.make_xr_studio_spawn("solar");
+  stage.make_biology_lab_spawn();  // no hook: skipped
+  EXPECT_EQ(asked, QStringList({"solar"}));
 }
 
 TEST(world_view_stage_test, a_gone_view_is_left_alone) {
