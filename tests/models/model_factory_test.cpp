@@ -45,7 +45,11 @@ TEST(model_factory, every_model_keeps_the_contract) {
     EXPECT_EQ(copy->load_state(saved), "");
     EXPECT_EQ(copy->elapsed, 0.75);
     EXPECT_TRUE(copy->paused);
-    EXPECT_EQ(copy->get_measurements(), model->get_measurements());
+    QVariantMap original = model->get_measurements();
+    QVariantMap restored = copy->get_measurements();
+    original.remove("running");  // the restored copy is paused by design
+    restored.remove("running");
+    EXPECT_EQ(restored, original);
 
     // A refused state changes nothing.
     for (const QVariantMap& bad : {QVariantMap{{"parameters", "x"}, {"elapsed_s", 0.5}},
