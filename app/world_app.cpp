@@ -18,6 +18,7 @@
 #include "app/flow_layout.h"
 #include "app/game_surface.h"
 #include "app/header_bar.h"
+#include "app/heading_label.h"
 #include "app/navigation_menu.h"
 #include "app/side_panel.h"
 #include "app/studio_host.h"
@@ -27,17 +28,8 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/packaged_resources.h"
-#include "models/aeronautics_model.h"
-#include "models/circuit_model.h"
-#include "models/earth_science_model.h"
 #include "models/gear_model.h"
-#include "models/gravity_model.h"
-#include "models/heart_visual_model.h"
-#include "models/molecule_data.h"
-#include "models/orbit_model.h"
-#include "models/plant_model.h"
-#include "models/robotics_model.h"
-#include "models/solar_model.h"
+#include "models/model_factory.h"
 
 const QStringList world_app::MODEL_ORDER = {
     "gears",  "gravity", "orbits",      "heart",    "molecules",   "solar",
@@ -106,7 +98,6 @@ world_app::world_app(QWidget* parent)
 }
 
 world_app::~world_app() {
-  if (watched_window_) watched_window_->removeEventFilter(this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,21 +194,11 @@ void world_app::start() {
 }
 
 void world_app::create_models() {
-  // "gears" is the model `model` holds from creation; "biology_lab" has a plant model of its own.
+  // "gears" is the model `model` holds from creation; every other id gets a fresh model from the
+  // factory ("biology_lab" a plant model of its own, apart from the one of "plants").
   for (const QString& id : MODEL_ORDER) {
-    simulation_ptr m;
-    if (id == "gears") m = model;
-    else if (id == "gravity") m = std::make_shared<gravity_model>();
-    else if (id == "orbits") m = std::make_shared<orbit_model>();
-    else if (id == "heart") m = std::make_shared<heart_visual_model>();
-    else if (id == "molecules") m = std::make_shared<molecule_data>();
-    else if (id == "solar") m = std::make_shared<solar_model>();
-    else if (id == "circuit") m = std::make_shared<circuit_model>();
-    else if (id == "plants" || id == "biology_lab") m = std::make_shared<plant_model>();
-    else if (id == "robotics") m = std::make_shared<robotics_model>();
-    else if (id == "aeronautics") m = std::make_shared<aeronautics_model>();
-    else if (id == "earth_science") m = std::make_shared<earth_science_model>();
-    models.append({id, m});
+    simulation_ptr m = id == QLatin1String("gears") ? model : model_factory::make_model(id);
+    if (m) models.append({id, m});
   }
 }
 
@@ -254,9 +235,12 @@ void world_app::build_header() {
   logo->setToolTip(BRAND_TOOLTIP);
   mobile_top->add_to_row(logo);
 
-  heading = text(QStringLiteral("VANTOREL"), 23, mobile_top);
+  heading = new heading_label(mobile_top);
   heading->setObjectName("Heading");
-  heading->setWordWrap(false);
+  heading->setText(QStringLiteral("VANTOREL"));
+  QFont heading_font = heading->font();
+  heading_font.setPixelSize(text_size(23));
+  heading->setFont(heading_font);
   mobile_top->add_to_row(heading);
 
   // Task, Areas and Map open the objective display and the travel dialogs; those arrive with
@@ -322,9 +306,7 @@ void world_app::build_mobile_navigation() {
     f.setPixelSize(20);
     return f;
   }());
-  // One line, trimmed with an ellipsis: the label's own text is kept and drawn elided.
-  heading->setMinimumWidth(0);
-  heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  heading->set_trimmed(true);
   for (QAbstractButton* b : mobile_top->row()->findChildren<QAbstractButton*>()) b->hide();
   mobile_top->hide();
 
@@ -552,10 +534,6 @@ void world_app::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (mobile_ui) apply_touch_canvas();
   layout_layers();
-}
-
-bool world_app::eventFilter(QObject* watched, QEvent* event) {
-  return QWidget::eventFilter(watched, event);
 }
 
 void world_app::layout_layers() {

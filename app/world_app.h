@@ -47,6 +47,7 @@
 class desktop_shortcuts;
 
 class header_bar;
+class heading_label;
 class navigation_menu;
 class side_panel;
 class studio_host;
@@ -177,7 +178,7 @@ public:
   navigation_menu* mobile_menu = nullptr;
 
   // The 2D layers.
-  QLabel* heading = nullptr;
+  heading_label* heading = nullptr;
   QWidget* panel = nullptr;           // the side panel's scrolling column
   side_panel* sidebar = nullptr;
   QWidget* readout_box = nullptr;     // the readout box's column
@@ -245,7 +246,6 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void create_models();
@@ -276,7 +276,6 @@ private:
   studio_host* host_ = nullptr;
   QPointer<frame_loop> loop_;
   QPointer<QWidget> surface_;
-  QPointer<QWidget> watched_window_;
   touch_canvas canvas_;
   int frame_rate_cap_ = DESKTOP_FPS;
   bool started_ = false;

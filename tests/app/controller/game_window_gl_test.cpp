@@ -12,6 +12,7 @@
 #include "app/game_surface.h"
 #include "app/game_window.h"
 #include "app/header_bar.h"
+#include "app/heading_label.h"
 #include "app/navigation_menu.h"
 #include "app/world_app.h"
 #include "engine/core/launch_options.h"
@@ -62,7 +63,7 @@ TEST(game_window_gl, desktop_window_shows_the_header_over_the_3d_surface) {
   EXPECT_GT(colour_distance(inside, sky), 150);
   EXPECT_LT(qGray(inside), 60);
   // Its heading text is drawn in light letters.
-  const QRect heading = app->heading->geometry().translated(app->heading->parentWidget()->mapTo(&window, QPoint()));
+  const QRect heading(app->heading->mapTo(&window, QPoint()), app->heading->size());
   int light = 0;
   for (int y = heading.top(); y <= heading.bottom(); ++y)
     for (int x = heading.left(); x <= heading.right(); ++x)

@@ -7,6 +7,7 @@
 
 #include "app/fade_cover.h"
 #include "app/flow_layout.h"
+#include "app/heading_label.h"
 #include "app/touch_canvas.h"
 
 TEST(touch_canvas, fits_the_window_by_expanding_the_canvas) {
@@ -76,4 +77,18 @@ TEST(fade_cover, alpha_is_clamped_and_colour_fixed) {
   EXPECT_NEAR(fade_cover::base_colour().redF(), 0.02, 0.005);
   EXPECT_NEAR(fade_cover::base_colour().greenF(), 0.07, 0.005);
   EXPECT_NEAR(fade_cover::base_colour().blueF(), 0.10, 0.005);
+}
+
+TEST(heading_label, trimming_cuts_only_the_drawing) {
+  heading_label heading;
+  heading.setText("ROBOTICS SORTING CELL");
+  heading.resize(80, 30);
+  EXPECT_EQ(heading.shown_text(), "ROBOTICS SORTING CELL") << "untrimmed: drawn whole";
+  heading.set_trimmed(true);
+  EXPECT_TRUE(heading.shown_text().endsWith(QChar(0x2026))) << heading.shown_text().toStdString();
+  EXPECT_LT(heading.shown_text().size(), heading.text().size());
+  EXPECT_EQ(heading.text(), "ROBOTICS SORTING CELL");
+  EXPECT_LT(heading.minimumSizeHint().width(), 40) << "may shrink below its text";
+  heading.resize(2000, 30);
+  EXPECT_EQ(heading.shown_text(), "ROBOTICS SORTING CELL") << "room enough: nothing cut";
 }

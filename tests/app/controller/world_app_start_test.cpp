@@ -12,6 +12,7 @@
 #include "app/desktop_shortcuts.h"
 #include "app/fade_cover.h"
 #include "app/header_bar.h"
+#include "app/heading_label.h"
 #include "app/navigation_menu.h"
 #include "app/side_panel.h"
 #include "app/telemetry_box.h"
@@ -89,6 +90,7 @@ TEST(world_app_start, header_row_holds_logo_heading_and_buttons_in_order) {
   EXPECT_EQ(f.app->heading->text(), "VANTOREL");
   EXPECT_EQ(f.app->heading->font().pixelSize(), 23);
   EXPECT_FALSE(f.app->heading->wordWrap());
+  EXPECT_FALSE(f.app->heading->trimmed());
 
   struct expected {
     const char* name;
@@ -185,6 +187,7 @@ TEST(world_app_start, touch_layout_hides_the_header_and_offers_the_menu) {
   for (QAbstractButton* b : f.app->mobile_top->row()->findChildren<QAbstractButton*>())
     EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
   EXPECT_EQ(f.app->heading->font().pixelSize(), 20);
+  EXPECT_TRUE(f.app->heading->trimmed());
   // Navigation labels lose their key hint on the touch layout.
   EXPECT_EQ(f.app->mobile_top->findChild<QPushButton*>("HeaderAreas")->text(), "Areas");
   EXPECT_EQ(f.app->walk_toggle->text(), "View");
