@@ -558,6 +558,14 @@ void world_app::layout_layers() {
           QRect(c.size.width() - EDGE - MENU_WIDTH, EDGE, MENU_WIDTH, TOUCH_CONTROL_HEIGHT)));
     if (mobile_back)
       mobile_back->setGeometry(c.to_window(QRect(EDGE, EDGE, BACK_WIDTH, TOUCH_CONTROL_HEIGHT)));
+    // Their lettering and the toast's scale with the canvas too.
+    for (QWidget* layer : std::initializer_list<QWidget*>{mobile_menu, mobile_back, toast}) {
+      if (!layer) continue;
+      QFont f = layer->font();
+      f.setPixelSize(std::max(1, c.to_window(MIN_TOUCH_TEXT_SIZE)));
+      layer->setFont(f);
+    }
+    if (mobile_menu) mobile_menu->setIconSize(QSize(c.to_window(22), c.to_window(22)));
     header_bottom = c.to_window(EDGE + TOUCH_CONTROL_HEIGHT);
   }
   const int below_header = header_bottom + HEADER_GAP;

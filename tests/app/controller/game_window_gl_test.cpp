@@ -87,7 +87,7 @@ TEST(game_window_gl, touch_window_shows_the_menu_and_no_header) {
   world_app* app = window.controller();
   EXPECT_FALSE(app->mobile_top->isVisible());
   const QRect menu = app->mobile_menu->geometry();
-  EXPECT_GT(colour_distance(image.pixel(menu.center()), game_surface::CLEAR_COLOUR), 100)
+  EXPECT_GT(colour_distance(image.pixel(menu.left() + 5, menu.center().y()), game_surface::CLEAR_COLOUR), 100)
       << "the Menu button is drawn";
   window.close();
 }

@@ -223,6 +223,8 @@ TEST(world_app_start, touch_menu_and_back_button_scale_with_the_canvas) {
   EXPECT_DOUBLE_EQ(f.app->canvas().scale, 2.0);
   EXPECT_EQ(f.app->mobile_menu->geometry(), QRect(1920 - 24 - 224, 24, 224, 144));
   EXPECT_EQ(f.app->mobile_back->geometry(), QRect(24, 24, 128, 144));
+  EXPECT_EQ(f.app->mobile_menu->font().pixelSize(), 36);
+  EXPECT_EQ(f.app->toast->font().pixelSize(), 36);
 }
 
 TEST(world_app_start, host_entries_follow_the_studio_host) {
