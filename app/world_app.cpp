@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QInputDevice>
@@ -28,6 +29,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/packaged_resources.h"
+#include "engine/ui/modal_dialog.h"
 #include "models/gear_model.h"
 #include "models/model_factory.h"
 
@@ -381,7 +383,13 @@ void world_app::build_bottom_bar() {
 }
 
 void world_app::build_notes_dialog() {
-  // The notes dialog joins here with the in-window dialogs.
+  // An in-window dialog over the controller; the library and the studio panels fill it on every
+  // show.
+  auto* notes = new modal_dialog(this, NOTES_TITLE);
+  notes->setObjectName("Details");
+  notes->resize(NOTES_WIDTH, NOTES_HEIGHT);
+  apply_size_conventions(notes);
+  details = notes;
 }
 
 void world_app::build_transition_cover() {
@@ -520,6 +528,21 @@ QPushButton* world_app::button(const QString& label, std::function<void()> actio
   if (action) connect(b, &QPushButton::clicked, b, [action] { action(); });
   else b->setEnabled(false);
   return b;
+}
+
+void world_app::apply_size_conventions(QWidget* root) const {
+  if (!root) return;
+  auto raise_font = [this](QWidget* w) {
+    QFont f = w->font();
+    const int now = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+    f.setPixelSize(text_size(now));
+    w->setFont(f);
+  };
+  for (QLabel* label : root->findChildren<QLabel*>()) raise_font(label);
+  for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+    raise_font(b);
+    b->setMinimumHeight(std::max(b->minimumHeight(), button_height()));
+  }
 }
 
 QString world_app::navigation_label(const QString& title, const QString& key) const {

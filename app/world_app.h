@@ -47,6 +47,7 @@
 class desktop_shortcuts;
 
 class header_bar;
+class modal_dialog;
 class heading_label;
 class navigation_menu;
 class side_panel;
@@ -169,7 +170,7 @@ public:
   QPointer<QObject> guided_missions;
 
   // Dialogs (any of them open blocks greetings, mission cards and touch controls).
-  QPointer<QWidget> details;
+  QPointer<modal_dialog> details;
   QPointer<QWidget> library_dialog;
   QPointer<QWidget> character_dialog;
   QPointer<QWidget> settings_dialog;
@@ -229,6 +230,9 @@ public:
                       QWidget* parent = nullptr) const;
   int text_size(int size) const;
   int button_height() const;
+  // Raises every label and button under `root` to those minimum sizes (for dialogs with
+  // widgets of their own, such as an in-window dialog's title and OK button).
+  void apply_size_conventions(QWidget* root) const;
   // A navigation label: the title alone on the touch layout, else "%s [%s]" with the key.
   QString navigation_label(const QString& title, const QString& key) const;
 

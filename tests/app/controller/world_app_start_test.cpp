@@ -18,6 +18,7 @@
 #include "app/telemetry_box.h"
 #include "app/toast_bar.h"
 #include "app/ui_theme.h"
+#include "engine/ui/modal_dialog.h"
 #include "controller_fixture.h"
 #include "models/plant_model.h"
 
@@ -51,7 +52,8 @@ TEST(world_app_start, desktop_layers_are_children_in_start_order) {
   fixture f;
   const QStringList names = child_names(f.app.get());
   EXPECT_TRUE(in_order(names, {"HeaderBar", "Transport", "Crosshair", "Telemetry",
-                               "Sidebar", "BottomBar", "TransitionCover", "DesktopShortcuts"}))
+                               "Sidebar", "BottomBar", "Details", "TransitionCover",
+                               "DesktopShortcuts"}))
       << names.join(", ").toStdString();
   // Touch-only nodes are absent on the desktop.
   EXPECT_FALSE(names.contains("NavigationMenu"));
@@ -67,6 +69,15 @@ TEST(world_app_start, desktop_layers_are_children_in_start_order) {
   EXPECT_FALSE(f.app->shortcuts->own_timer()) << "driven by the frame step";
   EXPECT_EQ(f.app->activity, "hub");
   EXPECT_TRUE(ui_theme::has_theme(f.app.get()));
+
+  // The notes dialog: titled, its size set, closed until something shows it.
+  ASSERT_NE(f.app->details, nullptr);
+  EXPECT_EQ(f.app->details->title(), "Science notes & exhibit guide");
+  EXPECT_EQ(f.app->details->size(), QSize(740, 570));
+  EXPECT_FALSE(f.app->details->is_open());
+  f.app->details->popup_centered();
+  EXPECT_TRUE(f.app->details->is_open());
+  EXPECT_EQ(f.app->details->size(), QSize(740, 570));
 }
 
 TEST(world_app_start, header_row_holds_logo_heading_and_buttons_in_order) {
