@@ -27,6 +27,10 @@ bool has(const QObject* element, const QString& name) {
   return element && element->property(key(name).constData()).isValid();
 }
 
+QString text(const QObject* element, const QString& name, const QString& fallback) {
+  return has(element, name) ? get(element, name).toString() : fallback;
+}
+
 void remove(QObject* element, const QString& name) {
   if (element) element->setProperty(key(name).constData(), QVariant());
 }

@@ -28,6 +28,8 @@ void set(QObject* element, const QString& name, const QVariant& value = {});
 // The mark's value, or `fallback` when the element has no such mark.
 QVariant get(const QObject* element, const QString& name, const QVariant& fallback = {});
 bool has(const QObject* element, const QString& name);
+// The mark as text, or `fallback` when the element has no such mark.
+QString text(const QObject* element, const QString& name, const QString& fallback = {});
 void remove(QObject* element, const QString& name);
 // Names of every mark on the element, sorted.
 QStringList names(const QObject* element);
