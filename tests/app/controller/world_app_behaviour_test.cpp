@@ -8,7 +8,7 @@
 #include "app/desktop_shortcuts.h"
 #include "app/header_bar.h"
 #include "app/navigation_menu.h"
-#include "app/ui_mark_access.h"
+#include "engine/ui/ui_marks.h"
 #include "controller_fixture.h"
 
 using controller_test::fixture;
@@ -108,7 +108,7 @@ TEST(world_app_makers, key_hints_of_navigation_labels_survive_the_access_keys) {
   EXPECT_EQ(areas->text(), "Areas [O]");
   EXPECT_EQ(map->text(), "Map [M]");
   EXPECT_EQ(f.app->walk_toggle->text(), "View [V]");
-  EXPECT_TRUE(ui_mark_access::get(f.app->walk_toggle, ui_mark_access::ACCESS_KEY).toString().isEmpty());
+  EXPECT_TRUE(ui_marks::text(f.app->walk_toggle, ui_marks::ACCESS_KEY).isEmpty());
   // An enabled header button without such a hint gets an Alt key.
   auto* settings = f.app->mobile_top->findChild<QPushButton*>("HeaderSettings");
   recording_host host;
