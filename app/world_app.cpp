@@ -17,7 +17,6 @@
 #include "app/desktop_shortcuts.h"
 #include "app/fade_cover.h"
 #include "app/flow_layout.h"
-#include "app/game_surface.h"
 #include "app/header_bar.h"
 #include "app/heading_label.h"
 #include "app/navigation_menu.h"
@@ -29,9 +28,13 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/packaged_resources.h"
+#include "engine/core/scene_registry.h"
 #include "engine/ui/modal_dialog.h"
 #include "models/gear_model.h"
 #include "models/model_factory.h"
+#include "world/player_body.h"
+#include "world/world_view.h"
+#include "world/world_view_surface.h"
 
 const QStringList world_app::MODEL_ORDER = {
     "gears",  "gravity", "orbits",      "heart",    "molecules",   "solar",
@@ -209,22 +212,43 @@ void world_app::apply_touch_canvas() {
 }
 
 void world_app::create_view(const QString& scene) {
-  // The surface the 3D world is drawn on, under every 2D layer and filling the window. Without
-  // OpenGL (the offscreen platform) the controller runs without one: nothing is drawn, and
-  // everything else works the same.
-  if (!gl_available()) {
-    Q_UNUSED(scene);
+  QObject* made = scene_registry::create(scene);
+  view = qobject_cast<world_view*>(made);
+  if (!view) {
+    // A scene that is missing or is not a world view: the controller runs without a 3D world.
+    delete made;
     return;
   }
-  auto* surface = new game_surface(this);
-  surface->lower();
-  surface_ = surface;
-  if (loop_) connect(loop_, &frame_loop::frame_step, surface, [surface](double) { surface->update(); });
-  // The world view from `scene` joins here with the 3D world.
-  Q_UNUSED(scene);
+  view->setParent(this);
+  if (view->objectName().isEmpty()) view->setObjectName("WorldView");
+  if (loop_) connect(loop_, &frame_loop::frame_step, view, &world_view::process);
+  view->start();
+  // The surface that draws the view, under every 2D layer and filling the window. Without
+  // OpenGL (the offscreen platform) the view runs headless: nothing is drawn, everything else
+  // works the same, and the controller reports its size to the view itself.
+  if (gl_available()) {
+    auto* surface = new world_view_surface(view, this);
+    surface->setObjectName("WorldViewSurface");
+    surface->lower();
+    surface_ = surface;
+  }
 }
 
-void world_app::connect_view_signals() {}
+void world_app::connect_view_signals() {
+  if (!view) return;
+  connect(view, &world_view::station_entered, this, &world_app::enter_activity);
+  connect(view, &world_view::biology_lab_action, this, [this](const QString& action) {
+    if (host_) host_->handle_biology_lab_action(action);
+  });
+  connect(view, &world_view::xr_studio_action, this, [this](const QString& action) {
+    if (host_) host_->handle_xr_studio_action(action);
+  });
+  connect(view, &world_view::visitor_talk_requested, this, [this](QObject* visitor) {
+    if (host_) host_->talk_to_visitor(visitor);
+  });
+  connect(view, &world_view::hover_changed, this, &world_app::on_hover_changed);
+  connect(view, &world_view::object_selected, this, &world_app::on_object_selected);
+}
 
 void world_app::build_header() {
   mobile_top = new header_bar(this);
@@ -443,13 +467,27 @@ void world_app::process(double dt) {
   else host_->process_intro(dt);
 }
 
-void world_app::update_hub_frame() {}
+void world_app::update_hub_frame() {
+  const bool walking = view && view->walk_mode;
+  if (crosshair) crosshair->setVisible(!mobile_ui && walking && mouse_captured());
+  if (walk_toggle && view) {
+    const QString label =
+        navigation_label(walking ? view->view_label() : QStringLiteral("Character camera"), "V");
+    if (walk_toggle->text() != label) desktop_shortcuts::set_label(walk_toggle, label);
+  }
+}
 
-bool world_app::mouse_captured() const { return false; }
+bool world_app::mouse_captured() const {
+  return view && view->explorer && view->explorer->is_captured();
+}
 
-void world_app::cycle_view() {}
+void world_app::cycle_view() {
+  if (view) view->cycle_view();
+}
 
-void world_app::focus_lost() {}
+void world_app::focus_lost() {
+  if (view && view->explorer) view->explorer->capture(false);
+}
 
 // ---------------------------------------------------------------------------------------------
 // View signals
@@ -460,7 +498,7 @@ void world_app::on_hover_changed(const QString& prompt) {
     toast->setText(prompt);
     return;
   }
-  toast->setText(TOUCH_ORBIT_HINT);
+  toast->setText(view && view->walk_mode ? TOUCH_WALK_HINT : TOUCH_ORBIT_HINT);
 }
 
 void world_app::on_object_selected(const QString& title, const QString& explanation) {
@@ -564,6 +602,7 @@ void world_app::layout_layers() {
   const int w = width();
   const int h = height();
   if (surface_) surface_->setGeometry(rect());
+  else if (view) view->set_control_size(size());
   if (transition_cover) transition_cover->setGeometry(rect());
 
   int header_bottom = EDGE;

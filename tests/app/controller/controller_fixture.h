@@ -10,6 +10,7 @@
 #include "app/world_app.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/launch_options.h"
+#include "scenes/game_scenes.h"
 
 namespace controller_test {
 
@@ -26,6 +27,7 @@ struct fixture {
   std::unique_ptr<world_app> app;
 
   explicit fixture(const options& o = {}) {
+    game_scenes::register_all();
     launch_options launch;
     launch.mobile_ui = o.mobile;
     launch_options::set_current(launch);

@@ -1,6 +1,7 @@
-// The game window under a real display: the main scene's controller fills it, the 3D surface
-// draws, and the header bar sits over it. When VANTOREL_SCREENSHOT_DIR is set the window's
-// picture is written there as game_window.png (and game_window_touch.png) for a look by eye.
+// The game window under a real display: the main scene's controller fills it, the world view's
+// surface draws the hub, and the header bar sits over it. When VANTOREL_SCREENSHOT_DIR is set the
+// window's picture is written there as game_window.png (and game_window_touch.png) for a look by
+// eye.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,15 +9,18 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
+#include <QSet>
 
-#include "app/game_surface.h"
 #include "app/game_window.h"
 #include "app/header_bar.h"
 #include "app/heading_label.h"
 #include "app/navigation_menu.h"
+#include "app/toast_bar.h"
 #include "app/world_app.h"
 #include "engine/core/launch_options.h"
 #include "scenes/game_scenes.h"
+#include "world/world_view.h"
+#include "world/world_view_surface.h"
 
 namespace {
 
@@ -33,6 +37,17 @@ QImage shoot(game_window& window, const QString& name) {
   return image;
 }
 
+// Distinct colours (coarsely binned) inside `area`: a drawn scene has many, a cleared one few.
+int colour_variety(const QImage& image, const QRect& area) {
+  QSet<int> bins;
+  for (int y = area.top(); y <= area.bottom(); y += 3)
+    for (int x = area.left(); x <= area.right(); x += 3) {
+      const QRgb c = image.pixel(x, y);
+      bins.insert((qRed(c) / 16) << 8 | (qGreen(c) / 16) << 4 | (qBlue(c) / 16));
+    }
+  return int(bins.size());
+}
+
 int colour_distance(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
          std::abs(qBlue(a) - qBlue(b));
@@ -40,7 +55,7 @@ int colour_distance(QRgb a, QRgb b) {
 
 }  // namespace
 
-TEST(game_window_gl, desktop_window_shows_the_header_over_the_3d_surface) {
+TEST(game_window_gl, desktop_window_shows_the_header_over_the_hub) {
   game_scenes::register_all();
   launch_options::set_current(launch_options());
   game_window window(launch_options::current());
@@ -53,14 +68,20 @@ TEST(game_window_gl, desktop_window_shows_the_header_over_the_3d_surface) {
 
   const QImage image = shoot(window, "game_window.png");
   ASSERT_EQ(image.size(), QSize(1280, 720));
-  // Open 3D surface between the header and the side panel.
-  const QRgb sky = game_surface::CLEAR_COLOUR;
-  EXPECT_LT(colour_distance(image.pixel(300, 400), sky), 12);
-  // The header panel is dark and spans the top.
+  // The world view fills the window under the 2D layers, and its surface drew the hub.
+  ASSERT_NE(app->view, nullptr);
+  auto* surface = app->findChild<world_view_surface*>();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_TRUE(surface->is_ready()) << surface->renderer_error().toStdString();
+  EXPECT_EQ(surface->geometry(), app->rect());
+  EXPECT_EQ(app->view->activity, "hub");
   const QRect header = app->mobile_top->geometry();
+  const QRect open(0, header.bottom() + 20, 1280, app->mobile_bottom->y() - header.bottom() - 40);
+  EXPECT_GT(colour_variety(image, open), 20) << "the hub is drawn, not a cleared screen";
+  // The header panel is dark and spans the top.
   ASSERT_GT(header.height(), 40);
+  EXPECT_GT(header.width(), 1200);
   const QRgb inside = image.pixel(header.center().x(), header.bottom() - 4);
-  EXPECT_GT(colour_distance(inside, sky), 150);
   EXPECT_LT(qGray(inside), 60);
   // Its heading text is drawn in light letters.
   const QRect heading(app->heading->mapTo(&window, QPoint()), app->heading->size());
@@ -87,7 +108,7 @@ TEST(game_window_gl, touch_window_shows_the_menu_and_no_header) {
   world_app* app = window.controller();
   EXPECT_FALSE(app->mobile_top->isVisible());
   const QRect menu = app->mobile_menu->geometry();
-  EXPECT_GT(colour_distance(image.pixel(menu.left() + 5, menu.center().y()), game_surface::CLEAR_COLOUR), 100)
-      << "the Menu button is drawn";
+  // The Menu button is drawn: its face has the theme's button fill.
+  EXPECT_LT(colour_distance(image.pixel(menu.left() + 5, menu.center().y()), 0x102741), 40);
   window.close();
 }

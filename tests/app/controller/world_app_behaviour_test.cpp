@@ -25,7 +25,7 @@ TEST(world_app_hover, prompt_reaches_the_toast_only_in_the_hub) {
       {"desktop hub", false, "hub", "Press T to talk"},
       {"desktop studio", false, "heart", ""},
       {"desktop galaxy", false, "galaxy", ""},
-      {"touch hub", true, "hub", world_app::TOUCH_ORBIT_HINT},
+      {"touch hub (the view starts walking)", true, "hub", world_app::TOUCH_WALK_HINT},
       {"touch studio", true, "gears", ""},
   };
   for (const row& r : rows) {
