@@ -230,6 +230,12 @@ void world_app::create_view(const QString& scene) {
     auto* surface = new world_view_surface(view, this);
     surface->setObjectName("WorldViewSurface");
     surface->lower();
+    // Drawn once per frame of the loop, so drawing keeps to the frame-rate cap and never starves
+    // the loop's own timer (a surface that redraws after every swap would).
+    if (loop_) {
+      surface->set_continuous(false);
+      connect(loop_, &frame_loop::frame_step, surface, [surface](double) { surface->update(); });
+    }
     surface_ = surface;
   }
 }

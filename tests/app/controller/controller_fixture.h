@@ -18,6 +18,7 @@ struct options {
   bool mobile = false;
   bool immersive_build = false;
   bool immersive_vr_feature = false;
+  bool launch_immersive_vr = false;
   QString startup_notice = {};
   studio_host* host = nullptr;
 };
@@ -36,6 +37,7 @@ struct fixture {
     app->immersive_build = o.immersive_build;
     app->immersive_vr_feature = o.immersive_vr_feature;
     app->startup_mode_notice = o.startup_notice;
+    app->launch_immersive_vr = o.launch_immersive_vr;
     if (o.host) app->set_studio_host(o.host);
     app->set_frame_loop(loop.get());
     app->resize(o.mobile ? QSize(960, 540) : QSize(1280, 720));

@@ -8,9 +8,11 @@
 #include "app/desktop_shortcuts.h"
 #include "app/navigation_menu.h"
 #include "app/header_bar.h"
+#include "app/side_panel.h"
 #include "controller_fixture.h"
 #include "engine/render/node3d.h"
 #include "world/player_body.h"
+#include "engine/core/scene_registry.h"
 #include "world/world_view.h"
 
 using controller_test::fixture;
@@ -177,4 +179,40 @@ TEST(world_app_view, losing_focus_releases_the_players_mouse) {
   f.app->focus_lost();
   EXPECT_FALSE(player.captured);
   f.app->view->set_explorer(nullptr);
+}
+
+TEST(world_app_view, the_immersive_start_takes_the_immersive_world_scene) {
+  // A stand-in scene registered by the test only, to see which scene the controller asks for.
+  scene_registry::add("scenes/immersive_world", [] {
+    auto* v = new world_view;
+    v->setObjectName("ImmersiveScene");
+    return v;
+  });
+  {
+    fixture normal;
+    EXPECT_EQ(normal.app->view->objectName(), "WorldView");
+    fixture immersive({.launch_immersive_vr = true});
+    ASSERT_NE(immersive.app->view, nullptr);
+    EXPECT_EQ(immersive.app->view->objectName(), "ImmersiveScene");
+  }
+  scene_registry::remove("scenes/immersive_world");
+  // Without such a scene the controller starts without a world view, and nothing else fails.
+  fixture without({.launch_immersive_vr = true});
+  EXPECT_EQ(without.app->view, nullptr);
+  EXPECT_FALSE(without.app->walk_toggle->isEnabled());
+  without.frame();
+  without.app->focus_lost();
+  EXPECT_EQ(without.app->activity, "hub");
+}
+
+TEST(world_app_view, layers_follow_a_header_that_wraps) {
+  fixture f;
+  const int one_line = f.app->mobile_top->height();
+  f.app->resize(520, 720);
+  fixture::settle();
+  EXPECT_GT(f.app->mobile_top->height(), one_line) << "the row flows onto more lines";
+  const int below = f.app->mobile_top->geometry().bottom() + 1 + world_app::HEADER_GAP;
+  EXPECT_EQ(f.app->transport->y(), below);
+  EXPECT_EQ(f.app->sidebar->y(), below);
+  EXPECT_EQ(f.app->view->control_size, QSize(520, 720));
 }
