@@ -12,9 +12,13 @@ flow_layout::~flow_layout() {
   while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
-void flow_layout::addItem(QLayoutItem* item) { items_.append(item); }
+void flow_layout::addItem(QLayoutItem* item) {
+  items_.append(item);
+}
 
-int flow_layout::count() const { return int(items_.size()); }
+int flow_layout::count() const {
+  return int(items_.size());
+}
 
 QLayoutItem* flow_layout::itemAt(int index) const {
   return index >= 0 && index < items_.size() ? items_.at(index) : nullptr;
@@ -24,11 +28,17 @@ QLayoutItem* flow_layout::takeAt(int index) {
   return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
 }
 
-Qt::Orientations flow_layout::expandingDirections() const { return {}; }
+Qt::Orientations flow_layout::expandingDirections() const {
+  return {};
+}
 
-bool flow_layout::hasHeightForWidth() const { return true; }
+bool flow_layout::hasHeightForWidth() const {
+  return true;
+}
 
-int flow_layout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
+int flow_layout::heightForWidth(int width) const {
+  return arrange(QRect(0, 0, width, 0), false);
+}
 
 QSize flow_layout::minimumSize() const {
   QSize size;

@@ -9,7 +9,7 @@
 #include <QList>
 
 class flow_layout : public QLayout {
-public:
+ public:
   explicit flow_layout(QWidget* parent = nullptr, int spacing = 8);
   ~flow_layout() override;
 
@@ -25,7 +25,7 @@ public:
   QSize sizeHint() const override;
   void setGeometry(const QRect& rect) override;
 
-private:
+ private:
   // Places the items inside `rect` (only measures when `apply` is false); returns the height.
   int arrange(const QRect& rect, bool apply) const;
 

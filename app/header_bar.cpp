@@ -31,7 +31,8 @@ void header_bar::add_trailing(QWidget* widget) {
 }
 
 int header_bar::height_for(int width) const {
-  if (layout_->hasHeightForWidth()) return std::max(layout_->heightForWidth(width), minimumSizeHint().height());
+  if (layout_->hasHeightForWidth())
+    return std::max(layout_->heightForWidth(width), minimumSizeHint().height());
   return sizeHint().height();
 }
 

@@ -13,7 +13,7 @@ class flow_layout;
 class header_bar : public QFrame {
   Q_OBJECT
 
-public:
+ public:
   static constexpr const char* ROW_NAME = "HeaderRow";
 
   explicit header_bar(QWidget* parent = nullptr);
@@ -27,13 +27,13 @@ public:
   // The bar's height when laid out `width` pixels wide.
   int height_for(int width) const;
 
-signals:
+ signals:
   void resized();
 
-protected:
+ protected:
   void resizeEvent(QResizeEvent* event) override;
 
-private:
+ private:
   QWidget* row_ = nullptr;
   flow_layout* row_layout_ = nullptr;
   QHBoxLayout* layout_ = nullptr;

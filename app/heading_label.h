@@ -7,7 +7,7 @@
 class heading_label : public QLabel {
   Q_OBJECT
 
-public:
+ public:
   explicit heading_label(QWidget* parent = nullptr);
 
   void set_trimmed(bool on);
@@ -17,9 +17,9 @@ public:
 
   QSize minimumSizeHint() const override;
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* event) override;
 
-private:
+ private:
   bool trimmed_ = false;
 };

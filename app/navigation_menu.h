@@ -17,7 +17,7 @@ class QAction;
 class navigation_menu : public QPushButton {
   Q_OBJECT
 
-public:
+ public:
   static constexpr const char* NODE_NAME = "NavigationMenu";
 
   explicit navigation_menu(QWidget* parent = nullptr);
@@ -28,6 +28,6 @@ public:
   QAction* entry(const QString& text) const;
   QMenu* entries() const { return menu_; }
 
-private:
+ private:
   QMenu* menu_ = nullptr;
 };

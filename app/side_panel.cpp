@@ -16,7 +16,8 @@ side_panel::side_panel(QWidget* parent) : QFrame(parent) {
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setFrameShape(QFrame::NoFrame);
   // The panel's own box shows through the scrolling area.
-  scroll_->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget#Panel { background: transparent; }");
+  scroll_->setStyleSheet(
+      "QScrollArea, QScrollArea > QWidget > QWidget#Panel { background: transparent; }");
   scroll_->viewport()->setAutoFillBackground(false);
   column_ = new QWidget;
   column_->setObjectName("Panel");

@@ -10,7 +10,7 @@ class QVBoxLayout;
 class side_panel : public QFrame {
   Q_OBJECT
 
-public:
+ public:
   static constexpr int COLUMN_SPACING = 10;
 
   explicit side_panel(QWidget* parent = nullptr);
@@ -19,7 +19,7 @@ public:
   QWidget* column() const { return column_; }
   QVBoxLayout* column_layout() const { return column_layout_; }
 
-private:
+ private:
   QScrollArea* scroll_ = nullptr;
   QWidget* column_ = nullptr;
   QVBoxLayout* column_layout_ = nullptr;

@@ -10,7 +10,7 @@
 #include <QString>
 
 class studio_host {
-public:
+ public:
   virtual ~studio_host() = default;
 
   // Switches to an activity ("hub", a studio id, "galaxy", "build_workshop", ...).

@@ -9,13 +9,13 @@ class QVBoxLayout;
 class telemetry_box : public QFrame {
   Q_OBJECT
 
-public:
+ public:
   explicit telemetry_box(QWidget* parent = nullptr);
 
   QWidget* column() const { return column_; }
   QVBoxLayout* column_layout() const { return column_layout_; }
 
-private:
+ private:
   QWidget* column_ = nullptr;
   QVBoxLayout* column_layout_ = nullptr;
 };

@@ -9,12 +9,12 @@ class QLabel;
 class toast_bar : public QFrame {
   Q_OBJECT
 
-public:
+ public:
   // Takes `toast` as its label (reparenting it).
   explicit toast_bar(QLabel* toast, QWidget* parent = nullptr);
 
   QLabel* toast() const { return toast_; }
 
-private:
+ private:
   QLabel* toast_ = nullptr;
 };

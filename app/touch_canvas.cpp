@@ -8,7 +8,8 @@ touch_canvas touch_canvas::fit(const QSize& window) {
   if (window.width() <= 0 || window.height() <= 0) return c;
   const bool landscape = window.width() > window.height();
   const QSize base = landscape ? QSize(LONG_SIDE, SHORT_SIDE) : QSize(SHORT_SIDE, LONG_SIDE);
-  c.scale = std::min(double(window.width()) / base.width(), double(window.height()) / base.height());
+  c.scale =
+      std::min(double(window.width()) / base.width(), double(window.height()) / base.height());
   // Expand: the side with room to spare grows so the canvas has the window's aspect ratio.
   c.size = QSize(std::max(base.width(), int(std::floor(window.width() / c.scale + 1e-6))),
                  std::max(base.height(), int(std::floor(window.height() / c.scale + 1e-6))));

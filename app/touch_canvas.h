@@ -10,7 +10,7 @@
 #include <QSize>
 
 class touch_canvas {
-public:
+ public:
   static constexpr int LONG_SIDE = 960;
   static constexpr int SHORT_SIDE = 540;
 

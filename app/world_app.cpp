@@ -37,8 +37,8 @@
 #include "world/world_view_surface.h"
 
 const QStringList world_app::MODEL_ORDER = {
-    "gears",  "gravity", "orbits",      "heart",    "molecules",   "solar",
-    "circuit", "plants", "biology_lab", "robotics", "aeronautics", "earth_science"};
+    "gears",   "gravity", "orbits",      "heart",    "molecules",   "solar",
+    "circuit", "plants",  "biology_lab", "robotics", "aeronautics", "earth_science"};
 
 const QString world_app::BRAND_LOGO_PATH = QStringLiteral("assets/branding/logo-icon-128.png");
 const QString world_app::BRAND_TOOLTIP =
@@ -102,8 +102,7 @@ world_app::world_app(QWidget* parent)
 #endif
 }
 
-world_app::~world_app() {
-}
+world_app::~world_app() {}
 
 // ---------------------------------------------------------------------------------------------
 // Start sequence
@@ -296,7 +295,8 @@ void world_app::build_header() {
 }
 
 void world_app::add_header_view_buttons() {
-  walk_toggle = button(navigation_label("View", "V"), [this] { cycle_view(); }, mobile_top);
+  walk_toggle = button(
+      navigation_label("View", "V"), [this] { cycle_view(); }, mobile_top);
   walk_toggle->setEnabled(view != nullptr);
   walk_toggle->setObjectName("WalkToggle");
   walk_toggle->setIcon(packaged_icon(VIEW_ICON_PATH));
@@ -306,15 +306,21 @@ void world_app::add_header_view_buttons() {
       "teleports.");
   mobile_top->add_to_row(walk_toggle);
 
-  auto* account = button(QStringLiteral("Account"), [this] {
-    if (host_) host_->show_account_settings();
-  }, mobile_top);
+  auto* account = button(
+      QStringLiteral("Account"),
+      [this] {
+        if (host_) host_->show_account_settings();
+      },
+      mobile_top);
   account->setObjectName("HeaderAccount");
   mobile_top->add_to_row(account);
 
-  auto* settings_button = button(QStringLiteral("Settings"), [this] {
-    if (host_) host_->show_app_settings();
-  }, mobile_top);
+  auto* settings_button = button(
+      QStringLiteral("Settings"),
+      [this] {
+        if (host_) host_->show_app_settings();
+      },
+      mobile_top);
   settings_button->setObjectName("HeaderSettings");
   mobile_top->add_trailing(settings_button);
   refresh_host_entries();
@@ -370,7 +376,8 @@ void world_app::build_mobile_navigation() {
   });
   refresh_host_entries();
 
-  mobile_back = button(QStringLiteral("←"), [this] { return_to_saved_location(); }, this);
+  mobile_back = button(
+      QStringLiteral("←"), [this] { return_to_saved_location(); }, this);
   mobile_back->setObjectName("ReturnToMuseum");
   mobile_back->setToolTip("Return to where you entered from");
   mobile_back->resize(BACK_WIDTH, TOUCH_CONTROL_HEIGHT);
@@ -429,8 +436,8 @@ void world_app::build_transition_cover() {
 }
 
 void world_app::apply_immersive_build() {
-  for (QWidget* layer : std::initializer_list<QWidget*>{mobile_top, transport, crosshair,
-                                                        telemetry, sidebar, mobile_bottom}) {
+  for (QWidget* layer : std::initializer_list<QWidget*>{mobile_top, transport, crosshair, telemetry,
+                                                        sidebar, mobile_bottom}) {
     if (layer) layer->hide();
   }
   frame_rate_cap_ = 0;
@@ -469,8 +476,10 @@ void world_app::process(double dt) {
     return;
   }
   if (!host_) return;
-  if (activity == "gears") host_->process_gear_lab(dt);
-  else host_->process_intro(dt);
+  if (activity == "gears")
+    host_->process_gear_lab(dt);
+  else
+    host_->process_intro(dt);
 }
 
 void world_app::update_hub_frame() {
@@ -569,8 +578,10 @@ QPushButton* world_app::button(const QString& label, std::function<void()> actio
   f.setPixelSize(text_size(MIN_TEXT_SIZE));
   b->setFont(f);
   b->setMinimumHeight(button_height());
-  if (action) connect(b, &QPushButton::clicked, b, [action] { action(); });
-  else b->setEnabled(false);
+  if (action)
+    connect(b, &QPushButton::clicked, b, [action] { action(); });
+  else
+    b->setEnabled(false);
   return b;
 }
 
@@ -607,8 +618,10 @@ void world_app::layout_layers() {
   if (!started_) return;
   const int w = width();
   const int h = height();
-  if (surface_) surface_->setGeometry(rect());
-  else if (view) view->set_control_size(size());
+  if (surface_)
+    surface_->setGeometry(rect());
+  else if (view)
+    view->set_control_size(size());
   if (transition_cover) transition_cover->setGeometry(rect());
 
   int header_bottom = EDGE;

@@ -61,7 +61,7 @@ class QVBoxLayout;
 class world_app : public QWidget {
   Q_OBJECT
 
-public:
+ public:
   // The models in the order the session record stores them and the game reset walks them.
   static const QStringList MODEL_ORDER;
 
@@ -180,9 +180,9 @@ public:
 
   // The 2D layers.
   heading_label* heading = nullptr;
-  QWidget* panel = nullptr;           // the side panel's scrolling column
+  QWidget* panel = nullptr;  // the side panel's scrolling column
   side_panel* sidebar = nullptr;
-  QWidget* readout_box = nullptr;     // the readout box's column
+  QWidget* readout_box = nullptr;  // the readout box's column
   telemetry_box* telemetry = nullptr;
   QWidget* transport = nullptr;
   QLabel* crosshair = nullptr;
@@ -248,10 +248,10 @@ public:
   // Lays the 2D layers out for the current size (also run on every resize).
   void layout_layers();
 
-protected:
+ protected:
   void resizeEvent(QResizeEvent* event) override;
 
-private:
+ private:
   void create_models();
   void apply_touch_canvas();
   void create_view(const QString& scene);

@@ -6,6 +6,6 @@
 class main_scene : public world_app {
   Q_OBJECT
 
-public:
+ public:
   explicit main_scene(QWidget* parent = nullptr);
 };

@@ -17,15 +17,15 @@ TEST(touch_canvas, fits_the_window_by_expanding_the_canvas) {
     double scale;
   };
   const row rows[] = {
-      {{960, 540}, {960, 540}, 1.0},    // the base landscape canvas
-      {{1920, 1080}, {960, 540}, 2.0},  // same aspect, scaled up
-      {{1280, 540}, {1280, 540}, 1.0},  // wider window: the canvas grows wider
-      {{960, 720}, {960, 720}, 1.0},    // taller landscape window: it grows higher
-      {{540, 960}, {540, 960}, 1.0},    // portrait base
-      {{1080, 2400}, {540, 1200}, 2.0}, // tall phone: portrait canvas, taller
-      {{480, 270}, {960, 540}, 0.5},    // smaller than the base: scaled down, never squeezed
-      {{600, 600}, {960, 960}, 0.625},  // square counts as portrait; grows wider
-      {{0, 0}, {960, 540}, 1.0},        // no window yet
+      {{960, 540}, {960, 540}, 1.0},     // the base landscape canvas
+      {{1920, 1080}, {960, 540}, 2.0},   // same aspect, scaled up
+      {{1280, 540}, {1280, 540}, 1.0},   // wider window: the canvas grows wider
+      {{960, 720}, {960, 720}, 1.0},     // taller landscape window: it grows higher
+      {{540, 960}, {540, 960}, 1.0},     // portrait base
+      {{1080, 2400}, {540, 1200}, 2.0},  // tall phone: portrait canvas, taller
+      {{480, 270}, {960, 540}, 0.5},     // smaller than the base: scaled down, never squeezed
+      {{600, 600}, {960, 960}, 0.625},   // square counts as portrait; grows wider
+      {{0, 0}, {960, 540}, 1.0},         // no window yet
   };
   for (const row& r : rows) {
     const touch_canvas c = touch_canvas::fit(r.window);

@@ -8,8 +8,8 @@
 #include "app/desktop_shortcuts.h"
 #include "app/header_bar.h"
 #include "app/navigation_menu.h"
-#include "engine/ui/ui_marks.h"
 #include "controller_fixture.h"
+#include "engine/ui/ui_marks.h"
 
 using controller_test::fixture;
 using controller_test::recording_host;

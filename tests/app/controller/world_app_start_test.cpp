@@ -18,8 +18,8 @@
 #include "app/telemetry_box.h"
 #include "app/toast_bar.h"
 #include "app/ui_theme.h"
-#include "engine/ui/modal_dialog.h"
 #include "controller_fixture.h"
+#include "engine/ui/modal_dialog.h"
 #include "models/plant_model.h"
 
 using controller_test::fixture;
@@ -51,9 +51,8 @@ bool in_order(const QStringList& all, const QStringList& names) {
 TEST(world_app_start, desktop_layers_are_children_in_start_order) {
   fixture f;
   const QStringList names = child_names(f.app.get());
-  EXPECT_TRUE(in_order(names, {"HeaderBar", "Transport", "Crosshair", "Telemetry",
-                               "Sidebar", "BottomBar", "Details", "TransitionCover",
-                               "DesktopShortcuts"}))
+  EXPECT_TRUE(in_order(names, {"HeaderBar", "Transport", "Crosshair", "Telemetry", "Sidebar",
+                               "BottomBar", "Details", "TransitionCover", "DesktopShortcuts"}))
       << names.join(", ").toStdString();
   // Touch-only nodes are absent on the desktop.
   EXPECT_FALSE(names.contains("NavigationMenu"));
@@ -84,9 +83,8 @@ TEST(world_app_start, header_row_holds_logo_heading_and_buttons_in_order) {
   fixture f;
   QWidget* row = f.app->mobile_top->findChild<QWidget*>(header_bar::ROW_NAME);
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(child_names(row),
-            QStringList({"BrandLogo", "Heading", "HeaderTask", "HeaderAreas", "HeaderMap",
-                         "WalkToggle", "HeaderAccount"}));
+  EXPECT_EQ(child_names(row), QStringList({"BrandLogo", "Heading", "HeaderTask", "HeaderAreas",
+                                           "HeaderMap", "WalkToggle", "HeaderAccount"}));
   // Settings sits at the end of the header, outside the row.
   auto* settings = f.app->mobile_top->findChild<QPushButton*>("HeaderSettings");
   ASSERT_NE(settings, nullptr);
@@ -270,11 +268,10 @@ TEST(world_app_start, immersive_build_hides_the_2d_layers) {
   for (const row& r : {row{false, {"enter:hub"}}, row{true, {"enter:hub", "enter:biology_lab"}}}) {
     controller_test::recording_host host;
     fixture f({.immersive_build = true, .immersive_vr_feature = r.feature, .host = &host});
-    for (QWidget* layer : {static_cast<QWidget*>(f.app->mobile_top), f.app->transport,
-                           static_cast<QWidget*>(f.app->crosshair),
-                           static_cast<QWidget*>(f.app->telemetry),
-                           static_cast<QWidget*>(f.app->sidebar),
-                           static_cast<QWidget*>(f.app->mobile_bottom)})
+    for (QWidget* layer :
+         {static_cast<QWidget*>(f.app->mobile_top), f.app->transport,
+          static_cast<QWidget*>(f.app->crosshair), static_cast<QWidget*>(f.app->telemetry),
+          static_cast<QWidget*>(f.app->sidebar), static_cast<QWidget*>(f.app->mobile_bottom)})
       EXPECT_FALSE(layer->isVisible()) << layer->objectName().toStdString();
     EXPECT_EQ(f.loop->max_fps(), 0);
     EXPECT_EQ(host.calls, r.calls);

@@ -6,13 +6,13 @@
 #include <QPushButton>
 
 #include "app/desktop_shortcuts.h"
-#include "app/navigation_menu.h"
 #include "app/header_bar.h"
+#include "app/navigation_menu.h"
 #include "app/side_panel.h"
 #include "controller_fixture.h"
+#include "engine/core/scene_registry.h"
 #include "engine/render/node3d.h"
 #include "world/player_body.h"
-#include "engine/core/scene_registry.h"
 #include "world/world_view.h"
 
 using controller_test::fixture;
@@ -22,7 +22,7 @@ namespace {
 
 // Just enough of a player for the controller's rules: a body in the world and a mouse capture.
 class fake_player : public player_body {
-public:
+ public:
   explicit fake_player(node3d* world) : body(new node3d) { world->add_child(body); }
 
   node3d* body_node() const override { return body; }
@@ -73,7 +73,8 @@ TEST(world_app_view, the_view_is_a_child_made_from_the_world_scene) {
   EXPECT_EQ(f.app->view->control_size, f.app->size()) << "it fills the window";
   // It comes before every 2D layer.
   const QObjectList children = f.app->children();
-  EXPECT_LT(children.indexOf(static_cast<QObject*>(f.app->view)), children.indexOf(static_cast<QObject*>(f.app->mobile_top)));
+  EXPECT_LT(children.indexOf(static_cast<QObject*>(f.app->view)),
+            children.indexOf(static_cast<QObject*>(f.app->mobile_top)));
 }
 
 TEST(world_app_view, the_six_signals_reach_their_handlers) {
@@ -86,8 +87,7 @@ TEST(world_app_view, the_six_signals_reach_their_handlers) {
   emit v->biology_lab_action("lab_water");
   emit v->xr_studio_action("xr_return");
   emit v->visitor_talk_requested(&walker);
-  EXPECT_EQ(host.calls,
-            QStringList({"enter:heart", "lab:lab_water", "xr:xr_return", "talk"}));
+  EXPECT_EQ(host.calls, QStringList({"enter:heart", "lab:lab_water", "xr:xr_return", "talk"}));
   emit v->hover_changed("Approach to talk.");
   EXPECT_EQ(f.app->toast->text(), "Approach to talk.");
   QLabel* label = f.app->text("", 16, f.app->panel);
