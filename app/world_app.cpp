@@ -221,6 +221,9 @@ void world_app::create_view(const QString& scene) {
   view->setParent(this);
   if (view->objectName().isEmpty()) view->setObjectName("WorldView");
   if (loop_) connect(loop_, &frame_loop::frame_step, view, &world_view::process);
+  // The view's touch handling follows the same rule as the layout (mobile platform, touch
+  // screen, "--mobile-ui"); its start reads it for anti-aliasing and shadow sizes.
+  view->touch_ui = mobile_ui;
   view->start();
   // The surface that draws the view, under every 2D layer and filling the window. Without
   // OpenGL (the offscreen platform) the view runs headless: nothing is drawn, everything else

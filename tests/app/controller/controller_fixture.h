@@ -33,7 +33,6 @@ struct fixture {
     launch.mobile_ui = o.mobile;
     launch_options::set_current(launch);
     app = std::make_unique<world_app>();
-    launch_options::set_current(launch_options());
     app->immersive_build = o.immersive_build;
     app->immersive_vr_feature = o.immersive_vr_feature;
     app->startup_mode_notice = o.startup_notice;
@@ -42,6 +41,7 @@ struct fixture {
     app->set_frame_loop(loop.get());
     app->resize(o.mobile ? QSize(960, 540) : QSize(1280, 720));
     app->start();
+    launch_options::set_current(launch_options());
     app->show();
     settle();
   }

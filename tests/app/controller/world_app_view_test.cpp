@@ -70,6 +70,7 @@ TEST(world_app_view, the_view_is_a_child_made_from_the_world_scene) {
   ASSERT_NE(f.app->view, nullptr);
   EXPECT_EQ(f.app->view->parent(), f.app.get());
   EXPECT_EQ(f.app->view->activity, "hub") << "its own start shows the hub";
+  EXPECT_FALSE(f.app->view->touch_ui);
   EXPECT_EQ(f.app->view->control_size, f.app->size()) << "it fills the window";
   // It comes before every 2D layer.
   const QObjectList children = f.app->children();
@@ -99,6 +100,7 @@ TEST(world_app_view, the_six_signals_reach_their_handlers) {
 TEST(world_app_view, touch_hover_hint_follows_the_walk_mode) {
   fixture f({.mobile = true});
   world_view* v = f.app->view;
+  EXPECT_TRUE(v->touch_ui) << "the view takes the controller's layout";
   v->walk_mode = true;
   emit v->hover_changed("anything");
   EXPECT_EQ(f.app->toast->text(), world_app::TOUCH_WALK_HINT);
