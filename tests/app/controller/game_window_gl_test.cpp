@@ -24,10 +24,14 @@
 
 namespace {
 
-void run_for(int ms) {
+// Runs the event loop until `done` holds (or a generous time-out passes, on a loaded machine).
+template <typename F>
+bool run_until(F done, int timeout_ms = 10000) {
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!done() && t.elapsed() < timeout_ms)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
 }
 
 QImage shoot(game_window& window, const QString& name) {
@@ -61,17 +65,19 @@ TEST(game_window_gl, desktop_window_shows_the_header_over_the_hub) {
   game_window window(launch_options::current());
   ASSERT_NE(window.controller(), nullptr);
   window.show();
-  run_for(600);
   world_app* app = window.controller();
+  auto* surface = app->findChild<world_view_surface*>();
+  ASSERT_NE(surface, nullptr);
+  // The frame loop runs while the window is open, and each of its frames redraws the surface.
+  EXPECT_TRUE(run_until([&] { return window.loop()->frames() >= 6 && surface->is_ready(); }));
+  const quint64 frames = window.loop()->frames();
+  EXPECT_TRUE(run_until([&] { return window.loop()->frames() > frames + 2; }));
   EXPECT_EQ(window.loop()->max_fps(), 60);
-  EXPECT_GT(window.loop()->frames(), 3u) << "the frame loop runs while the window is open";
 
   const QImage image = shoot(window, "game_window.png");
   ASSERT_EQ(image.size(), QSize(1280, 720));
   // The world view fills the window under the 2D layers, and its surface drew the hub.
   ASSERT_NE(app->view, nullptr);
-  auto* surface = app->findChild<world_view_surface*>();
-  ASSERT_NE(surface, nullptr);
   EXPECT_TRUE(surface->is_ready()) << surface->renderer_error().toStdString();
   EXPECT_EQ(surface->geometry(), app->rect());
   EXPECT_EQ(app->view->activity, "hub");
@@ -102,7 +108,7 @@ TEST(game_window_gl, touch_window_shows_the_menu_and_no_header) {
   launch_options::set_current(launch_options());
   ASSERT_NE(window.controller(), nullptr);
   window.show();
-  run_for(400);
+  EXPECT_TRUE(run_until([&] { return window.loop()->frames() >= 6; }));
   EXPECT_EQ(window.loop()->max_fps(), 30);
   const QImage image = shoot(window, "game_window_touch.png");
   world_app* app = window.controller();
