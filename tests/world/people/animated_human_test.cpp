@@ -9,7 +9,9 @@
 #include "engine/render/mesh_instance.h"
 #include "engine/render/standard_material.h"
 #include "world/animated_human.h"
+#include "world/realistic_character_rig.h"
 #include "world/character_identities.h"
+#include "stylised_only.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ bool near(const QVector3D& a, const QVector3D& b, float tol = 1e-4f) {
 }  // namespace
 
 TEST(AnimatedHuman, StylisedBodyHangsLimbsOnTheirJointsKeepingTheirPlace) {
+  stylised_only guard;
   animated_human h;
   h.enter_tree();
   ASSERT_TRUE(h.visual);
@@ -59,6 +62,7 @@ TEST(AnimatedHuman, StylisedBodyHangsLimbsOnTheirJointsKeepingTheirPlace) {
 }
 
 TEST(AnimatedHuman, UndressedBodyKeepsItsOwnColoursAndHasNoBadge) {
+  stylised_only guard;
   animated_human h;
   h.enter_tree();
   EXPECT_FALSE(h.visual->find_child(QStringLiteral("ProfessionDetails")));
@@ -69,6 +73,7 @@ TEST(AnimatedHuman, UndressedBodyKeepsItsOwnColoursAndHasNoBadge) {
 }
 
 TEST(AnimatedHuman, DressingFollowsProfessionAndIdentity) {
+  stylised_only guard;
   animated_human h;
   h.model_variant = QStringLiteral("male");
   h.configure_identity(QStringLiteral("scientist"), character_identities::VISITORS[3]);  // Arun
@@ -102,6 +107,7 @@ TEST(AnimatedHuman, DressingFollowsProfessionAndIdentity) {
 }
 
 TEST(AnimatedHuman, HairstylesShowTheirParts) {
+  stylised_only guard;
   struct style_case {
     const char* style;
     bool bun, tucked;
@@ -121,6 +127,7 @@ TEST(AnimatedHuman, HairstylesShowTheirParts) {
 }
 
 TEST(AnimatedHuman, SpectaclesOnlyForTheirProfessionsAndChangesRebuild) {
+  stylised_only guard;
   animated_human h;
   h.configure_identity(QStringLiteral("engineer"));
   h.enter_tree();
@@ -141,6 +148,7 @@ TEST(AnimatedHuman, SpectaclesOnlyForTheirProfessionsAndChangesRebuild) {
 }
 
 TEST(AnimatedHuman, RealisticModelChoiceAndFallback) {
+  stylised_only guard;
   // Isabel (row 8): 8 / 2 = 4, modulo 4 = 0.
   EXPECT_EQ(animated_human::realistic_model_name("female", "architect", {}),
             QStringLiteral("business-female-01"));
@@ -151,7 +159,7 @@ TEST(AnimatedHuman, RealisticModelChoiceAndFallback) {
             QStringLiteral("business-male-05"));
   EXPECT_EQ(animated_human::realistic_model_name("male", "astronomer", {}),
             QStringLiteral("business-male-01"));
-  // No packaged realistic model here: the stylised body, silently.
+  // Without the packaged realistic model: the stylised body, silently.
   animated_human h;
   h.configure_identity(QStringLiteral("doctor"));
   h.enter_tree();
@@ -159,6 +167,7 @@ TEST(AnimatedHuman, RealisticModelChoiceAndFallback) {
 }
 
 TEST(AnimatedHuman, StandingStillDrivesEveryJointToRest) {
+  stylised_only guard;
   animated_human h;
   h.enter_tree();
   h.animate_motion(3.0, 10.0);
@@ -174,6 +183,7 @@ TEST(AnimatedHuman, StandingStillDrivesEveryJointToRest) {
 }
 
 TEST(AnimatedHuman, RunningCadenceAndGoals) {
+  stylised_only guard;
   animated_human h;
   h.enter_tree();
   h.animate_motion(5.5, 10.0);  // snaps the speed
@@ -193,6 +203,7 @@ TEST(AnimatedHuman, RunningCadenceAndGoals) {
 }
 
 TEST(AnimatedHuman, BlinkClosesToEightPercentAtTheMiddle) {
+  stylised_only guard;
   animated_human h;
   h.enter_tree();
   ASSERT_EQ(h.blink_parts.size(), 6);  // eye whites, irises, pupils; eyebrows are not eyes
@@ -212,6 +223,7 @@ TEST(AnimatedHuman, BlinkClosesToEightPercentAtTheMiddle) {
 }
 
 TEST(AnimatedHuman, WaveAndSeatedPose) {
+  stylised_only guard;
   animated_human h;
   h.enter_tree();
   h.greeting_phase = 0.0;
@@ -231,4 +243,31 @@ TEST(AnimatedHuman, WaveAndSeatedPose) {
   EXPECT_NEAR(h.joint_angles("shoulder1").z(), 0.0, 1e-5);
   h.animate_motion(0.0, 0.01);
   EXPECT_FALSE(h.seated_pose);
+}
+
+TEST(AnimatedHuman, PackagedCharacterModelsStandOnTheirSoles) {
+  for (const QString& variant : {QStringLiteral("female"), QStringLiteral("male")}) {
+    for (int index = 0; index < 4; ++index) {
+      animated_human h;
+      h.model_variant = variant;
+      h.configure_identity(QStringLiteral("teacher"), {{"appearance_index", index}});
+      h.enter_tree();
+      const QString name = animated_human::REALISTIC_MODELS.value(variant).value(index);
+      ASSERT_EQ(h.body_kind(), QStringLiteral("realistic")) << name.toStdString();
+      EXPECT_EQ(h.visual->get_meta("source_asset").toString(),
+                "assets/characters/realistic/" + name + ".glb");
+      ASSERT_TRUE(h.realistic_rig);
+      EXPECT_FALSE(h.realistic_rig->sole_ends.empty());
+      EXPECT_NEAR(h.realistic_rig->sole_height(), 0.0f, 1e-3f);
+      // No stylised spectacles or blinking on a realistic body, but the badge is there.
+      EXPECT_FALSE(h.visual->find_child(QStringLiteral("Spectacle bridge")));
+      EXPECT_TRUE(h.blink_parts.isEmpty());
+      EXPECT_TRUE(h.visual->find_path(QStringLiteral("ProfessionDetails/ProfessionBadgeText")));
+      // Walking moves the skeleton and keeps the feet on the ground.
+      h.animate_motion(2.0, 10.0);
+      h.animate_motion(2.0, 0.2);
+      EXPECT_TRUE(h.realistic_rig->apply_pose());
+      EXPECT_NEAR(h.realistic_rig->sole_height(), 0.0f, 1e-3f);
+    }
+  }
 }

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QWindow>
 
+#include "engine/core/frame_loop.h"
 #include "engine/render/render.h"
 #include "people_fixture.h"
 #include "world/animated_human.h"
@@ -15,6 +16,7 @@
 namespace {
 
 struct hall {
+  frame_loop loop;  // drives the player and the character rig, as in the game
   render_surface surface;
   people_fixture physics;
   explorer* player = nullptr;
@@ -51,6 +53,7 @@ struct hall {
     w.set_camera(player->eye);
   }
   QImage grab(const char* name) {
+    for (int i = 0; i < 3; ++i) loop.advance(1.0 / 60.0);
     QImage img = surface.grabFramebuffer();
     EXPECT_TRUE(surface.is_ready()) << surface.renderer_error().toStdString();
     const QByteArray dir = qgetenv("VANTOREL_SHOT_DIR");

@@ -60,8 +60,9 @@ TEST(RealisticRig, BuildsTheRealisticBody) {
 TEST(RealisticRig, RefusesAModelWithoutTheBones) {
   animated_human h;
   h.enter_tree();
+  const QPointer<node3d> body = h.visual;
   EXPECT_FALSE(h.use_realistic_model(new node3d(QStringLiteral("Empty")), QString()));
-  EXPECT_EQ(h.body_kind(), QStringLiteral("stylised"));
+  EXPECT_EQ(h.visual.data(), body.data());  // the current body stays
 }
 
 TEST(RealisticRig, StraightensLimbsIntoTheNeutralRest) {
