@@ -56,6 +56,7 @@ int input_actions::position_of(int qt_key, quint32 scan_code) const {
     if (scan_code == 50 || scan_code == 62) return Qt::Key_Shift;
     for (const key_position& p : POSITIONS)
       if (p.x11_code == scan_code) return p.qt_key;
+    return -int(scan_code);  // a position no binding names
   }
   return qt_key;
 }

@@ -8,7 +8,8 @@
 //   limbs (direct children, placed on their side): "Trouser upper leg L", "Trouser lower leg L",
 //     "Sneaker L", "Sleeve tailored L", "Forearm jacket L", "Hand L" (and "... R")
 //   clothes: "Shirt jacket torso", "Suit pelvis", "Jacket lapel L/R", "Jacket pocket flap L/R",
-//     "Shirt collar", "Belt reflective strip" (a reflective part is never recoloured)
+//     "Shirt collar", "Belt", "Jacket lapel reflective pin" (a reflective part is never
+//     recoloured)
 //   head: "Face", "Nose", "Ear L/R", "Eye white L/R", "Iris L/R", "Pupil L/R", "Eyebrow L/R",
 //     "Upper eyelid L/R", "Lower eyelid L/R", "Mouth", "Neck"
 //   hair: "Hair fitted scalp", "Hair tied bun", "Hair nape", "Hair tucked side L/R"

@@ -12,6 +12,7 @@
 #include "people_fixture.h"
 #include "world/animated_human.h"
 #include "world/camera_boom.h"
+#include "world/input_actions.h"
 
 namespace {
 
@@ -114,4 +115,25 @@ TEST(ExplorerPicture, SeatedPlayerFacesTheCameraFromTheBench) {
   const QPoint chest = h.on_screen(seat + QVector3D(0, 1.05f, 0), img);
   ASSERT_TRUE(img.rect().contains(chest));
   EXPECT_TRUE(is_jacket(img.pixelColor(chest))) << img.pixelColor(chest).name().toStdString();
+}
+
+TEST(ExplorerKeys, BindingsFollowKeyPositionsOnX11) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  people_fixture f;
+  f.start_player();
+  input_actions& actions = input_actions::shared();
+  // On an AZERTY keyboard the key in W's place types Z: it still walks forward.
+  actions.key_changed(Qt::Key_Z, input_actions::x11_scan_code(Qt::Key_W), true);
+  EXPECT_TRUE(actions.is_pressed(QStringLiteral("walk_forward")));
+  actions.key_changed(Qt::Key_Z, input_actions::x11_scan_code(Qt::Key_W), false);
+  EXPECT_FALSE(actions.is_pressed(QStringLiteral("walk_forward")));
+  // The key that types W there (in Z's place) does not.
+  actions.key_changed(Qt::Key_W, 52, true);
+  EXPECT_FALSE(actions.is_pressed(QStringLiteral("walk_forward")));
+  actions.release_all();
+  // Either Shift is "sprint".
+  actions.key_changed(Qt::Key_Shift, 62, true);
+  EXPECT_TRUE(actions.is_pressed(QStringLiteral("sprint")));
+  actions.release_all();
+  EXPECT_FALSE(actions.is_pressed(QStringLiteral("sprint")));
 }
