@@ -21,7 +21,9 @@ namespace {
 
 int next_instance_number = 0;
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double lerp(double a, double b, double t) {
+  return a + (b - a) * t;
+}
 
 double move_toward(double from, double to, double step) {
   if (std::abs(to - from) <= step) return to;
@@ -77,11 +79,10 @@ QVector3D joint_position(const QString& joint, int side) {
 
 mesh_instance* detail_box(node3d* parent, const QString& name, const QVector3D& size,
                           const QVector3D& at, const char* colour) {
-  auto* m = new mesh_instance(primitive_mesh::box(size),
-                              standard_material::make(QColor(QLatin1Char('#') +
-                                                             QLatin1String(colour)),
-                                                      0.0f, 0.5f),
-                              nullptr);
+  auto* m = new mesh_instance(
+      primitive_mesh::box(size),
+      standard_material::make(QColor(QLatin1Char('#') + QLatin1String(colour)), 0.0f, 0.5f),
+      nullptr);
   m->set_name(name);
   m->set_position(at);
   parent->add_child(m);
@@ -122,7 +123,8 @@ void animated_human::set_model_variant(const QString& value) {
 }
 
 void animated_human::configure_identity(const QString& profession, const QVariantMap& appearance) {
-  profession_id = character_identities::profession(profession).value(QStringLiteral("id")).toString();
+  profession_id =
+      character_identities::profession(profession).value(QStringLiteral("id")).toString();
   identity = appearance;
   if (in_tree_) rebuild_model();
 }
@@ -174,8 +176,7 @@ void animated_human::rebuild_model() {
   free_body();
   if (!profession_id.isEmpty()) {
     shirt_color = hex_colour(
-        character_identities::profession(profession_id).value(QStringLiteral("color")),
-        "26364e");
+        character_identities::profession(profession_id).value(QStringLiteral("color")), "26364e");
   }
   outfit = QStringLiteral("professional");
   if (try_realistic()) return;
@@ -244,8 +245,8 @@ void animated_human::make_joints(bool stylised) {
   node3d* body = visual;
   for (int side : {-1, 1}) {
     auto make = [&](const QString& joint, node3d* parent) {
-      auto* pivot = new node3d(joint + (side > 0 ? QStringLiteral(" pivot L")
-                                                 : QStringLiteral(" pivot R")));
+      auto* pivot =
+          new node3d(joint + (side > 0 ? QStringLiteral(" pivot L") : QStringLiteral(" pivot R")));
       body->add_child(pivot);
       pivot->set_position(joint_position(joint, side));
       if (parent) pivot->reparent(parent, true);
@@ -302,8 +303,8 @@ void animated_human::apply_identity() {
   const QColor hair = hex_colour(identity.value(QStringLiteral("hair")), "37251e");
   QString style = identity.value(QStringLiteral("hairstyle")).toString();
   if (style.isEmpty())
-    style = model_variant == QLatin1String("female") ? QStringLiteral("bun")
-                                                      : QStringLiteral("short");
+    style =
+        model_variant == QLatin1String("female") ? QStringLiteral("bun") : QStringLiteral("short");
   const QList<mesh_instance*> meshes = meshes_under(visual);
   for (mesh_instance* m : meshes) {
     const QString material_name = m->material_override ? m->material_override->name : QString();
@@ -355,7 +356,8 @@ void animated_human::add_profession_details(bool stylised) {
              {-0.105f, 1.28f, 0.147f}, "e8eeed");
   QString name = identity.value(QStringLiteral("name")).toString();
   if (name.isEmpty()) name = QStringLiteral("Alex");
-  auto* text = new label3d(name + QLatin1Char('\n') + row.value(QStringLiteral("title")).toString());
+  auto* text =
+      new label3d(name + QLatin1Char('\n') + row.value(QStringLiteral("title")).toString());
   text->set_name(QStringLiteral("ProfessionBadgeText"));
   text->set_font_size(30);
   text->pixel_size = 0.00028f;

@@ -66,9 +66,7 @@ class animated_human : public node3d {
   QPointer<realistic_character_rig> realistic_rig;
   bool seated_pose = false;
 
-  static QString joint_key(const QString& joint, int side) {
-    return joint + QString::number(side);
-  }
+  static QString joint_key(const QString& joint, int side) { return joint + QString::number(side); }
 
   // Builds the body the first time; later calls do nothing.
   void enter_tree();

@@ -12,7 +12,9 @@ namespace {
 const QString SECTION = QStringLiteral("character");
 }
 
-QString character_profile::default_path() { return user_data::path(file_name()); }
+QString character_profile::default_path() {
+  return user_data::path(file_name());
+}
 
 QString character_profile::normalised_variant(const QString& value) {
   return value == QLatin1String("female") ? QStringLiteral("female") : QStringLiteral("male");

@@ -144,7 +144,9 @@ void explorer::reset_motion_smoothing() {
   frame_process(1.0);
 }
 
-bool explorer::immersive() const { return xr_host && xr_host->is_immersive_xr(); }
+bool explorer::immersive() const {
+  return xr_host && xr_host->is_immersive_xr();
+}
 
 QVector2D explorer::keyboard_axis() const {
   if (immersive()) return xr_host->xr_move_axis();
@@ -179,8 +181,7 @@ void explorer::set_third_person(bool value) {
     boom->spring_length = value ? 4.5f : 0.0f;
     boom->set_position(value ? QVector3D(0.55f, 1.5f, 0.0f) : QVector3D(0.0f, 1.62f, 0.0f));
     if (sitting)
-      boom->set_position(
-          QVector3D(seated_offset.x(), value ? 1.1f : 1.25f, seated_offset.z()));
+      boom->set_position(QVector3D(seated_offset.x(), value ? 1.1f : 1.25f, seated_offset.z()));
   }
   if (!sitting) look_pitch = value ? -0.22f : 0.0f;
   if (boom) {
@@ -330,8 +331,8 @@ void explorer::physics_process(double dt_in) {
     direction = QQuaternion::fromAxisAndAngle(0, 1, 0, qRadiansToDegrees(yaw_)) *
                 QVector3D(combined.x(), 0.0f, combined.y());
   }
-  const bool run = touch_running ||
-                   (captured && input_actions::shared().is_pressed(QStringLiteral("sprint")));
+  const bool run =
+      touch_running || (captured && input_actions::shared().is_pressed(QStringLiteral("sprint")));
   const float speed = run ? run_speed : walk_speed;
   QVector3D velocity = direction * speed;
   const float vy = body_.velocity().y();

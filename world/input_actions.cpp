@@ -12,9 +12,9 @@ struct key_position {
 
 // US-layout key positions with their X11 scan codes (evdev code + 8).
 constexpr key_position POSITIONS[] = {
-    {Qt::Key_W, 25},     {Qt::Key_A, 38},      {Qt::Key_S, 39},     {Qt::Key_D, 40},
-    {Qt::Key_Q, 24},     {Qt::Key_E, 26},      {Qt::Key_R, 27},     {Qt::Key_F, 41},
-    {Qt::Key_T, 28},     {Qt::Key_V, 55},      {Qt::Key_Space, 65}, {Qt::Key_Up, 111},
+    {Qt::Key_W, 25},     {Qt::Key_A, 38},      {Qt::Key_S, 39},      {Qt::Key_D, 40},
+    {Qt::Key_Q, 24},     {Qt::Key_E, 26},      {Qt::Key_R, 27},      {Qt::Key_F, 41},
+    {Qt::Key_T, 28},     {Qt::Key_V, 55},      {Qt::Key_Space, 65},  {Qt::Key_Up, 111},
     {Qt::Key_Down, 116}, {Qt::Key_Left, 113},  {Qt::Key_Right, 114}, {Qt::Key_Tab, 23},
     {Qt::Key_Escape, 9}, {Qt::Key_Return, 36},
 };
@@ -40,7 +40,9 @@ void input_actions::add_action(const QString& name) {
   if (!name.isEmpty() && !bindings_.contains(name)) bindings_.insert(name, {});
 }
 
-void input_actions::erase_action(const QString& name) { bindings_.remove(name); }
+void input_actions::erase_action(const QString& name) {
+  bindings_.remove(name);
+}
 
 void input_actions::bind(const QString& name, int qt_key) {
   if (name.isEmpty()) return;
@@ -48,7 +50,9 @@ void input_actions::bind(const QString& name, int qt_key) {
   if (!keys.contains(qt_key)) keys.append(qt_key);
 }
 
-QList<int> input_actions::bound_keys(const QString& name) const { return bindings_.value(name); }
+QList<int> input_actions::bound_keys(const QString& name) const {
+  return bindings_.value(name);
+}
 
 int input_actions::position_of(int qt_key, quint32 scan_code) const {
   if (qt_key == Qt::Key_Shift) return Qt::Key_Shift;  // either Shift key is the one position
@@ -81,7 +85,9 @@ bool input_actions::key_event(const QKeyEvent& event) {
   return key_changed(event.key(), event.nativeScanCode(), pressed);
 }
 
-void input_actions::release_all() { held_.clear(); }
+void input_actions::release_all() {
+  held_.clear();
+}
 
 bool input_actions::is_pressed(const QString& name) const {
   const auto it = bindings_.constFind(name);

@@ -43,8 +43,8 @@ class input_actions {
   // Strength 0..1 of the action (keys are digital: 0 or 1).
   float strength(const QString& name) const { return is_pressed(name) ? 1.0f : 0.0f; }
   // (right − left, back − forward), limited to length 1.
-  QVector2D vector(const QString& negative_x, const QString& positive_x,
-                   const QString& negative_y, const QString& positive_y) const;
+  QVector2D vector(const QString& negative_x, const QString& positive_x, const QString& negative_y,
+                   const QString& positive_y) const;
 
   // The X11 scan code of a key position, 0 when not in the table.
   static quint32 x11_scan_code(int qt_key);

@@ -44,7 +44,9 @@ void for_each_node(const node3d* root, F&& f) {
 realistic_character_rig::realistic_character_rig(const QString& name, node3d* parent)
     : node3d(name, parent) {}
 
-realistic_character_rig::~realistic_character_rig() { stop(); }
+realistic_character_rig::~realistic_character_rig() {
+  stop();
+}
 
 QString realistic_character_rig::bone_name(const QString& joint, int side) {
   QString bone;
@@ -56,8 +58,7 @@ QString realistic_character_rig::bone_name(const QString& joint, int side) {
     bone = QStringLiteral("UpperArm");
   else
     bone = QStringLiteral("Forearm");
-  return QStringLiteral("Bip01 ") + (side > 0 ? QStringLiteral("L ") : QStringLiteral("R ")) +
-         bone;
+  return QStringLiteral("Bip01 ") + (side > 0 ? QStringLiteral("L ") : QStringLiteral("R ")) + bone;
 }
 
 skeleton3d* realistic_character_rig::find_skeleton(const node3d* root) {
@@ -78,8 +79,12 @@ bool realistic_character_rig::has_rig_bones(const node3d* model) {
   return true;
 }
 
-void realistic_character_rig::set_viewing_camera(camera3d* camera) { shared_camera = camera; }
-camera3d* realistic_character_rig::viewing_camera() { return shared_camera.data(); }
+void realistic_character_rig::set_viewing_camera(camera3d* camera) {
+  shared_camera = camera;
+}
+camera3d* realistic_character_rig::viewing_camera() {
+  return shared_camera.data();
+}
 
 QMatrix4x4 realistic_character_rig::body_frame_of(const node3d* node) const {
   const node3d* body = animator && animator->visual ? animator->visual.data() : nullptr;
@@ -140,8 +145,8 @@ void realistic_character_rig::configure(animated_human* owner_animator, node3d* 
   standing_offset = character->position().y();
 
   if (frame_loop* loop = frame_loop::current())
-    frame_connection_ = connect(loop, &frame_loop::frame_step, this,
-                                &realistic_character_rig::on_frame_step);
+    frame_connection_ =
+        connect(loop, &frame_loop::frame_step, this, &realistic_character_rig::on_frame_step);
 }
 
 void realistic_character_rig::collect_soles() {
@@ -168,7 +173,11 @@ void realistic_character_rig::collect_soles() {
         if (a.weights[v][c] > 0.0001f) total += a.weights[v][c];
       if (total <= 0.0f) continue;
       float height = 0.0f;
-      struct influence { int bone; QVector4D local; float weight; };
+      struct influence {
+        int bone;
+        QVector4D local;
+        float weight;
+      };
       influence found[4];
       int count = 0;
       for (int c = 0; c < 4; ++c) {
@@ -256,8 +265,7 @@ double realistic_character_rig::update_interval(double d2) {
 void realistic_character_rig::frame_update(double dt, const camera3d* camera) {
   if (!animator || !animator->is_visible_in_tree()) return;
   if (camera) {
-    const double d2 =
-        (camera->world_position() - animator->world_position()).lengthSquared();
+    const double d2 = (camera->world_position() - animator->world_position()).lengthSquared();
     const double interval = update_interval(d2);
     distant_elapsed += dt;
     if (distant_elapsed + 1e-9 < interval) return;
@@ -266,7 +274,9 @@ void realistic_character_rig::frame_update(double dt, const camera3d* camera) {
   apply_pose();
 }
 
-void realistic_character_rig::on_frame_step(double dt) { frame_update(dt, viewing_camera()); }
+void realistic_character_rig::on_frame_step(double dt) {
+  frame_update(dt, viewing_camera());
+}
 
 void realistic_character_rig::stop() {
   if (frame_connection_) disconnect(frame_connection_);

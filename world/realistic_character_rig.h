@@ -64,7 +64,7 @@ class realistic_character_rig : public node3d {
   QPointer<animated_human> animator;
   QPointer<node3d> character;
   QPointer<skeleton3d> skeleton;
-  QStringList keys;                 // binding order: side -1 then 1; hip, knee, shoulder, elbow
+  QStringList keys;  // binding order: side -1 then 1; hip, knee, shoulder, elbow
   QList<int> bones;
   QList<QQuaternion> neutral;
   QList<QQuaternion> frames;

@@ -18,8 +18,7 @@ struct palette {
 
 material_ptr named(const QString& name, const char* colour, float roughness,
                    float metallic = 0.0f) {
-  auto m = standard_material::make(QColor(QString::fromLatin1("#") + colour), metallic,
-                                   roughness);
+  auto m = standard_material::make(QColor(QString::fromLatin1("#") + colour), metallic, roughness);
   m->name = name;
   return m;
 }
@@ -96,8 +95,8 @@ node3d* stylised_body::build(const QString& variant) {
     // Jacket details on the chest.
     part(body, "Jacket lapel" + tag, primitive_mesh::box({0.05f, 0.2f, 0.012f}), p.jacket,
          {s * 0.055f, 1.3f, 0.142f}, {1, 1, 1}, {0, 0, s * 0.35f});
-    part(body, "Jacket pocket flap" + tag, primitive_mesh::box({0.09f, 0.025f, 0.012f}),
-         p.jacket, {s * 0.1f, 1.02f, 0.142f});
+    part(body, "Jacket pocket flap" + tag, primitive_mesh::box({0.09f, 0.025f, 0.012f}), p.jacket,
+         {s * 0.1f, 1.02f, 0.142f});
     // Face parts.
     part(body, "Ear" + tag, primitive_mesh::sphere(0.025f, 12, 8), p.skin,
          {s * 0.1f, 1.665f, -0.005f}, {0.5f, 1.0f, 0.8f});
@@ -129,19 +128,16 @@ node3d* stylised_body::build(const QString& variant) {
   // A small metal pin: "reflective" keeps it out of the recolouring.
   part(body, "Jacket lapel reflective pin", primitive_mesh::sphere(0.008f, 8, 6), p.reflective,
        {0.07f, 1.33f, 0.147f});
-  part(body, "Neck", primitive_mesh::cylinder(0.045f, 0.05f, 0.12f, 16), p.skin,
-       {0, 1.5f, 0});
+  part(body, "Neck", primitive_mesh::cylinder(0.045f, 0.05f, 0.12f, 16), p.skin, {0, 1.5f, 0});
   // Head.
   part(body, "Face", primitive_mesh::sphere(0.1f, 24, 16), p.skin, {0, 1.66f, 0},
        {0.95f, 1.15f, 1.0f});
   part(body, "Nose", primitive_mesh::box({0.022f, 0.04f, 0.03f}), p.skin, {0, 1.648f, 0.1f});
   part(body, "Mouth", primitive_mesh::box({0.04f, 0.008f, 0.01f}), p.lip, {0, 1.605f, 0.094f});
-  part(body, "Hair fitted scalp", primitive_mesh::sphere(0.1f, 24, 12), p.hair,
-       {0, 1.7f, -0.012f}, {0.98f, 0.85f, 1.02f});
-  part(body, "Hair tied bun", primitive_mesh::sphere(0.05f, 16, 10), p.hair,
-       {0, 1.72f, -0.12f});
-  part(body, "Hair nape", primitive_mesh::box({0.14f, 0.08f, 0.04f}), p.hair,
-       {0, 1.6f, -0.085f});
+  part(body, "Hair fitted scalp", primitive_mesh::sphere(0.1f, 24, 12), p.hair, {0, 1.7f, -0.012f},
+       {0.98f, 0.85f, 1.02f});
+  part(body, "Hair tied bun", primitive_mesh::sphere(0.05f, 16, 10), p.hair, {0, 1.72f, -0.12f});
+  part(body, "Hair nape", primitive_mesh::box({0.14f, 0.08f, 0.04f}), p.hair, {0, 1.6f, -0.085f});
   return body;
 }
 

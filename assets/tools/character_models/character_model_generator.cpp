@@ -67,7 +67,9 @@ struct bone_def {
 };
 
 // Body frame -> model frame (facing -x): a quarter turn about y.
-QVector3D to_model(const QVector3D& v) { return {-v.z(), v.y(), v.x()}; }
+QVector3D to_model(const QVector3D& v) {
+  return {-v.z(), v.y(), v.x()};
+}
 
 class builder {
  public:
@@ -76,7 +78,8 @@ class builder {
   void box(material_slot m, int bone, const QVector3D& c, const QVector3D& size) {
     primitive& p = parts[m];
     const QVector3D h = size / 2;
-    const QVector3D normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const QVector3D normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                  {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     for (const QVector3D& n : normals) {
       // Two axes spanning the face, ordered so the triangles wind outward.
       QVector3D u = std::abs(n.y()) > 0.5f ? QVector3D(1, 0, 0) : QVector3D(0, 1, 0);
@@ -101,7 +104,8 @@ class builder {
         const QVector3D unit(std::sin(phi) * std::sin(theta), std::cos(phi),
                              std::sin(phi) * std::cos(theta));
         const QVector3D at(unit.x() * r.x(), unit.y() * r.y(), unit.z() * r.z());
-        const QVector3D n = QVector3D(unit.x() / r.x(), unit.y() / r.y(), unit.z() / r.z()).normalized();
+        const QVector3D n =
+            QVector3D(unit.x() / r.x(), unit.y() / r.y(), unit.z() / r.z()).normalized();
         p.vertices.push_back({c + at, n, bone});
       }
     }
@@ -118,8 +122,8 @@ class builder {
             int segments = 12) {
     primitive& p = parts[m];
     const QVector3D axis = (b - a).normalized();
-    QVector3D side = QVector3D::crossProduct(axis, std::abs(axis.y()) < 0.9f ? QVector3D(0, 1, 0)
-                                                                             : QVector3D(0, 0, 1))
+    QVector3D side = QVector3D::crossProduct(
+                         axis, std::abs(axis.y()) < 0.9f ? QVector3D(0, 1, 0) : QVector3D(0, 0, 1))
                          .normalized();
     const QVector3D other = QVector3D::crossProduct(axis, side);
     const uint32_t base = uint32_t(p.vertices.size());
@@ -209,7 +213,8 @@ builder make_body(const look& l, const std::vector<bone_def>& bones) {
     g.tube(SHIRT, B(name("Forearm")), wr - fore * 0.015f, wr + fore * 0.01f, 0.041f, 0.041f);
     g.ellipsoid(SKIN, B(name("Hand")), wr + fore * 0.07f, {0.036f, 0.06f, 0.045f}, 10, 6);
     // Face details of this side.
-    g.ellipsoid(EYES, B("Bip01 Head"), {0.035f * s, 1.675f, 0.093f}, {0.012f, 0.012f, 0.008f}, 8, 5);
+    g.ellipsoid(EYES, B("Bip01 Head"), {0.035f * s, 1.675f, 0.093f}, {0.012f, 0.012f, 0.008f}, 8,
+                5);
     g.box(HAIR, B("Bip01 Head"), {0.037f * s, 1.703f, 0.097f}, {0.036f, 0.008f, 0.01f});
     g.ellipsoid(SKIN, B("Bip01 Head"), {0.093f * s, 1.66f, 0.0f}, {0.015f, 0.03f, 0.022f}, 8, 5);
   }
@@ -225,7 +230,8 @@ builder make_body(const look& l, const std::vector<bone_def>& bones) {
   g.box(SKIN, B("Bip01 Head"), {0, 1.65f, 0.104f}, {0.02f, 0.036f, 0.024f});
   g.box(LIPS, B("Bip01 Head"), {0, 1.608f, 0.096f}, {0.036f, 0.008f, 0.01f});
   g.ellipsoid(HAIR, B("Bip01 Head"), {0, 1.712f, -0.024f}, {0.099f, 0.094f, 0.1f}, 16, 10);
-  if (l.hair_style == 1) g.ellipsoid(HAIR, B("Bip01 Head"), {0, 1.71f, -0.13f}, {0.05f, 0.05f, 0.045f});
+  if (l.hair_style == 1)
+    g.ellipsoid(HAIR, B("Bip01 Head"), {0, 1.71f, -0.13f}, {0.05f, 0.05f, 0.045f});
   if (l.hair_style == 2) g.box(HAIR, B("Bip01 Head"), {0, 1.6f, -0.07f}, {0.2f, 0.22f, 0.07f});
   return g;
 }
@@ -249,10 +255,10 @@ class glb_writer {
     views.append(v);
     return int(views.size()) - 1;
   }
-  int add_accessor(int view, int component, int count, const char* type,
-                   const QJsonArray& min = {}, const QJsonArray& max = {}) {
-    QJsonObject a{{"bufferView", view}, {"componentType", component}, {"count", count},
-                  {"type", type}};
+  int add_accessor(int view, int component, int count, const char* type, const QJsonArray& min = {},
+                   const QJsonArray& max = {}) {
+    QJsonObject a{
+        {"bufferView", view}, {"componentType", component}, {"count", count}, {"type", type}};
     if (!min.isEmpty()) a.insert("min", min);
     if (!max.isEmpty()) a.insert("max", max);
     accessors.append(a);
@@ -270,8 +276,10 @@ bool write_model(const look& l, const QString& folder) {
   const builder body = make_body(l, bones);
   glb_writer w;
 
-  const char* slot_names[SLOT_COUNT] = {"Suit", "Skin", "Hair", "Shirt", "Accent", "Shoes", "Eyes", "Lips"};
-  const char* slot_colours[SLOT_COUNT] = {l.suit, l.skin, l.hair, l.shirt, l.accent, "1e1b1a", "2a1d15", "a4584f"};
+  const char* slot_names[SLOT_COUNT] = {"Suit",   "Skin",  "Hair", "Shirt",
+                                        "Accent", "Shoes", "Eyes", "Lips"};
+  const char* slot_colours[SLOT_COUNT] = {l.suit,   l.skin,   l.hair,   l.shirt,
+                                          l.accent, "1e1b1a", "2a1d15", "a4584f"};
   const double slot_rough[SLOT_COUNT] = {0.85, 0.6, 0.75, 0.8, 0.7, 0.45, 0.3, 0.6};
   QJsonArray materials, primitives;
   for (int m = 0; m < SLOT_COUNT; ++m) {
@@ -297,17 +305,17 @@ bool write_model(const look& l, const QString& folder) {
     const int a_nor = w.add_accessor(w.add_view(raw(nor), 34962), 5126, n, "VEC3");
     const int a_jnt = w.add_accessor(w.add_view(raw(jnt), 34962), 5123, n, "VEC4");
     const int a_wts = w.add_accessor(w.add_view(raw(wts), 34962), 5126, n, "VEC4");
-    const int a_idx = w.add_accessor(w.add_view(raw(p.indices), 34963), 5125,
-                                     int(p.indices.size()), "SCALAR");
+    const int a_idx =
+        w.add_accessor(w.add_view(raw(p.indices), 34963), 5125, int(p.indices.size()), "SCALAR");
     materials.append(QJsonObject{
         {"name", slot_names[m]},
-        {"pbrMetallicRoughness",
-         QJsonObject{{"baseColorFactor", linear_colour(slot_colours[m])},
-                     {"metallicFactor", 0.0},
-                     {"roughnessFactor", slot_rough[m]}}}});
+        {"pbrMetallicRoughness", QJsonObject{{"baseColorFactor", linear_colour(slot_colours[m])},
+                                             {"metallicFactor", 0.0},
+                                             {"roughnessFactor", slot_rough[m]}}}});
     primitives.append(QJsonObject{
-        {"attributes", QJsonObject{{"POSITION", a_pos}, {"NORMAL", a_nor}, {"JOINTS_0", a_jnt},
-                                   {"WEIGHTS_0", a_wts}}},
+        {"attributes",
+         QJsonObject{
+             {"POSITION", a_pos}, {"NORMAL", a_nor}, {"JOINTS_0", a_jnt}, {"WEIGHTS_0", a_wts}}},
         {"indices", a_idx},
         {"material", int(materials.size()) - 1}});
   }
@@ -322,7 +330,8 @@ bool write_model(const look& l, const QString& folder) {
     const bone_def& b = bones[i];
     const QVector3D parent = b.parent >= 0 ? to_model(bones[size_t(b.parent)].at) : QVector3D();
     const QVector3D local = to_model(b.at) - parent;
-    QJsonObject node{{"name", b.name}, {"translation", QJsonArray{local.x(), local.y(), local.z()}}};
+    QJsonObject node{{"name", b.name},
+                     {"translation", QJsonArray{local.x(), local.y(), local.z()}}};
     QJsonArray children;
     for (size_t c = 0; c < bones.size(); ++c)
       if (bones[c].parent == int(i)) children.append(first_bone + int(c));
@@ -342,13 +351,16 @@ bool write_model(const look& l, const QString& folder) {
 
   while (w.bin.size() % 4) w.bin.append('\0');
   QJsonObject gltf{
-      {"asset", QJsonObject{{"version", "2.0"}, {"generator", "Vantorel character model generator"}}},
+      {"asset",
+       QJsonObject{{"version", "2.0"}, {"generator", "Vantorel character model generator"}}},
       {"scene", 0},
       {"scenes", QJsonArray{QJsonObject{{"nodes", QJsonArray{0}}}}},
       {"nodes", nodes},
       {"meshes", QJsonArray{QJsonObject{{"name", "Body"}, {"primitives", primitives}}}},
-      {"skins", QJsonArray{QJsonObject{{"name", "Skeleton"}, {"joints", joint_list},
-                                       {"inverseBindMatrices", a_ibm}, {"skeleton", first_bone}}}},
+      {"skins", QJsonArray{QJsonObject{{"name", "Skeleton"},
+                                       {"joints", joint_list},
+                                       {"inverseBindMatrices", a_ibm},
+                                       {"skeleton", first_bone}}}},
       {"materials", materials},
       {"accessors", w.accessors},
       {"bufferViews", w.views},
@@ -393,8 +405,9 @@ int main(int argc, char** argv) {
   }
   QFile credits(QDir(folder).filePath(QStringLiteral("CREDITS.txt")));
   if (!credits.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
-  credits.write("Character models business-female-01..04 and business-male-01, -02, -03, -05:\n"
-                "generated at build time by Vantorel's own character model generator\n"
-                "(assets/tools/character_models). No outside artwork is used.\n");
+  credits.write(
+      "Character models business-female-01..04 and business-male-01, -02, -03, -05:\n"
+      "generated at build time by Vantorel's own character model generator\n"
+      "(assets/tools/character_models). No outside artwork is used.\n");
   return 0;
 }

@@ -8,10 +8,10 @@
 #include "engine/render/label3d.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/standard_material.h"
-#include "world/animated_human.h"
-#include "world/realistic_character_rig.h"
-#include "world/character_identities.h"
 #include "stylised_only.h"
+#include "world/animated_human.h"
+#include "world/character_identities.h"
+#include "world/realistic_character_rig.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ TEST(AnimatedHuman, StylisedBodyHangsLimbsOnTheirJointsKeepingTheirPlace) {
   const struct {
     const char* part;
     const char* joint;
-  } cases[] = {{"Trouser upper leg L", "hip1"},   {"Trouser lower leg R", "knee-1"},
-               {"Sneaker L", "knee1"},           {"Sleeve tailored R", "shoulder-1"},
-               {"Forearm jacket L", "elbow1"},   {"Hand R", "elbow-1"}};
+  } cases[] = {{"Trouser upper leg L", "hip1"}, {"Trouser lower leg R", "knee-1"},
+               {"Sneaker L", "knee1"},          {"Sleeve tailored R", "shoulder-1"},
+               {"Forearm jacket L", "elbow1"},  {"Hand R", "elbow-1"}};
   for (const auto& c : cases) {
     mesh_instance* m = part(h, QString::fromLatin1(c.part));
     ASSERT_TRUE(m) << c.part;
@@ -82,7 +82,8 @@ TEST(AnimatedHuman, DressingFollowsProfessionAndIdentity) {
   EXPECT_EQ(albedo(part(h, "Shirt jacket torso")), QColor("#30455a"));
   EXPECT_EQ(albedo(part(h, "Trouser upper leg L")), QColor("#30455a"));
   // A reflective part is never recoloured.
-  EXPECT_EQ(material_name(part(h, "Jacket lapel reflective pin")), QStringLiteral("Reflective strip"));
+  EXPECT_EQ(material_name(part(h, "Jacket lapel reflective pin")),
+            QStringLiteral("Reflective strip"));
   EXPECT_EQ(albedo(part(h, "Face")), QColor("#a56d4b"));
   EXPECT_EQ(albedo(part(h, "Hand L")), QColor("#a56d4b"));
   EXPECT_EQ(albedo(part(h, "Hair fitted scalp")), QColor("#201a19"));
@@ -113,9 +114,9 @@ TEST(AnimatedHuman, HairstylesShowTheirParts) {
     bool bun, tucked;
     float tucked_height;
   };
-  for (const style_case& c : {style_case{"bun", true, true, 1.0f},
-                              style_case{"bob", false, true, 1.45f},
-                              style_case{"short", false, false, 1.0f}}) {
+  for (const style_case& c :
+       {style_case{"bun", true, true, 1.0f}, style_case{"bob", false, true, 1.45f},
+        style_case{"short", false, false, 1.0f}}) {
     animated_human h;
     h.model_variant = QStringLiteral("female");
     h.identity = {{"hairstyle", c.style}};
@@ -191,8 +192,8 @@ TEST(AnimatedHuman, RunningCadenceAndGoals) {
   const double before = h.phase;
   h.animate_motion(5.5, 0.01);
   EXPECT_NEAR(h.phase - before, 0.125, 1e-9);  // 12.5 rad/s
-  h.animate_motion(5.5, 10.0);                  // joints at their goals
-  const double stride = std::sin(h.phase);      // side -1
+  h.animate_motion(5.5, 10.0);                 // joints at their goals
+  const double stride = std::sin(h.phase);     // side -1
   EXPECT_NEAR(h.joint_angles("hip-1").x(), stride * 0.85, 1e-5);
   EXPECT_NEAR(h.joint_angles("elbow-1").x(), -(0.12 + 0.95), 1e-5);
   EXPECT_NEAR(h.joint_angles("knee1").x(), std::max(0.0, stride) * 1.25, 1e-5);

@@ -81,20 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
         damaged_case{"appearance below", "appearance=-3\n", "male", "doctor", "Alex", 0},
         damaged_case{"appearance text", "appearance=\"5\"\n", "male", "doctor", "Alex", 0},
         damaged_case{"appearance fraction", "appearance=2.5\n", "male", "doctor", "Alex", 0},
-        damaged_case{"appearance integral real", "appearance=4.0\n", "male", "doctor", "Alex",
-                     4},
+        damaged_case{"appearance integral real", "appearance=4.0\n", "male", "doctor", "Alex", 4},
         damaged_case{"appearance huge", "appearance=1e300\n", "male", "doctor", "Alex", 9},
         damaged_case{"appearance nan", "appearance=nan\n", "male", "doctor", "Alex", 0},
         damaged_case{"variant unknown", "variant=\"robot\"\n", "male", "doctor", "Alex", 0},
         damaged_case{"variant not text", "variant=7\n", "male", "doctor", "Alex", 0},
         damaged_case{"variant female", "variant=\"female\"\n", "female", "doctor", "Alex", 0},
-        damaged_case{"legacy explorer", "profession=\"explorer\"\n", "male",
-                     "software_developer", "Alex", 0},
+        damaged_case{"legacy explorer", "profession=\"explorer\"\n", "male", "software_developer",
+                     "Alex", 0},
         damaged_case{"legacy athlete", "profession=\"athlete\"\n", "male",
                      "environmental_specialist", "Alex", 0},
         damaged_case{"profession case", "profession=\"Teacher\"\n", "male", "doctor", "Alex", 0},
-        damaged_case{"profession list", "profession=[\"teacher\"]\n", "male", "doctor", "Alex",
-                     0},
+        damaged_case{"profession list", "profession=[\"teacher\"]\n", "male", "doctor", "Alex", 0},
         damaged_case{"name blank", "name=\"   \"\n", "male", "doctor", "Alex", 0},
         damaged_case{"name padded", "name=\"  Ada  \"\n", "male", "doctor", "Ada", 0},
         damaged_case{"name long", "name=\"ABCDEFGHIJKLMNOPQRSTUVWXYZabcd\"\n", "male", "doctor",
@@ -110,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(CharacterProfile, DictionaryIsNormalisedLikeTheFile) {
-  QVariantMap m{{"name", "  "}, {"variant", "robot"}, {"profession", "explorer"},
-                {"appearance", 77}};
+  QVariantMap m{
+      {"name", "  "}, {"variant", "robot"}, {"profession", "explorer"}, {"appearance", 77}};
   const character_profile p = character_profile::from_map(m);
   EXPECT_EQ(p.name, QStringLiteral("Alex"));
   EXPECT_EQ(p.variant, QStringLiteral("male"));

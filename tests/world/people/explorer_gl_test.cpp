@@ -37,13 +37,13 @@ struct hall {
     sun->set_rotation_euler({-0.9f, -0.5f, 0.0f});
     sun->shadow = true;
     // Floor and the back wall of the hall (the physics fixture holds their bodies).
-    auto* floor = new mesh_instance(primitive_mesh::plane(40, 40),
-                                    standard_material::make(QColor(0xb9, 0xb2, 0xa4), 0, 0.8f),
-                                    w.root());
+    auto* floor =
+        new mesh_instance(primitive_mesh::plane(40, 40),
+                          standard_material::make(QColor(0xb9, 0xb2, 0xa4), 0, 0.8f), w.root());
     (void)floor;
-    auto* wall = new mesh_instance(primitive_mesh::box({10, 4, 1}),
-                                   standard_material::make(QColor(0xd8, 0xd4, 0xc8), 0, 0.9f),
-                                   w.root());
+    auto* wall =
+        new mesh_instance(primitive_mesh::box({10, 4, 1}),
+                          standard_material::make(QColor(0xd8, 0xd4, 0xc8), 0, 0.9f), w.root());
     wall->set_position({0, 2, people_fixture::WALL_Z - 0.5f});
 
     player = &physics.start_player({0.0f, 0.0f, -2.0f}, 0.0f);
@@ -101,8 +101,8 @@ TEST(ExplorerPicture, SeatedPlayerFacesTheCameraFromTheBench) {
   hall h;
   // A bench 1.1 m beyond the approach point, seat top at 0.45 m.
   auto* bench = new mesh_instance(primitive_mesh::box({1.6f, 0.45f, 0.5f}),
-                                 standard_material::make(QColor(0x7a, 0x52, 0x30), 0, 0.7f),
-                                 h.surface.world()->root());
+                                  standard_material::make(QColor(0x7a, 0x52, 0x30), 0, 0.7f),
+                                  h.surface.world()->root());
   bench->set_position({0.0f, 0.225f, -2.2f});
   auto* back = new mesh_instance(primitive_mesh::box({1.6f, 0.5f, 0.08f}),
                                  standard_material::make(QColor(0x7a, 0x52, 0x30), 0, 0.7f),

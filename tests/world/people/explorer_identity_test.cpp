@@ -34,8 +34,8 @@ class ExplorerIdentity : public testing::Test {
     return p;
   }
   static QString badge(const explorer& p) {
-    auto* text = qobject_cast<label3d*>(p.avatar->visual->find_path(
-        QStringLiteral("ProfessionDetails/ProfessionBadgeText")));
+    auto* text = qobject_cast<label3d*>(
+        p.avatar->visual->find_path(QStringLiteral("ProfessionDetails/ProfessionBadgeText")));
     return text ? text->text() : QString();
   }
 };
@@ -56,8 +56,9 @@ TEST_F(ExplorerIdentity, NoFileGivesTheDefaults) {
 TEST_F(ExplorerIdentity, StartReadsADamagedFileWithItsClamps) {
   QFile file(character_profile::default_path());
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("[character]\nvariant=\"robot\"\nprofession=\"explorer\"\n"
-             "name=\"   Grace Hopper of the very long name   \"\nappearance=42\n");
+  file.write(
+      "[character]\nvariant=\"robot\"\nprofession=\"explorer\"\n"
+      "name=\"   Grace Hopper of the very long name   \"\nappearance=42\n");
   file.close();
   people_fixture f;
   explorer* p = start(f, false);
@@ -65,7 +66,8 @@ TEST_F(ExplorerIdentity, StartReadsADamagedFileWithItsClamps) {
   EXPECT_EQ(p->character_profession, QStringLiteral("software_developer"));
   EXPECT_EQ(p->character_name, QStringLiteral("Grace Hopper of the very"));
   EXPECT_EQ(p->character_appearance, 9);
-  EXPECT_EQ(badge(*p), QStringLiteral("Grace Hopper of the very\nIT & Computer Systems Specialist"));
+  EXPECT_EQ(badge(*p),
+            QStringLiteral("Grace Hopper of the very\nIT & Computer Systems Specialist"));
 }
 
 TEST_F(ExplorerIdentity, TestModeNeitherReadsNorWrites) {
@@ -132,10 +134,8 @@ TEST_F(ExplorerIdentity, SetVariantChecksAndRebuildsTheBody) {
 TEST_F(ExplorerIdentity, ApplyProfileNormalisesWithoutSaving) {
   people_fixture f;
   explorer* p = start(f, false);
-  p->apply_character_profile({{"name", "  Lin  "},
-                              {"variant", "dragon"},
-                              {"profession", "athlete"},
-                              {"appearance", 15}});
+  p->apply_character_profile(
+      {{"name", "  Lin  "}, {"variant", "dragon"}, {"profession", "athlete"}, {"appearance", 15}});
   EXPECT_EQ(p->character_name, QStringLiteral("Lin"));
   EXPECT_EQ(p->character_variant, QStringLiteral("male"));
   EXPECT_EQ(p->character_profession, QStringLiteral("environmental_specialist"));

@@ -27,7 +27,9 @@ class held_keys {
   std::vector<int> keys_;
 };
 
-float horizontal(const QVector3D& v) { return QVector2D(v.x(), v.z()).length(); }
+float horizontal(const QVector3D& v) {
+  return QVector2D(v.x(), v.z()).length();
+}
 
 }  // namespace
 

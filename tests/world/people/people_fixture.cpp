@@ -8,8 +8,8 @@
 
 people_fixture::people_fixture() {
   auto add = [&](std::shared_ptr<collision_shape> shape, const QVector3D& at, quint32 layer) {
-    bodies.push_back(std::make_unique<static_body>(&space, std::move(shape), at, QQuaternion(),
-                                                   layer));
+    bodies.push_back(
+        std::make_unique<static_body>(&space, std::move(shape), at, QQuaternion(), layer));
   };
   add(collision_shape::box({80.0f, 1.0f, 80.0f}), {0.0f, -0.5f, 0.0f}, 1);  // floor
   add(collision_shape::box({10.0f, 4.0f, 1.0f}), {0.0f, 2.0f, WALL_Z - 0.5f}, 1 | 2);

@@ -97,8 +97,8 @@ TEST(RealisticRig, PivotRotationsTurnTheBonesInTheBodyFrame) {
   const QQuaternion hip = QQuaternion::fromEulerAngles(qRadiansToDegrees(0.6f), 0, 0);
   EXPECT_TRUE(near(r.direction("Bip01 L Thigh", "Bip01 L Calf"), hip.rotatedVector(rest), 1e-3f));
   const QQuaternion arm = QQuaternion::fromAxisAndAngle(0, 0, 1, qRadiansToDegrees(-0.4f));
-  EXPECT_TRUE(near(r.direction("Bip01 R UpperArm", "Bip01 R Forearm"), arm.rotatedVector(arm_rest),
-                   1e-3f));
+  EXPECT_TRUE(
+      near(r.direction("Bip01 R UpperArm", "Bip01 R Forearm"), arm.rotatedVector(arm_rest), 1e-3f));
   // The other leg did not move; the lifted foot leaves the standing one on the ground.
   EXPECT_TRUE(near(r.direction("Bip01 R Thigh", "Bip01 R Calf"),
                    QVector3D(-0.025f, -1.0f, 0.0f).normalized()));

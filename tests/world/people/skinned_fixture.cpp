@@ -49,12 +49,11 @@ node3d* make(int* sole_vertices) {
     node3d* thigh = bone(QStringLiteral("Bip01 ") + tag + "Thigh", pelvis, {0, -0.05f, s * 0.1f});
     // Bent knee: the calf sits forward (model -x) of straight below the thigh.
     node3d* calf = bone(QStringLiteral("Bip01 ") + tag + "Calf", thigh, {-0.12f, -0.4f, 0.0f});
-    node3d* upper = bone(QStringLiteral("Bip01 ") + tag + "UpperArm", pelvis,
-                         {0.0f, 0.45f, s * 0.2f});
-    node3d* fore = bone(QStringLiteral("Bip01 ") + tag + "Forearm", upper,
-                        {-0.06f, -0.26f, s * 0.08f});
-    const int it = index_of(thigh), ic = index_of(calf), iu = index_of(upper),
-              iff = index_of(fore);
+    node3d* upper =
+        bone(QStringLiteral("Bip01 ") + tag + "UpperArm", pelvis, {0.0f, 0.45f, s * 0.2f});
+    node3d* fore =
+        bone(QStringLiteral("Bip01 ") + tag + "Forearm", upper, {-0.06f, -0.26f, s * 0.08f});
+    const int it = index_of(thigh), ic = index_of(calf), iu = index_of(upper), iff = index_of(fore);
     const QVector3D c = calf->world_transform().map(QVector3D());
     const QVector3D f = fore->world_transform().map(QVector3D());
     const QVector3D t = thigh->world_transform().map(QVector3D());
@@ -79,7 +78,8 @@ node3d* make(int* sole_vertices) {
     a.joints.push_back({uint16_t(v.bones[0]), uint16_t(v.bones[1]), 0, 0});
     a.weights.push_back(QVector4D(v.weights[0], v.weights[1], 0, 0));
   }
-  for (uint32_t i = 0; i + 2 < a.positions.size(); i += 3) a.indices.insert(a.indices.end(), {i, i + 1, i + 2});
+  for (uint32_t i = 0; i + 2 < a.positions.size(); i += 3)
+    a.indices.insert(a.indices.end(), {i, i + 1, i + 2});
   auto m = std::make_shared<mesh>();
   m->set_name(QStringLiteral("Body"));
   m->set_arrays(std::move(a));
