@@ -323,3 +323,23 @@ TEST(ExplorerMotion, ImmersiveStickWalksAlongTheHeadAtFullSpeed) {
   EXPECT_TRUE(((xr.origin.position() - origin_start) - moved).length() < 1e-3f);
   p.xr_host = nullptr;
 }
+
+TEST(ExplorerMotion, KeyHeldWhileSittingDownMustBeReleasedFirst) {
+  people_fixture f;
+  explorer& p = f.start_player();
+  p.capture(true);
+  input_actions& keys = input_actions::shared();
+  keys.key_changed(Qt::Key_W, 0, true);
+  f.step();
+  p.sit_at({0.0f, 0.0f, 2.0f}, 0.0f);
+  p.capture(true);  // the view captures the mouse again after seating (desktop)
+  f.run(0.5);
+  EXPECT_TRUE(p.sitting);
+  keys.key_changed(Qt::Key_W, 0, false);
+  f.step();
+  EXPECT_TRUE(p.sitting);
+  keys.key_changed(Qt::Key_W, 0, true);
+  f.step();
+  EXPECT_FALSE(p.sitting);
+  keys.release_all();
+}
