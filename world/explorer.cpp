@@ -293,6 +293,9 @@ QVariantMap explorer::player_appearance() const {
 void explorer::physics_process(double dt_in) {
   const float dt = float(dt_in);
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+  // The drawn transform blends from where this step starts (also when nobody runs the
+  // space's begin_step).
+  body_.store_previous_transform();
   // 1. Idle: frozen in place, pose still animated.
   if (!enabled) {
     if (avatar) {

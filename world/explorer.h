@@ -13,8 +13,9 @@
 // mask 1: walkers on layer 4 never block it), the boom (mask 2, own body excluded), the eye
 // camera and the avatar, and creates the missing input actions. With a frame loop
 // (frame_loop::current()) it runs physics_process on every physics step and
-// frame_process (drawn transform, boom) on every frame; tests may call both directly. The owner
-// of the physics space calls its begin_step() before each physics step.
+// frame_process (drawn transform, boom) on every frame; tests may call both directly. Each
+// physics step keeps the body's starting transform for drawing itself, so the drawn player
+// blends correctly whether or not the space's begin_step() runs too.
 //
 // Motion rule (shared with the walkers): on the floor the vertical velocity is -1.0 m/s; in the
 // air gravity is 9.81 m/s² and the fall is capped at 20 m/s; stair recovery runs first.

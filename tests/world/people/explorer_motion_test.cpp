@@ -343,3 +343,20 @@ TEST(ExplorerMotion, KeyHeldWhileSittingDownMustBeReleasedFirst) {
   EXPECT_FALSE(p.sitting);
   keys.release_all();
 }
+
+TEST(ExplorerMotion, DrawnTransformBlendsBetweenStepsAndJumpsAfterTeleports) {
+  people_fixture f;
+  explorer& p = f.start_player();
+  p.touch_axis = QVector2D(0.0f, -1.0f);
+  f.run(0.5);
+  const QVector3D before = p.position_now();
+  p.physics_process(people_fixture::STEP);  // no begin_step: the player keeps its own start
+  const QVector3D after = p.position_now();
+  ASSERT_GT((after - before).length(), 0.04f);
+  p.frame_process(0.5);
+  EXPECT_TRUE((p.position() - (before + after) / 2).length() < 1e-4f);
+  // Sitting down is a jump: drawn at the seat at once.
+  p.sit_at({4.0f, 0.0f, 4.0f}, 0.0f);
+  p.frame_process(0.0);
+  EXPECT_EQ(p.position(), QVector3D(4.0f, 0.0f, 4.0f));
+}
