@@ -1,5 +1,7 @@
 #include "world/explorer.h"
 
+#include "world/explorer_player_link.h"
+
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -41,6 +43,11 @@ explorer::explorer(node3d* parent) : node3d(QStringLiteral("Explorer"), parent) 
 }
 
 explorer::~explorer() = default;
+
+explorer_player_link& explorer::player_link() {
+  if (!link_) link_ = std::make_unique<explorer_player_link>(*this);
+  return *link_;
+}
 
 void explorer::start(physics_space* space) {
   if (started_) return;

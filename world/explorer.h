@@ -20,6 +20,9 @@
 // Motion rule (shared with the walkers): on the floor the vertical velocity is -1.0 m/s; in the
 // air gravity is 9.81 m/s² and the fall is capped at 20 m/s; stair recovery runs first.
 //
+// The world view drives the player through player_link() (its player_body seam); the hub's
+// player factory is explorer_player_link::make_explorer.
+//
 // Identity changes go through apply_character_profile, set_character_variant and
 // set_character_identity only; every value they take is normalised by the setter itself, and
 // the appearance index always follows the profession in set_character_identity.
@@ -37,6 +40,7 @@
 class animated_human;
 class camera3d;
 class camera_boom;
+class explorer_player_link;
 class physics_space;
 class xr_walk_host;
 
@@ -81,6 +85,9 @@ class explorer : public node3d {
   void start(physics_space* space);
   bool is_started() const { return started_; }
 
+  // The world view's player_body seam over this player (see explorer_player_link.h).
+  explorer_player_link& player_link();
+
   // The collision body (its position is the player's position).
   kinematic_body& body() { return body_; }
   const kinematic_body& body() const { return body_; }
@@ -123,6 +130,7 @@ class explorer : public node3d {
   bool immersive() const;
 
   kinematic_body body_;
+  std::unique_ptr<explorer_player_link> link_;
   physics_space* space_ = nullptr;
   bool started_ = false;
   bool seat_move_armed_ = false;
