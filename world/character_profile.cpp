@@ -35,9 +35,11 @@ int character_profile::normalised_appearance(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
+      n = value.toLongLong();
+      break;
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-      n = value.toLongLong();
+      n = qint64(std::min<qulonglong>(value.toULongLong(), APPEARANCE_MAX));
       break;
     case QMetaType::Double:
     case QMetaType::Float: {
