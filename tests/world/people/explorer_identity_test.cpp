@@ -58,16 +58,16 @@ TEST_F(ExplorerIdentity, StartReadsADamagedFileWithItsClamps) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(
       "[character]\nvariant=\"robot\"\nprofession=\"explorer\"\n"
-      "name=\"   Grace Hopper of the very long name   \"\nappearance=42\n");
+      "name=\"   Marguerite Oyelaran of the long name   \"\nappearance=42\n");
   file.close();
   people_fixture f;
   explorer* p = start(f, false);
   EXPECT_EQ(p->character_variant, QStringLiteral("male"));
   EXPECT_EQ(p->character_profession, QStringLiteral("software_developer"));
-  EXPECT_EQ(p->character_name, QStringLiteral("Grace Hopper of the very"));
+  EXPECT_EQ(p->character_name, QStringLiteral("Marguerite Oyelaran of t"));
   EXPECT_EQ(p->character_appearance, 9);
   EXPECT_EQ(badge(*p),
-            QStringLiteral("Grace Hopper of the very\nIT & Computer Systems Specialist"));
+            QStringLiteral("Marguerite Oyelaran of t\nIT & Computer Systems Specialist"));
 }
 
 TEST_F(ExplorerIdentity, TestModeNeitherReadsNorWrites) {
@@ -98,9 +98,9 @@ TEST_F(ExplorerIdentity, SetIdentityNormalisesSavesAndKeepsAppearanceWithProfess
   EXPECT_EQ(p->avatar->profession_id, QStringLiteral("geologist"));
   EXPECT_EQ(badge(*p), QStringLiteral("Alex\nGeologist"));
 
-  p->set_character_identity(QStringLiteral("  Katherine Johnson-Goble-Moore  "),
+  p->set_character_identity(QStringLiteral("  Philippa Stroud-Keane-Moore  "),
                             QStringLiteral("astronomer"));
-  EXPECT_EQ(p->character_name, QStringLiteral("Katherine Johnson-Goble-"));
+  EXPECT_EQ(p->character_name, QStringLiteral("Philippa Stroud-Keane-Mo"));
   EXPECT_EQ(p->character_appearance, 5);
   const character_profile on_disk = character_profile::load(character_profile::default_path());
   EXPECT_EQ(on_disk.name, p->character_name);

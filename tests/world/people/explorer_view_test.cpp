@@ -5,10 +5,10 @@
 #include "engine/core/launch_options.h"
 #include "world/animated_human.h"
 #include "world/bench_seat.h"
-#include "world/static_body_node.h"
 #include "world/camera_boom.h"
 #include "world/explorer.h"
 #include "world/explorer_player_link.h"
+#include "world/static_body_node.h"
 #include "world/world_view.h"
 
 namespace {
