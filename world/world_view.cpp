@@ -15,13 +15,20 @@
 #include "engine/render/point_light.h"
 #include "engine/render/primitive_mesh.h"
 #include "world/camera_easing.h"
+#include "world/circuit_stage.h"
+#include "world/exhibit_presenter.h"
 #include "world/gesture_recogniser.h"
 #include "world/hub_restore_plan.h"
+#include "world/life_stages.h"
+#include "world/mechanics_stages.h"
 #include "world/pick_sphere_test.h"
 #include "world/player_body.h"
+#include "world/robot_cell_stage.h"
+#include "world/sky_stages.h"
 #include "world/static_body_node.h"
 #include "world/variant_reading.h"
 #include "world/walker_presence.h"
+#include "world/world_view_stage_host.h"
 
 namespace {
 
@@ -62,6 +69,15 @@ const QString world_view::MESSAGE_NOBODY_TO_TALK = QStringLiteral(
 
 world_view::world_view(QObject* parent) : workspace(parent) {
   qRegisterMetaType<QPointer<QObject>>();
+  // The hall's demonstration arm is posed like the robot cell's arm.
+  update_robot_arm_pose = [](world_view& v, double shoulder_deg, double elbow_deg, double upper_m,
+                             double fore_m, bool grip_open) {
+    world_view_stage_host host(v);
+    robot_cell_stage::update_robot_arm_pose(host, v.moving.value("robot_arm").toMap(),
+                                            qDegreesToRadians(shoulder_deg),
+                                            qDegreesToRadians(elbow_deg), upper_m, fore_m,
+                                            !grip_open);
+  };
 }
 
 world_view::~world_view() = default;
@@ -154,8 +170,9 @@ void world_view::show_activity(const QString& id) {
   const auto builder = builders_.find(id);
   if (builder != builders_.end()) {
     builder->second(*this);
-  } else if (id == QLatin1String("gears")) {
-    build_gears(20, 40, true);
+  } else if (exhibit_presenter::has_stage(id)) {
+    world_view_stage_host host(*this);
+    exhibit_presenter::build_stage(host, id);
   } else if (id == QLatin1String("hub")) {
     // The bare hall: its floor and gallery trim, framed from the area camera.
     box(exhibit, QVector3D(-4, -0.25f, -12), QVector3D(30, 0.2f, 46), "1d2b3a");
@@ -176,11 +193,33 @@ void world_view::show_activity(const QString& id) {
 }
 
 void world_view::build_gears(int driver, int driven, bool connected) {
-  build(driver, driven, connected);
-  goal_yaw = 0.0f;
-  goal_distance = std::max(8.0f, 0.15f * float(counts.first + counts.second));
-  goal_pitch = -0.65f;
-  goal_target = QVector3D(1.1f, 0, 0);
+  world_view_stage_host host(*this);
+  mechanics_stages::build_gears(host, driver, driven, connected);
+}
+
+void world_view::fit_gravity(double height_value, double velocity, double g) {
+  world_view_stage_host host(*this);
+  mechanics_stages::fit_gravity(host, height_value, velocity, g);
+}
+
+void world_view::build_molecule(const QString& id) {
+  world_view_stage_host host(*this);
+  life_stages::build_molecule(host, id);
+}
+
+void world_view::build_circuit(const QString& topology) {
+  world_view_stage_host host(*this);
+  circuit_stage::build_circuit(host, topology);
+}
+
+void world_view::inspect_orbital_body(int index) {
+  world_view_stage_host host(*this);
+  sky_stages::inspect_orbital_body(host, index);
+}
+
+void world_view::present(const QVariantMap& values) {
+  world_view_stage_host host(*this);
+  exhibit_presenter::present(host, values);
 }
 
 void world_view::build_starfield() {

@@ -132,6 +132,9 @@ public:
       update_robot_arm_pose;
   // The player created by the hall builder; the view does not own it (it lives under `world`).
   void set_explorer(player_body* player);
+  // The parameters of the application controller's current model (robot link lengths, the
+  // lab's resources), read by present(); empty when unset.
+  std::function<QVariantMap()> current_model_parameters;
 
   // --- start, exhibit, activity ---
   void start() override;
@@ -140,8 +143,15 @@ public:
   void build_starfield();
   void build_gallery_details();
   void home_camera();
-  // The gear studio's stage: the pair under the world and the preset camera.
+  // The gear studio's stage: the pair under the world, its stage and the camera goals.
   void build_gears(int driver, int driven, bool connected);
+  // The studio stages the controller rebuilds or refits (see the stage classes).
+  void fit_gravity(double height_value, double velocity, double g);
+  void build_molecule(const QString& id);
+  void build_circuit(const QString& topology = QStringLiteral("series"));
+  void inspect_orbital_body(int index);
+  // Maps the current model's measurements onto the exhibit, every frame (exhibit_presenter).
+  void present(const QVariantMap& values);
 
   // --- materials and builders ---
   std::shared_ptr<standard_material> mat(const QString& color, bool glowing = false);

@@ -22,6 +22,7 @@ TEST(world_view_picking, nearest_sphere_along_the_ray) {
   view_host h;
   world_view& v = h.view;
   v.show_activity("gears");
+  v.pickables.clear();  // only the stations below take part, not the gear stage's own parts
   station(v, {0, 0, -8}, 1.0f, "far");
   station(v, {0.2f, 0, -4}, 0.5f, "near");
   station(v, {3, 0, -2}, 0.5f, "beside");
