@@ -19,6 +19,12 @@
 //
 // Deferred work (the return-location restore) runs at the end of the frame through the
 // controller's frame loop, or from the event loop when there is no frame loop.
+//
+// Services of later subsystems are reached through the controller's members, each only when it
+// exists and offers what is asked: the build screen's and solar playground's `open()`, the
+// session record keeper's properties `enabled` and `restoring` with `capture_hub()` and
+// `restore_hub(int generation)`, the release checker's `check(bool)`. Until they exist those
+// steps are skipped.
 #include <QObject>
 #include <QPointer>
 #include <QString>
