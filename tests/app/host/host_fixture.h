@@ -21,6 +21,7 @@ struct recording_stage : studio_stage {
   QVariantMap place{{"position", QVariantList{1.0, 0.0, 2.0}}};
   QVariantMap restored;
   bool player = true;
+  bool xr = false;
   double yaw = 0.0;
   int presented = 0;
   QVariantMap last_presented;
@@ -28,6 +29,7 @@ struct recording_stage : studio_stage {
   void show_activity(const QString& id) override { shown = id, calls << "show:" + id; }
   void present(const QVariantMap& m) override { ++presented, last_presented = m; }
   bool player_exists() const override { return player; }
+  bool is_immersive_xr() const override { return xr; }
   QVariantMap hub_snapshot() override { return place; }
   bool restore_hub_snapshot(const QVariantMap& s) override {
     restored = s;

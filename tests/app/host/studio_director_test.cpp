@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCheckBox>
 #include <QPushButton>
 
 #include "app/studio_fields.h"
 #include "engine/core/user_data.h"
 #include "host_fixture.h"
+#include "models/circuit_model.h"
 #include "models/exhibit_registry.h"
 
 namespace {
@@ -314,6 +316,49 @@ TEST(studio_director_test, a_failed_external_studio_leaves_no_return_location) {
   f.stage.place = {{"position", QVariantList{7.0, 0.0, 7.0}}};
   f.director->enter_activity("heart");
   EXPECT_EQ(f.app->return_location.value("hub").toMap(), f.stage.place);
+}
+
+TEST(studio_director_test, connection_toggles_pause_keep_the_energy_and_follow_the_model) {
+  fixture f;
+  f.director->enter_activity("circuit");
+  f.director->toggle_run();
+  f.frames(60);
+  auto* circuit = dynamic_cast<circuit_model*>(&f.model());
+  ASSERT_TRUE(circuit);
+  const double energy = circuit->source_energy_j;
+  const double elapsed = f.model().elapsed;
+  ASSERT_GT(energy, 0.0);
+  QCheckBox* bypass = f.director->controls().connection_controls.value("bypass");
+  bypass->setChecked(true);  // the player's click
+  EXPECT_TRUE(f.model().paused);
+  EXPECT_TRUE(f.model().parameters.value("bypass").toBool());
+  EXPECT_DOUBLE_EQ(circuit->source_energy_j, energy);
+  EXPECT_DOUBLE_EQ(f.model().elapsed, elapsed);
+  // Changed elsewhere: the toggle follows on the next frame.
+  circuit->set_connection("bypass", false);
+  f.frames(1);
+  EXPECT_FALSE(bypass->isChecked());
+  // The topology choice writes straight into the model and rebuilds the exhibit.
+  f.director->choose_topology(1);
+  EXPECT_EQ(f.model().parameters.value("topology"), "parallel");
+  EXPECT_TRUE(f.stage.calls.contains("circuit:parallel"));
+  EXPECT_EQ(f.director->controls().circuit_topology_control->currentIndex(), 1);
+  EXPECT_DOUBLE_EQ(circuit->source_energy_j, energy);
+}
+
+TEST(studio_director_test, biology_lab_in_xr_keeps_its_place_and_returns_to_it) {
+  fixture f;
+  f.stage.xr = true;
+  f.director->enter_activity("biology_lab");
+  EXPECT_EQ(f.app->activity, "biology_lab");
+  EXPECT_EQ(f.app->model, f.app->model_for("biology_lab"));
+  EXPECT_NE(f.app->model, f.app->model_for("plants"));
+  EXPECT_FALSE(f.app->transport->isVisible());
+  ASSERT_FALSE(f.app->return_location.isEmpty());
+  f.director->enter_activity("hub");
+  EXPECT_TRUE(f.app->return_location.isEmpty());
+  f.frames(1);
+  EXPECT_EQ(f.stage.restored, f.stage.place);
 }
 
 TEST(studio_director_test, solar_scenario_and_appliance) {
