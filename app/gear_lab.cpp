@@ -16,8 +16,7 @@ const QString gear_lab::SAVED_TOAST = "Gear workspace saved locally.";
 const QString gear_lab::RESTORED_TOAST = "Saved gears restored, paused.";
 
 studio_controls gear_lab::build_panel(simulation& model, double time_scale, const panel_kit& kit,
-                                      studio_actions& actions, QWidget* column,
-                                      QWidget* readout) {
+                                      studio_actions& actions, QWidget* column, QWidget* readout) {
   studio_controls c;
   studio_actions* act = &actions;
   auto button = [&](const QString& label, std::function<void()> action) {
@@ -28,8 +27,9 @@ studio_controls gear_lab::build_panel(simulation& model, double time_scale, cons
   studio_panel::add(column, kit.text("Gear laboratory", 24, column));
   studio_panel::paragraph(kit, "Change the ratio. Watch speed trade for torque.", 16, column);
   c.selection = studio_panel::paragraph(kit, "Click a gear to inspect its role.", 14, column);
-  for (const studio_fields::spec& spec : studio_fields::for_studio("gears"))
-    studio_panel::add_parameter(c, spec, model.parameters.value(spec.key).toDouble(), kit, column);
+  for (const studio_fields::entry& entry : studio_fields::for_studio("gears"))
+    studio_panel::add_parameter(c, entry, model.parameters.value(entry.key).toDouble(), kit,
+                                column);
   button("Apply & reset", [act] { act->apply_parameters(); });
   button("Mesh / separate gears", [act] { act->toggle_mesh(); });
   studio_panel::paragraph(kit, "Display speed (slow motion helps inspection)", 16, column);
@@ -53,15 +53,18 @@ studio_controls gear_lab::build_panel(simulation& model, double time_scale, cons
   studio_panel::add(column, graph);
   c.graph = graph;
   studio_panel::paragraph(
-      kit, "Power history: cyan input / amber output (W). Recent samples →; y axis auto-scales "
-           "from zero.",
+      kit,
+      "Power history: cyan input / amber output (W). Recent samples →; y axis auto-scales "
+      "from zero.",
       13, column);
   button("Capture comparison", [act] { act->capture_gear_baseline(); });
   auto* store_column = new QWidget(column);
   auto* store_layout = new QVBoxLayout(store_column);
   store_layout->setContentsMargins(0, 0, 0, 0);
-  store_layout->addWidget(kit.button("Save gears", [act] { act->save_project(); }, store_column));
-  store_layout->addWidget(kit.button("Load gears", [act] { act->load_project(); }, store_column));
+  store_layout->addWidget(kit.button(
+      "Save gears", [act] { act->save_project(); }, store_column));
+  store_layout->addWidget(kit.button(
+      "Load gears", [act] { act->load_project(); }, store_column));
   studio_panel::add(column, store_column);
   button("Equations, assumptions & sources", [act] { act->show_science(); });
   c.toast = TOAST;

@@ -11,10 +11,11 @@ history_graph::history_graph(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QSize history_graph::sizeHint() const { return {320, MIN_HEIGHT}; }
+QSize history_graph::sizeHint() const {
+  return {320, MIN_HEIGHT};
+}
 
-QPolygonF history_graph::points(const QVariantList& rows, const QString& key,
-                                const QSizeF& size) {
+QPolygonF history_graph::points(const QVariantList& rows, const QString& key, const QSizeF& size) {
   QPolygonF line;
   const qsizetype n = rows.size();
   if (n < 2) return line;

@@ -11,7 +11,9 @@ metric_plot::metric_plot(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QSize metric_plot::sizeHint() const { return {320, MIN_HEIGHT}; }
+QSize metric_plot::sizeHint() const {
+  return {320, MIN_HEIGHT};
+}
 
 QPolygonF metric_plot::points(const QVariantList& samples, const QSizeF& size) {
   QPolygonF line;

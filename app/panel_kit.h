@@ -13,8 +13,7 @@ struct panel_kit {
   // A plain-text label of the requested font size.
   std::function<QLabel*(const QString& text, int size, QWidget* parent)> text;
   // A button that runs `action` when clicked.
-  std::function<QPushButton*(const QString& label, std::function<void()> action,
-                             QWidget* parent)>
+  std::function<QPushButton*(const QString& label, std::function<void()> action, QWidget* parent)>
       button;
   bool mobile_ui = false;
 

@@ -4,22 +4,22 @@
 #include <algorithm>
 #include <cmath>
 
-parameter_field::parameter_field(const studio_fields::spec& spec, QWidget* parent)
-    : arithmetic_spin_box(parent), key_(spec.key), step_(spec.step) {
-  setObjectName("Field_" + spec.key);
-  setDecimals(studio_fields::decimals_for(spec.step));
-  setRange(spec.minimum, spec.maximum);
-  setSingleStep(spec.step);
+parameter_field::parameter_field(const studio_fields::entry& entry, QWidget* parent)
+    : arithmetic_spin_box(parent), key_(entry.key), step_(entry.step) {
+  setObjectName("Field_" + entry.key);
+  setDecimals(studio_fields::decimals_for(entry.step));
+  setRange(entry.minimum, entry.maximum);
+  setSingleStep(entry.step);
   setKeyboardTracking(false);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setAccessibleName(spec.label);
+  setAccessibleName(entry.label);
 }
 
 double parameter_field::snapped(double value) const {
   if (!std::isfinite(value)) return this->value();
   double v = std::clamp(value, minimum(), maximum());
-  if (step_ > 0.0) v = std::clamp(minimum() + std::round((v - minimum()) / step_) * step_,
-                                  minimum(), maximum());
+  if (step_ > 0.0)
+    v = std::clamp(minimum() + std::round((v - minimum()) / step_) * step_, minimum(), maximum());
   return v;
 }
 
@@ -29,4 +29,6 @@ double parameter_field::commit() {
   return value();
 }
 
-void parameter_field::show_value(double value) { setValue(snapped(value)); }
+void parameter_field::show_value(double value) {
+  setValue(snapped(value));
+}

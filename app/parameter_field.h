@@ -15,7 +15,7 @@ class parameter_field : public arithmetic_spin_box {
   Q_OBJECT
 
  public:
-  parameter_field(const studio_fields::spec& spec, QWidget* parent = nullptr);
+  parameter_field(const studio_fields::entry& entry, QWidget* parent = nullptr);
 
   const QString& key() const { return key_; }
   // Evaluates the text being edited and takes its value (clamped and snapped); returns it.

@@ -12,7 +12,7 @@ QVariantMap return_location_guard::take(QVariantMap& stored) {
 }
 
 bool return_location_guard::may_restore(const QVariantMap& snapshot, int expected_generation,
-                                         int current_generation, bool player_exists) {
+                                        int current_generation, bool player_exists) {
   if (snapshot.isEmpty() || !player_exists) return false;
   return expected_generation < 0 || expected_generation == current_generation;
 }

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-const std::array<QPointF, 6> robot_demo::POSES = {
-    QPointF(-55, -45), QPointF(-55, -100), QPointF(-30, -35),
-    QPointF(30, -35),  QPointF(55, 100),   QPointF(0, 0)};
+const std::array<QPointF, 6> robot_demo::POSES = {QPointF(-55, -45), QPointF(-55, -100),
+                                                  QPointF(-30, -35), QPointF(30, -35),
+                                                  QPointF(55, 100),  QPointF(0, 0)};
 
 void robot_demo::start() {
   active = true;

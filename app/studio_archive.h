@@ -29,8 +29,7 @@ class studio_archive {
   // Writes the save of studio `id`; returns the toast ("Studio state saved locally." or the
   // store's message). Stale samples are dropped from `samples` first.
   static QString save(const QString& id, simulation& model, QVariantList& samples,
-                      double time_scale, double orbit_days_per_second,
-                      const QVariantMap& progress);
+                      double time_scale, double orbit_days_per_second, const QVariantMap& progress);
   // Reads the save of studio `id` and, when the store accepts it, loads the state into the
   // model (which ends paused). On error nothing changed.
   static loaded load(const QString& id, simulation& model);

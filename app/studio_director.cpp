@@ -14,16 +14,16 @@
 #include "app/gear_lab.h"
 #include "app/header_bar.h"
 #include "app/heading_label.h"
-#include "app/side_panel.h"
-#include "app/telemetry_box.h"
-#include "app/toast_bar.h"
 #include "app/panel_kit.h"
 #include "app/plot_samples.h"
 #include "app/return_location_guard.h"
+#include "app/side_panel.h"
 #include "app/studio_archive.h"
 #include "app/studio_clock.h"
 #include "app/studio_panel.h"
 #include "app/studio_readings.h"
+#include "app/telemetry_box.h"
+#include "app/toast_bar.h"
 #include "app/world_app.h"
 #include "app/world_view_stage.h"
 #include "engine/core/frame_loop.h"
@@ -81,7 +81,9 @@ studio_director::studio_director(world_app& app) : QObject(&app), app_(app) {
 // being torn down.
 studio_director::~studio_director() = default;
 
-void studio_director::set_stage(studio_stage* stage) { stage_ = stage; }
+void studio_director::set_stage(studio_stage* stage) {
+  stage_ = stage;
+}
 
 void studio_director::set_stage(std::unique_ptr<studio_stage> stage) {
   owned_stage_ = std::move(stage);
@@ -104,8 +106,10 @@ void studio_director::set_toast(const QString& text) {
 }
 
 void studio_director::defer(std::function<void()> work) {
-  if (frame_loop* loop = app_.loop()) loop->deferred().call(this, std::move(work));
-  else QTimer::singleShot(0, this, std::move(work));
+  if (frame_loop* loop = app_.loop())
+    loop->deferred().call(this, std::move(work));
+  else
+    QTimer::singleShot(0, this, std::move(work));
 }
 
 bool studio_director::has_studio_model() const {
@@ -257,7 +261,7 @@ void studio_director::enter_activity(const QString& requested) {
 
   // 27-28. Heading; the hub ends here.
   if (app_.heading) {
-    app_.heading->setText(hub                 ? QString("VANTOREL")
+    app_.heading->setText(hub                ? QString("VANTOREL")
                           : id == "robotics" ? QString("ROBOTICS SORTING CELL")
                                              : science_notes::TITLES.value(id).heading);
   }
@@ -273,9 +277,9 @@ void studio_director::enter_activity(const QString& requested) {
     const QVariantMap& p = app_.model->parameters;
     stage().build_gears(p.value("driver_teeth").toInt(), p.value("driven_teeth").toInt(),
                         p.value("assembled").toBool());
-    controls_ = gear_lab::build_panel(*app_.model,
-                                      app_.settings.value("time_scale", 0.5).toDouble(),
-                                      this->panel_kit(), *this, app_.panel, app_.readout_box);
+    controls_ =
+        gear_lab::build_panel(*app_.model, app_.settings.value("time_scale", 0.5).toDouble(),
+                              this->panel_kit(), *this, app_.panel, app_.readout_box);
     publish_controls();
     set_toast(controls_.toast);
     return;
@@ -319,19 +323,22 @@ void studio_director::build_transport() {
   QLayout* row = app_.transport ? app_.transport->layout() : nullptr;
   if (!row) return;
   const bool molecules = app_.activity == "molecules";
-  QPushButton* back =
-      app_.button("Back to game", [this] { return_to_saved_location(); }, app_.transport);
+  QPushButton* back = app_.button(
+      "Back to game", [this] { return_to_saved_location(); }, app_.transport);
   back->setObjectName("BackToGame");
   back->setToolTip("Return to the place and camera view you entered from.");
   row->addWidget(back);
-  QPushButton* run = app_.button(RUN_LABEL, [this] { toggle_run(); }, app_.transport);
+  QPushButton* run = app_.button(
+      RUN_LABEL, [this] { toggle_run(); }, app_.transport);
   run->setObjectName("RunButton");
   row->addWidget(run);
   app_.run_button = run;
-  QPushButton* reset = app_.button("Reset", [this] { reset_activity(); }, app_.transport);
+  QPushButton* reset = app_.button(
+      "Reset", [this] { reset_activity(); }, app_.transport);
   reset->setObjectName("ResetButton");
   row->addWidget(reset);
-  QPushButton* step = app_.button("Step", [this] { step_once(); }, app_.transport);
+  QPushButton* step = app_.button(
+      "Step", [this] { step_once(); }, app_.transport);
   step->setObjectName("StepButton");
   row->addWidget(step);
   if (molecules) {
@@ -402,18 +409,21 @@ void studio_director::return_to_saved_location() {
 
 void studio_director::restore_return_location(const QVariantMap& snapshot,
                                               int expected_generation) {
-  if (!return_location_guard::may_restore(snapshot, expected_generation,
-                                          app_.navigation_generation, stage().player_exists()))
+  if (!return_location_guard::may_restore(snapshot, expected_generation, app_.navigation_generation,
+                                          stage().player_exists()))
     return;
   stage().restore_hub_snapshot(snapshot.value("hub").toMap());
   if (app_.mobile_back) app_.mobile_back->hide();
 }
 
-void studio_director::external_return() { return_to_saved_location(); }
+void studio_director::external_return() {
+  return_to_saved_location();
+}
 
 void studio_director::external_updates_requested() {
   // A release check asked for by the player.
-  if (app_.update_checker) QMetaObject::invokeMethod(app_.update_checker, "check", Q_ARG(bool, true));
+  if (app_.update_checker)
+    QMetaObject::invokeMethod(app_.update_checker, "check", Q_ARG(bool, true));
 }
 
 void studio_director::handle_biology_lab_action(const QString&) {}
@@ -443,7 +453,9 @@ void studio_director::open_intro_controls(const QString& id) {
 ::panel_kit studio_director::panel_kit() const {
   ::panel_kit kit;
   const world_app* app = &app_;
-  kit.text = [app](const QString& t, int size, QWidget* parent) { return app->text(t, size, parent); };
+  kit.text = [app](const QString& t, int size, QWidget* parent) {
+    return app->text(t, size, parent);
+  };
   kit.button = [app](const QString& l, std::function<void()> a, QWidget* parent) {
     return app->button(l, std::move(a), parent);
   };
@@ -530,8 +542,8 @@ void studio_director::process_intro(double dt) {
     m.step_simulation(dt);
     if (m.elapsed > before) stage().turn_goal_yaw(0.4 * (m.elapsed - before));
   } else {
-    m.step_simulation(studio_clock::frame_step(id, dt, app_.studio_time_scale,
-                                               app_.orbit_days_per_second));
+    m.step_simulation(
+        studio_clock::frame_step(id, dt, app_.studio_time_scale, app_.orbit_days_per_second));
   }
 
   // 2. Measurements.
@@ -544,8 +556,8 @@ void studio_director::process_intro(double dt) {
   }
 
   // 3. Connection toggles follow the model without firing.
-  for (auto it = controls_.connection_controls.cbegin();
-       it != controls_.connection_controls.cend(); ++it) {
+  for (auto it = controls_.connection_controls.cbegin(); it != controls_.connection_controls.cend();
+       ++it) {
     if (!it.value()) continue;
     const QSignalBlocker quiet(it.value().data());
     it.value()->setChecked(m.parameters.value(it.key()).toBool());
@@ -614,8 +626,10 @@ void studio_director::set_run_label() {
 
 void studio_director::toggle_run() {
   if (!has_studio_model()) return;
-  if (app_.model->paused) app_.model->resume();
-  else app_.model->pause();
+  if (app_.model->paused)
+    app_.model->resume();
+  else
+    app_.model->pause();
 }
 
 void studio_director::reset_activity() {
@@ -736,7 +750,9 @@ void studio_director::set_robot_target_animation(bool on) {
   if (!on) app_.robot_demo_active = false;
 }
 
-void studio_director::set_time_scale(double rate) { app_.studio_time_scale = rate; }
+void studio_director::set_time_scale(double rate) {
+  app_.studio_time_scale = rate;
+}
 
 void studio_director::set_gear_time_scale(double rate) {
   app_.settings.insert("time_scale", rate);
@@ -865,9 +881,15 @@ void studio_director::fit_gravity() {
                       p.value("gravity_m_s2").toDouble());
 }
 
-void studio_director::inspect_orbital_body(int index) { stage().inspect_orbital_body(index); }
-void studio_director::zoom_view(double factor) { stage().zoom_view(factor); }
-void studio_director::set_orbit_rotate_drag(bool on) { stage().set_orbit_rotate_drag(on); }
+void studio_director::inspect_orbital_body(int index) {
+  stage().inspect_orbital_body(index);
+}
+void studio_director::zoom_view(double factor) {
+  stage().zoom_view(factor);
+}
+void studio_director::set_orbit_rotate_drag(bool on) {
+  stage().set_orbit_rotate_drag(on);
+}
 void studio_director::set_orbit_days_per_second(double days) {
   app_.orbit_days_per_second = days;
 }
@@ -911,9 +933,8 @@ void studio_director::show_science() {
 
 void studio_director::save_studio() {
   if (!has_studio_model()) return;
-  set_toast(studio_archive::save(app_.activity, *app_.model, app_.samples,
-                                 app_.studio_time_scale, app_.orbit_days_per_second,
-                                 app_.progress));
+  set_toast(studio_archive::save(app_.activity, *app_.model, app_.samples, app_.studio_time_scale,
+                                 app_.orbit_days_per_second, app_.progress));
 }
 
 void studio_director::load_studio() {

@@ -5,8 +5,8 @@
 
 namespace {
 
-const QMap<QString, QList<studio_fields::spec>>& table() {
-  static const QMap<QString, QList<studio_fields::spec>> FIELDS = {
+const QMap<QString, QList<studio_fields::entry>>& table() {
+  static const QMap<QString, QList<studio_fields::entry>> FIELDS = {
       {"gears",
        {{"driver_teeth", "Driver teeth", 12, 80, 1},
         {"driven_teeth", "Driven teeth", 12, 80, 1},
@@ -59,7 +59,7 @@ const QMap<QString, QList<studio_fields::spec>>& table() {
 
 }  // namespace
 
-QList<studio_fields::spec> studio_fields::for_studio(const QString& activity) {
+QList<studio_fields::entry> studio_fields::for_studio(const QString& activity) {
   return table().value(activity);
 }
 

@@ -9,7 +9,7 @@
 
 class studio_fields {
  public:
-  struct spec {
+  struct entry {
     QString key;
     QString label;
     double minimum;
@@ -18,7 +18,7 @@ class studio_fields {
   };
 
   // The fields of a studio ("gears" included), empty for one without fields.
-  static QList<spec> for_studio(const QString& activity);
+  static QList<entry> for_studio(const QString& activity);
   // Decimals a field needs to show every multiple of its step exactly (at most 6).
   static int decimals_for(double step);
 };

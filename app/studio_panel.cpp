@@ -8,11 +8,10 @@
 #include "models/orbit_model.h"
 #include "models/science_notes.h"
 
-const QStringList studio_panel::SOLAR_SCENARIOS = {"Choose and run…", "Sunny charging",
-                                                    "Night on battery", "Empty battery",
-                                                    "Polarity fault"};
+const QStringList studio_panel::SOLAR_SCENARIOS = {
+    "Choose and run…", "Sunny charging", "Night on battery", "Empty battery", "Polarity fault"};
 const QStringList studio_panel::SOLAR_APPLIANCES = {"Lamp · 60 W", "Fan · 30 W",
-                                                     "Water pump · 120 W"};
+                                                    "Water pump · 120 W"};
 const QString studio_panel::PLANET_CREDIT =
     "Planet maps: painted by the game's own texture generator from published colours and "
     "banding; illustrative, not spacecraft imagery.";
@@ -48,7 +47,9 @@ QComboBox* choice(QWidget* column, const QStringList& items, int current) {
 
 }  // namespace
 
-void studio_panel::add(QWidget* column, QWidget* widget) { layout_of(column)->addWidget(widget); }
+void studio_panel::add(QWidget* column, QWidget* widget) {
+  layout_of(column)->addWidget(widget);
+}
 
 QLabel* studio_panel::paragraph(const panel_kit& kit, const QString& text, int size,
                                 QWidget* column) {
@@ -59,19 +60,19 @@ QLabel* studio_panel::paragraph(const panel_kit& kit, const QString& text, int s
 }
 
 parameter_field* studio_panel::add_parameter(studio_controls& controls,
-                                             const studio_fields::spec& spec, double value,
+                                             const studio_fields::entry& entry, double value,
                                              const panel_kit& kit, QWidget* column) {
-  add(column, kit.text(spec.label, 14, column));
-  auto* field = new parameter_field(spec, column);
+  add(column, kit.text(entry.label, 14, column));
+  auto* field = new parameter_field(entry, column);
   field->setValue(value);
   add(column, field);
-  controls.fields.insert(spec.key, field);
-  controls.field_text.insert(spec.key, field->text());
+  controls.fields.insert(entry.key, field);
+  controls.field_text.insert(entry.key, field->text());
   return field;
 }
 
-studio_controls studio_panel::build(const inputs& in, const panel_kit& kit,
-                                    studio_actions& actions, QWidget* column, QWidget* readout) {
+studio_controls studio_panel::build(const inputs& in, const panel_kit& kit, studio_actions& actions,
+                                    QWidget* column, QWidget* readout) {
   studio_controls c;
   const QString& id = in.activity;
   const QVariantMap params = in.model ? in.model->parameters : QVariantMap();
@@ -84,8 +85,8 @@ studio_controls studio_panel::build(const inputs& in, const panel_kit& kit,
 
   // Header.
   const science_notes::title_row row = science_notes::TITLES.value(id);
-  add(column, kit.text(id == "robotics" ? QString("Robotics sorting cell") : row.panel_title, 24,
-                       column));
+  add(column,
+      kit.text(id == "robotics" ? QString("Robotics sorting cell") : row.panel_title, 24, column));
   paragraph(kit,
             id == "robotics"
                 ? QString("Automatic pick-and-place: watch the arm grab a parcel from the moving "
@@ -94,14 +95,16 @@ studio_controls studio_panel::build(const inputs& in, const panel_kit& kit,
             15, column);
 
   auto fields = [&] {
-    for (const studio_fields::spec& spec : studio_fields::for_studio(id)) {
-      double value = params.value(spec.key).toDouble();
-      if (id == "robotics" && spec.key == "shoulder_deg") value = in.robot_target.x();
-      if (id == "robotics" && spec.key == "elbow_deg") value = in.robot_target.y();
-      add_parameter(c, spec, value, kit, column);
+    for (const studio_fields::entry& entry : studio_fields::for_studio(id)) {
+      double value = params.value(entry.key).toDouble();
+      if (id == "robotics" && entry.key == "shoulder_deg") value = in.robot_target.x();
+      if (id == "robotics" && entry.key == "elbow_deg") value = in.robot_target.y();
+      add_parameter(c, entry, value, kit, column);
     }
   };
-  auto apply_button = [&](const QString& label) { button(label, [act] { act->apply_parameters(); }); };
+  auto apply_button = [&](const QString& label) {
+    button(label, [act] { act->apply_parameters(); });
+  };
 
   // Studio bodies.
   if (id == "robotics") {
@@ -120,7 +123,8 @@ studio_controls studio_panel::build(const inputs& in, const panel_kit& kit,
     button("Try straight reach", [act] { act->run_robot_sample(0, 0); });
     button("Try left pickup", [act] { act->run_robot_sample(-55, -100); });
     button("Try right placement", [act] { act->run_robot_sample(55, 100); });
-    QCheckBox* animate = toggle(column, "Animate toward target with Run", in.robot_target_animation);
+    QCheckBox* animate =
+        toggle(column, "Animate toward target with Run", in.robot_target_animation);
     QObject::connect(animate, &QCheckBox::toggled, animate,
                      [act](bool on) { act->set_robot_target_animation(on); });
   } else if (id == "aeronautics") {
@@ -268,9 +272,10 @@ studio_controls studio_panel::build(const inputs& in, const panel_kit& kit,
     QStringList names;
     for (const QString& molecule : molecule_data::MOLECULES)
       names << molecule_data::structure(molecule).value("name").toString();
-    QComboBox* molecules = choice(
-        column, names,
-        std::max<qsizetype>(0, molecule_data::MOLECULES.indexOf(params.value("molecule").toString())));
+    QComboBox* molecules =
+        choice(column, names,
+               std::max<qsizetype>(
+                   0, molecule_data::MOLECULES.indexOf(params.value("molecule").toString())));
     QObject::connect(molecules, qOverload<int>(&QComboBox::activated), molecules,
                      [act](int index) { act->choose_molecule(index); });
     c.molecule_choice = molecules;
@@ -296,8 +301,8 @@ studio_controls studio_panel::build(const inputs& in, const panel_kit& kit,
       c.rate_slider = slider;
     }
   }
-  static const QStringList WITH_MECHANISM = {"plants", "biology_lab", "circuit",
-                                             "molecules", "solar", "robotics"};
+  static const QStringList WITH_MECHANISM = {"plants",    "biology_lab", "circuit",
+                                             "molecules", "solar",       "robotics"};
   if (WITH_MECHANISM.contains(id)) {
     add(column, kit.text("How it works", 20, column));
     c.mechanism = paragraph(kit, "", 15, column);
@@ -316,8 +321,10 @@ studio_controls studio_panel::build(const inputs& in, const panel_kit& kit,
   auto* store_column = new QWidget(column);
   auto* store_layout = new QVBoxLayout(store_column);
   store_layout->setContentsMargins(0, 0, 0, 0);
-  store_layout->addWidget(kit.button("Save studio", [act] { act->save_studio(); }, store_column));
-  store_layout->addWidget(kit.button("Load studio", [act] { act->load_studio(); }, store_column));
+  store_layout->addWidget(kit.button(
+      "Save studio", [act] { act->save_studio(); }, store_column));
+  store_layout->addWidget(kit.button(
+      "Load studio", [act] { act->load_studio(); }, store_column));
   add(column, store_column);
   if (id == "gravity" || id == "solar" || id == "circuit") {
     auto* plot = new metric_plot(column);

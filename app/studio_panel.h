@@ -43,8 +43,9 @@ class studio_panel {
                                QWidget* column, QWidget* readout);
 
   // One parameter field: a label (14) and the field, set to `value`, recorded in `controls`.
-  static parameter_field* add_parameter(studio_controls& controls, const studio_fields::spec& spec,
-                                        double value, const panel_kit& kit, QWidget* column);
+  static parameter_field* add_parameter(studio_controls& controls,
+                                        const studio_fields::entry& entry, double value,
+                                        const panel_kit& kit, QWidget* column);
 
   // A wrapping plain-text label.
   static QLabel* paragraph(const panel_kit& kit, const QString& text, int size, QWidget* column);

@@ -27,8 +27,12 @@ void world_view_stage::set_visible(bool visible) {
   if (surface_) surface_->setVisible(visible);
 }
 
-bool world_view_stage::is_immersive_xr() const { return view_ && view_->is_immersive_xr(); }
-bool world_view_stage::player_exists() const { return view_ && view_->explorer; }
+bool world_view_stage::is_immersive_xr() const {
+  return view_ && view_->is_immersive_xr();
+}
+bool world_view_stage::player_exists() const {
+  return view_ && view_->explorer;
+}
 
 QVariantMap world_view_stage::hub_snapshot() {
   return view_ ? view_->hub_snapshot() : QVariantMap();
@@ -50,7 +54,9 @@ void world_view_stage::set_player_enabled(bool enabled) {
   if (player_exists()) view_->explorer->set_enabled(enabled);
 }
 
-bool world_view_stage::walk_mode() const { return view_ && view_->walk_mode; }
+bool world_view_stage::walk_mode() const {
+  return view_ && view_->walk_mode;
+}
 
 void world_view_stage::home_camera() {
   if (view_) view_->home_camera();
@@ -68,7 +74,9 @@ void world_view_stage::inspect_orbital_body(int index) {
   if (view_) view_->inspect_orbital_body(index);
 }
 
-bool world_view_stage::orbit_rotate_drag() const { return !view_ || view_->orbit_rotate_drag; }
+bool world_view_stage::orbit_rotate_drag() const {
+  return !view_ || view_->orbit_rotate_drag;
+}
 
 void world_view_stage::set_orbit_rotate_drag(bool on) {
   if (view_) view_->orbit_rotate_drag = on;

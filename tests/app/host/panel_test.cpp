@@ -12,9 +12,9 @@
 #include "app/gear_lab.h"
 #include "app/studio_archive.h"
 #include "app/studio_panel.h"
+#include "engine/core/user_data.h"
 #include "models/model_factory.h"
 #include "models/studio_storage.h"
-#include "engine/core/user_data.h"
 #include "recording_actions.h"
 
 namespace {
@@ -45,38 +45,39 @@ struct built_panel {
 };
 
 TEST(studio_panel_test, every_studio_gets_its_fields_from_its_model) {
-  const QStringList STUDIOS = {"robotics", "aeronautics", "earth_science", "plants",
-                               "biology_lab", "circuit", "solar", "gravity",
-                               "orbits", "heart", "molecules"};
+  const QStringList STUDIOS = {"robotics",    "aeronautics", "earth_science", "plants",
+                               "biology_lab", "circuit",     "solar",         "gravity",
+                               "orbits",      "heart",       "molecules"};
   for (const QString& id : STUDIOS) {
     studio_panel::inputs in;
     in.robot_target = QPointF(-20, 30);
     built_panel p(id, in);
-    const QList<studio_fields::spec> specs = studio_fields::for_studio(id);
-    ASSERT_EQ(p.controls.fields.size(), specs.size()) << id.toStdString();
-    for (const studio_fields::spec& spec : specs) {
-      parameter_field* field = p.controls.fields.value(spec.key);
-      ASSERT_TRUE(field) << spec.key.toStdString();
-      EXPECT_EQ(field->minimum(), spec.minimum);
-      EXPECT_EQ(field->maximum(), spec.maximum);
-      double expected = p.model->parameters.value(spec.key).toDouble();
-      if (id == "robotics" && spec.key == "shoulder_deg") expected = -20;  // the target pose
-      if (id == "robotics" && spec.key == "elbow_deg") expected = 30;
-      EXPECT_NEAR(field->value(), expected, spec.step / 2) << spec.key.toStdString();
-      EXPECT_EQ(p.controls.field_text.value(spec.key), field->text());
-      EXPECT_TRUE(labels_of(&p.column).contains(spec.label));
+    const QList<studio_fields::entry> entries = studio_fields::for_studio(id);
+    ASSERT_EQ(p.controls.fields.size(), entries.size()) << id.toStdString();
+    for (const studio_fields::entry& entry : entries) {
+      parameter_field* field = p.controls.fields.value(entry.key);
+      ASSERT_TRUE(field) << entry.key.toStdString();
+      EXPECT_EQ(field->minimum(), entry.minimum);
+      EXPECT_EQ(field->maximum(), entry.maximum);
+      double expected = p.model->parameters.value(entry.key).toDouble();
+      if (id == "robotics" && entry.key == "shoulder_deg") expected = -20;  // the target pose
+      if (id == "robotics" && entry.key == "elbow_deg") expected = 30;
+      EXPECT_NEAR(field->value(), expected, entry.step / 2) << entry.key.toStdString();
+      EXPECT_EQ(p.controls.field_text.value(entry.key), field->text());
+      EXPECT_TRUE(labels_of(&p.column).contains(entry.label));
     }
     // The common tail.
     EXPECT_TRUE(p.controls.readings && p.controls.readings->parent() == &p.readout);
     EXPECT_TRUE(p.controls.selection);
     EXPECT_TRUE(button_named(&p.column, "Save studio") && button_named(&p.column, "Load studio"));
-    EXPECT_EQ(bool(p.controls.rate_slider), id != "orbits" && id != "molecules") << id.toStdString();
+    EXPECT_EQ(bool(p.controls.rate_slider), id != "orbits" && id != "molecules")
+        << id.toStdString();
     EXPECT_EQ(bool(p.controls.plot), id == "gravity" || id == "solar" || id == "circuit");
     EXPECT_EQ(bool(p.controls.mechanism),
               QStringList({"plants", "biology_lab", "circuit", "molecules", "solar", "robotics"})
                   .contains(id));
-    EXPECT_EQ(p.controls.toast, id == "orbits" ? studio_panel::TOAST_ORBITS
-                                               : studio_panel::TOAST_STUDIO);
+    EXPECT_EQ(p.controls.toast,
+              id == "orbits" ? studio_panel::TOAST_ORBITS : studio_panel::TOAST_STUDIO);
   }
 }
 
@@ -280,14 +281,14 @@ TEST_F(studio_archive_test, stale_samples_never_block_a_save_and_robot_has_none)
 namespace {
 
 TEST(parameter_field_test, typed_text_is_evaluated_clamped_and_snapped) {
-  const studio_fields::spec spec{"height_m", "Release height · m", 1, 30, 0.5};
+  const studio_fields::entry entry{"height_m", "Release height · m", 1, 30, 0.5};
   struct row {
     const char* typed;
     double expected;
   };
   const row ROWS[] = {{"2*5", 10.0}, {"7.3", 7.5}, {"1000", 30.0}, {"-4", 1.0}, {"oops", 12.0}};
   for (const row& r : ROWS) {
-    parameter_field field(spec);
+    parameter_field field(entry);
     field.setValue(12.0);
     field.findChild<QLineEdit*>()->setText(r.typed);
     EXPECT_DOUBLE_EQ(field.commit(), r.expected) << r.typed;

@@ -28,7 +28,9 @@ bool colour_near(const QImage& image, int x, int y, QRgb rgb) {
   return false;
 }
 
-double time_of(const QVariant& pair) { return pair.toList().value(0).toDouble(); }
+double time_of(const QVariant& pair) {
+  return pair.toList().value(0).toDouble();
+}
 
 TEST(plot_samples_test, keeps_at_most_600_pairs_at_least_a_gap_apart) {
   QVariantList samples;
@@ -129,9 +131,9 @@ TEST(studio_clock_test, frame_and_step_per_studio) {
   };
   const row ROWS[] = {
       {"orbits", 1.0, 8 * 86400.0, 86400.0},  // 8 days per second: 691,200 s
-      {"earth_science", 1.0, 60.0, 60.0},      // one model minute per real second
+      {"earth_science", 1.0, 60.0, 60.0},     // one model minute per real second
       {"earth_science", 2.0, 120.0, 60.0},
-      {"molecules", 2.0, 1.0, 0.05},           // unscaled
+      {"molecules", 2.0, 1.0, 0.05},  // unscaled
       {"solar", 60.0, 60.0, 1.0},
       {"gravity", 0.5, 0.5, 0.05},
       {"gears", 1.0, 1.0, 0.05},
@@ -188,8 +190,8 @@ TEST(return_location_guard_test, a_changed_generation_drops_the_restore) {
 
 TEST(studio_readings_test, lines_from_real_models) {
   auto gravity = model_factory::make_model("gravity");
-  QString text = studio_readings::readings("gravity", gravity->measurements(), true,
-                                           gravity->parameters);
+  QString text =
+      studio_readings::readings("gravity", gravity->measurements(), true, gravity->parameters);
   EXPECT_TRUE(text.startsWith("PAUSED\nt = 0.000 s\nHeight = ")) << text.toStdString();
   EXPECT_TRUE(text.endsWith("m/s²"));
 
@@ -207,7 +209,9 @@ TEST(studio_readings_test, lines_from_real_models) {
 
   auto robot = model_factory::make_model("robotics");
   QVariantMap m = robot->measurements();
-  m.insert({{"demo_running", true}, {"demo_stage", 1}, {"demo_carrying", true},
+  m.insert({{"demo_running", true},
+            {"demo_stage", 1},
+            {"demo_carrying", true},
             {"demo_delivered", false}});
   text = studio_readings::readings("robotics", m, false, robot->parameters);
   EXPECT_TRUE(text.startsWith("AUTO SORTING\nTASK: Gripping parcel\n"));

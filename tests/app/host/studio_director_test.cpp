@@ -3,8 +3,8 @@
 // to the place the player left.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
 
 #include "app/studio_fields.h"
@@ -41,14 +41,14 @@ TEST(studio_director_test, every_studio_builds_its_fields_from_its_model) {
     EXPECT_EQ(f.app->model, f.app->model_for(shown));
     EXPECT_TRUE(f.model().paused || shown == "robotics");
     EXPECT_TRUE(f.app->progress.value(shown + "_opened").toBool());
-    const QList<studio_fields::spec> specs = studio_fields::for_studio(shown);
-    ASSERT_EQ(f.app->fields.size(), specs.size()) << shown.toStdString();
-    for (const studio_fields::spec& spec : specs) {
-      parameter_field* p = field(f, spec.key);
-      ASSERT_TRUE(p) << spec.key.toStdString();
+    const QList<studio_fields::entry> entries = studio_fields::for_studio(shown);
+    ASSERT_EQ(f.app->fields.size(), entries.size()) << shown.toStdString();
+    for (const studio_fields::entry& entry : entries) {
+      parameter_field* p = field(f, entry.key);
+      ASSERT_TRUE(p) << entry.key.toStdString();
       if (shown != "robotics") {  // the robot's joint fields show the target pose
-        EXPECT_NEAR(p->value(), f.model().parameters.value(spec.key).toDouble(), spec.step / 2)
-            << spec.key.toStdString();
+        EXPECT_NEAR(p->value(), f.model().parameters.value(entry.key).toDouble(), entry.step / 2)
+            << entry.key.toStdString();
       }
     }
     for (const char* name : {"BackToGame", "RunButton", "ResetButton", "StepButton"})

@@ -5,12 +5,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QThread>
 #include <QScrollArea>
+#include <QThread>
 
-#include "host_fixture.h"
 #include "app/metric_plot.h"
 #include "app/side_panel.h"
+#include "host_fixture.h"
 #include "scenes/game_scenes.h"
 
 namespace {
