@@ -352,7 +352,7 @@ void studio_director::build_transport() {
 bool studio_director::open_external_studio(const QString& id) {
   const QVariantMap record = exhibit_registry::get_project(id);
   const QString name = record.value("name", id).toString();
-  const QString scene = record.value("scene").toString();
+  const QString scene = record.value("scene_path").toString();
   if (record.isEmpty() || record.value("status").toString() == "In development" ||
       scene.isEmpty() || scene == exhibit_registry::SHARED_SCENE) {
     show_unavailable(name);
