@@ -57,6 +57,7 @@ TEST(studio_panel_test, every_studio_gets_its_fields_from_its_model) {
     for (const studio_fields::entry& entry : entries) {
       parameter_field* field = p.controls.fields.value(entry.key);
       ASSERT_TRUE(field) << entry.key.toStdString();
+      EXPECT_TRUE(p.model->parameters.contains(entry.key)) << entry.key.toStdString();
       EXPECT_EQ(field->minimum(), entry.minimum);
       EXPECT_EQ(field->maximum(), entry.maximum);
       double expected = p.model->parameters.value(entry.key).toDouble();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMap>
 #include <cmath>
 
 #include "app/history_graph.h"
@@ -225,6 +226,45 @@ TEST(studio_readings_test, lines_from_real_models) {
   gear_baseline.insert("input_torque_nm", 9.0);
   EXPECT_TRUE(studio_readings::gear_readings(gears->measurements(), false, false, gear_baseline)
                   .endsWith("Input conditions differ"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every measurement the readings and "How it works" texts read is one the model measures.
+TEST(studio_readings_test, every_key_read_is_measured_by_the_model) {
+  const QMap<QString, QStringList> READ = {
+      {"aeronautics", {"time_s", "q_pa", "aspect", "cl", "cd", "lift_n", "drag_n"}},
+      {"earth_science",
+       {"saturated", "minutes", "rain_mm", "infiltrated_mm", "soil_mm", "soil_fraction",
+        "runoff_mm", "runoff_m3", "infiltration_rate", "runoff_rate", "balance_mm"}},
+      {"circuit",
+       {"status", "time_s", "topology", "source_voltage_v", "terminal_voltage_v", "current_a",
+        "i1_a", "i2_a", "v1_v", "v2_v", "load_power_w", "internal_power_w", "source_energy_j",
+        "power_error_w"}},
+      {"solar",
+       {"status", "time_s", "bus_voltage_v", "available_pv_w", "pv_used_w", "load_delivered_w",
+        "load_current_a", "soc", "energy_j", "battery_current_a", "load_unmet_w",
+        "balance_error_j", "controller_loss_w", "battery_bus_w", "battery_rate_w",
+        "battery_loss_w", "pv_curtailed_w"}},
+      {"gravity",
+       {"impact", "time_s", "height_m", "velocity_m_s", "potential_j", "kinetic_j",
+        "impact_time_s", "acceleration_m_s2"}},
+      {"orbits", {"day", "earth_angle_rad", "moon_angle_rad", "earth_speed_m_s"}},
+      {"heart", {"heart_rate_bpm", "period_s", "time_s"}},
+      {"molecules", {"name", "geometry", "angle_deg", "atoms", "bonds"}},
+      {"plants", {"time_s", "rate", "limiting"}},
+      {"robotics", {"shoulder_deg", "elbow_deg", "end_x_m", "end_y_m", "reach_m"}},
+      {"gears",
+       {"time_s", "ratio", "input_rad_s", "output_rad_s", "output_torque_nm", "input_power_w",
+        "output_power_w", "loss_w", "input_torque_nm"}},
+  };
+  for (auto it = READ.cbegin(); it != READ.cend(); ++it) {
+    const QVariantMap m = model_factory::make_model(it.key())->measurements();
+    for (const QString& key : it.value())
+      EXPECT_TRUE(m.contains(key)) << it.key().toStdString() << ": " << key.toStdString();
+  }
 }
 
 }  // namespace
