@@ -1,5 +1,7 @@
 #include "app/world_app.h"
 
+#include "app/desktop_input.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -455,6 +457,7 @@ void world_app::create_desktop_shortcuts() {
     shortcuts->set_own_timer(false);
     connect(loop_, &frame_loop::frame_step, shortcuts, &desktop_shortcuts::process);
   }
+  player_input = new desktop_input(this);
 }
 
 void world_app::connect_focus_loss() {
@@ -472,6 +475,7 @@ void world_app::connect_focus_loss() {
 
 void world_app::process(double dt) {
   // 1. Touch controls: join here with the input routing.
+  if (player_input) player_input->process();
   // 2. An external studio runs itself.
   if (external_studio) return;
   if (activity == "hub") {

@@ -44,6 +44,7 @@
 #include "engine/core/frame_loop.h"
 #include "models/simulation.h"
 
+class desktop_input;
 class desktop_shortcuts;
 
 class header_bar;
@@ -193,6 +194,8 @@ class world_app : public QWidget {
   QPushButton* mobile_back = nullptr;
   QPointer<QWidget> touch_controls;
   desktop_shortcuts* shortcuts = nullptr;
+  // Keyboard and captured-mouse bridge to the player (desktop only).
+  desktop_input* player_input = nullptr;
 
   // --- operations -------------------------------------------------------------------------
   // The start sequence; runs once (later calls do nothing).

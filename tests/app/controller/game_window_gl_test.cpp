@@ -1,5 +1,5 @@
 // The game window under a real display: the main scene's controller fills it, the world view's
-// surface draws the hub, and the header bar sits over it. When VANTOREL_SCREENSHOT_DIR is set the
+// surface draws the hub, and the header bar sits over it. When VANTOREL_SHOT_DIR is set the
 // window's picture is written there as game_window.png (and game_window_touch.png) for a look by
 // eye.
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ bool run_until(F done, int timeout_ms = 10000) {
 
 QImage shoot(game_window& window, const QString& name) {
   const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const QByteArray dir = qgetenv("VANTOREL_SCREENSHOT_DIR");
+  const QByteArray dir = qgetenv("VANTOREL_SHOT_DIR");
   if (!dir.isEmpty()) image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
   return image;
 }
