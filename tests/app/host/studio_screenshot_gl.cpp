@@ -54,7 +54,9 @@ TEST(studio_screenshot_gl_test, running_gravity_studio_shows_panel_readings_and_
   }
   const QImage shot = f.app->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(shot.isNull());
-  shot.save(QDir::current().filePath("host_running_studio.png"));
+  // Look at the picture: VANTOREL_SHOT_DIR=<folder> keeps it.
+  const QByteArray dir = qgetenv("VANTOREL_SHOT_DIR");
+  if (!dir.isEmpty()) shot.save(QDir(QString::fromLocal8Bit(dir)).filePath("host_running_studio.png"));
 
   const QRect plot_area(plot->mapTo(f.app.get(), QPoint(0, 0)), plot->size());
   ASSERT_TRUE(shot.rect().contains(plot_area)) << "plot outside the window";
