@@ -300,7 +300,7 @@ void studio_director::keep_studio_memory() {
 void studio_director::clear_panel() {
   controls_.clear();
   run_label_.clear();
-  readings_lines_ = 0;
+  readings_height_ = 0;
   app_.fields.clear();
   app_.field_text.clear();
   app_.readings = nullptr;
@@ -605,11 +605,12 @@ void studio_director::process_gear_lab(double dt) {
 void studio_director::write_readings(const QString& text) {
   if (!controls_.readings) return;
   controls_.readings->setText(text);
-  // The readout box grows upward with its lines; the controller lays it out again only when
-  // the number of lines changed.
-  const int lines = int(text.count('\n')) + 1;
-  if (lines == readings_lines_) return;
-  readings_lines_ = lines;
+  // The readout box grows upward with its lines (wrapped ones too); the controller lays it out
+  // again only when the height the text needs changed.
+  const int width = std::max(1, controls_.readings->width());
+  const int needed = controls_.readings->heightForWidth(width);
+  if (needed == readings_height_) return;
+  readings_height_ = needed;
   app_.layout_layers();
 }
 

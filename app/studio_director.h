@@ -161,5 +161,5 @@ class studio_director : public QObject, public studio_host, public studio_action
   mutable std::unique_ptr<studio_stage> owned_stage_;
   studio_controls controls_;
   QString run_label_;
-  int readings_lines_ = 0;
+  int readings_height_ = 0;
 };

@@ -310,6 +310,7 @@ studio_controls studio_panel::build(const inputs& in, const panel_kit& kit, stud
   QLabel* readings = kit.text("", 17, readout);
   readings->setObjectName("Readings");
   readings->setAttribute(Qt::WA_TransparentForMouseEvents);
+  readings->setWordWrap(true);
   layout_of(readout)->addWidget(readings);
   readings->show();  // at once: the readout box is sized from what it shows
   c.readings = readings;
