@@ -14,6 +14,12 @@
 
 class hub_layout {
 public:
+  // Collision layer values of the hub's bodies: 1 solid and walkable (player and walkers stand
+  // on it and are stopped by it), 3 = solid and also blocking sight, picking rays and the
+  // third-person camera boom (bit value 2).
+  static constexpr quint32 LAYER_SOLID = 1;
+  static constexpr quint32 LAYER_SOLID_OPAQUE = 3;
+
   // --- museum hall ---
   static constexpr float HALL_X_MIN = -19.0f;
   static constexpr float HALL_X_MAX = 11.0f;
