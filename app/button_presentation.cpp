@@ -10,10 +10,10 @@
 #include "app/ui_dialog_access.h"
 #include "app/ui_element_kinds.h"
 #include "app/ui_frame_access.h"
-#include "app/ui_mark_access.h"
+#include "engine/ui/ui_marks.h"
 #include "engine/core/packaged_resources.h"
 
-namespace marks = ui_mark_access;
+namespace marks = ui_marks;
 
 const QStringList button_presentation::ICON_KEYS = {
     "settings", "account", "guide", "map",   "reset", "exit",   "chat",   "credits", "save",

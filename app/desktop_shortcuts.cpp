@@ -1,9 +1,9 @@
 #include "app/desktop_shortcuts.h"
 
 #include "app/ui_element_kinds.h"
-#include "app/ui_mark_access.h"
+#include "engine/ui/ui_marks.h"
 
-namespace marks = ui_mark_access;
+namespace marks = ui_marks;
 
 const QStringList desktop_shortcuts::GLOBAL_KEY_HINTS = {"[H]", "[C]", "[G]", "[L]", "[Home]",
                                                          "[V]", "[B]", "[O]", "[M]"};

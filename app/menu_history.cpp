@@ -5,9 +5,9 @@
 
 #include "app/ui_dialog_access.h"
 #include "app/ui_frame_access.h"
-#include "app/ui_mark_access.h"
+#include "engine/ui/ui_marks.h"
 
-namespace marks = ui_mark_access;
+namespace marks = ui_marks;
 
 namespace {
 

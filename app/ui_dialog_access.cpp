@@ -1,5 +1,7 @@
 #include "app/ui_dialog_access.h"
 
+#include "engine/ui/modal_dialog.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -31,10 +33,16 @@ private:
 
 namespace ui_dialog_access {
 
-bool is_modal_dialog(const QObject* element) { return qobject_cast<const QDialog*>(element) != nullptr; }
+bool is_modal_dialog(const QObject* element) {
+  return qobject_cast<const QDialog*>(element) || qobject_cast<const modal_dialog*>(element);
+}
 
 QList<QAbstractButton*> own_buttons(QWidget* dialog) {
   QList<QAbstractButton*> out;
+  if (auto* d = qobject_cast<modal_dialog*>(dialog)) {
+    for (QPushButton* b : d->own_buttons()) out << b;
+    return out;
+  }
   if (!is_modal_dialog(dialog)) return out;
   for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>()) {
     if (box->window() != dialog) continue;
@@ -44,6 +52,7 @@ QList<QAbstractButton*> own_buttons(QWidget* dialog) {
 }
 
 QAbstractButton* ok_button(QWidget* dialog) {
+  if (auto* d = qobject_cast<modal_dialog*>(dialog)) return d->ok_button();
   const QList<QAbstractButton*> buttons = own_buttons(dialog);
   for (QAbstractButton* b : buttons) {
     auto* box = qobject_cast<QDialogButtonBox*>(b->parentWidget());
@@ -55,25 +64,45 @@ QAbstractButton* ok_button(QWidget* dialog) {
 bool is_confirmation(QWidget* dialog) { return own_buttons(dialog).size() >= 2; }
 
 void on_confirmed(QWidget* dialog, QObject* context, std::function<void()> work) {
+  if (auto* d = qobject_cast<modal_dialog*>(dialog)) {
+    QObject::connect(d, &modal_dialog::confirmed, context, std::move(work));
+    return;
+  }
   if (auto* d = qobject_cast<QDialog*>(dialog)) QObject::connect(d, &QDialog::accepted, context, std::move(work));
 }
 
 void on_cancelled(QWidget* dialog, QObject* context, std::function<void()> work) {
+  if (auto* d = qobject_cast<modal_dialog*>(dialog)) {
+    QObject::connect(d, &modal_dialog::cancelled, context, std::move(work));
+    return;
+  }
   if (auto* d = qobject_cast<QDialog*>(dialog)) QObject::connect(d, &QDialog::rejected, context, std::move(work));
 }
 
 void on_about_to_popup(QWidget* dialog, QObject* context, std::function<void()> work) {
+  if (auto* d = qobject_cast<modal_dialog*>(dialog)) {
+    QObject::connect(d, &modal_dialog::about_to_popup, context, std::move(work));
+    return;
+  }
   if (is_modal_dialog(dialog)) new show_watcher(dialog, context, std::move(work));
 }
 
 bool is_open(const QWidget* dialog) { return dialog && dialog->isVisible(); }
 
 void hide_dialog(QWidget* dialog) {
+  if (auto* d = qobject_cast<modal_dialog*>(dialog)) {
+    d->hide_dialog();
+    return;
+  }
   if (dialog) dialog->hide();
 }
 
 void popup_centered(QWidget* dialog) {
   if (!dialog) return;
+  if (auto* d = qobject_cast<modal_dialog*>(dialog)) {
+    d->popup_centered();
+    return;
+  }
   QRect area;
   if (QWidget* owner = dialog->parentWidget()) {
     QWidget* w = owner->window();

@@ -1,7 +1,8 @@
 #pragma once
 // What the UI conventions need of a modal dialog, in one place.
 //
-// A modal dialog here is a QDialog. Its own buttons are those of its QDialogButtonBox (not those
+// A modal dialog is the engine's in-window modal_dialog (which answers for itself) or a QDialog.
+// A QDialog's own buttons are those of its QDialogButtonBox (not those
 // of dialogs nested inside it). Its OK button is the first button with the accept role, or its
 // only button when it has just one. A dialog with two or more own buttons is a confirmation
 // dialog. The notices: `confirmed` is QDialog::accepted (OK closed it), `cancelled` is

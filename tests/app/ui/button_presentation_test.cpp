@@ -8,10 +8,12 @@
 #include "app/button_presentation.h"
 #include "app/desktop_shortcuts.h"
 #include "app/menu_history.h"
-#include "app/ui_mark_access.h"
+#include "engine/ui/confirmation_dialog.h"
+#include "engine/ui/modal_dialog.h"
+#include "engine/ui/ui_marks.h"
 #include "ui_test_support.h"
 
-namespace marks = ui_mark_access;
+namespace marks = ui_marks;
 
 TEST(button_presentation_icons, icon_for_a_label) {
   struct row {
@@ -148,6 +150,19 @@ TEST_F(button_presentation_test, plain_dialogs_read_back_to_game_others_keep_the
   EXPECT_EQ(icon_of(ok), "back");
   EXPECT_EQ(ui_test::ok_of(confirm)->text(), "OK");
   EXPECT_EQ(ui_test::ok_of(chained)->text(), "Back");
+  EXPECT_TRUE(marks::has(plain, marks::PRESENTATION_TRACKED));
+}
+
+TEST_F(button_presentation_test, in_window_dialogs_are_decorated_like_system_dialogs) {
+  auto* plain = new modal_dialog(&root, "Notice");
+  auto* confirm = new confirmation_dialog(&root, "Reset?");
+  ui_test::end_frame();
+  service->process(0.5);
+
+  ASSERT_NE(plain->ok_button(), nullptr);
+  EXPECT_EQ(plain->ok_button()->text(), "Back to game");
+  EXPECT_EQ(icon_of(plain->ok_button()), "back");
+  EXPECT_NE(confirm->ok_button()->text(), "Back to game");
   EXPECT_TRUE(marks::has(plain, marks::PRESENTATION_TRACKED));
 }
 

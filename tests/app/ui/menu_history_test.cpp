@@ -3,10 +3,10 @@
 #include <QPointer>
 
 #include "app/menu_history.h"
-#include "app/ui_mark_access.h"
+#include "engine/ui/ui_marks.h"
 #include "ui_test_support.h"
 
-namespace marks = ui_mark_access;
+namespace marks = ui_marks;
 
 namespace {
 

@@ -1,0 +1,34 @@
+#pragma once
+// environment: what surrounds a world: background (a colour or a procedural sky), ambient light,
+// tone mapping, multisampling and the shadow settings. Colours are sRGB.
+#include <QColor>
+
+class environment {
+public:
+  enum class background_kind { colour, sky };
+  enum class tonemap_kind { linear, filmic };
+
+  background_kind background = background_kind::colour;
+  QColor background_colour{77, 77, 77};
+  // Procedural sky: a gradient from the zenith to the horizon above, and from the horizon to the
+  // ground colour below, with a sun disc toward the shadowed directional light.
+  QColor sky_top{56, 110, 190};
+  QColor sky_horizon{170, 196, 222};
+  QColor ground_bottom{40, 36, 32};
+  QColor ground_horizon{110, 110, 105};
+  float sky_curve = 0.15f;
+  bool sun_disc = true;
+
+  QColor ambient_colour{255, 255, 255};
+  float ambient_energy = 0.3f;
+
+  tonemap_kind tonemap = tonemap_kind::linear;
+  float exposure = 1.0f;
+  float tonemap_white = 1.0f;  // filmic: the linear value mapped to white
+
+  int msaa_samples = 0;        // 0, 2, 4 or 8 (clamped to what the GL offers)
+
+  bool shadows_enabled = true;     // off: no shadow pass at all (touch layout)
+  float shadow_distance = 60.0f;   // metres from the camera covered by the shadow map
+  int shadow_map_size = 2048;      // pixels per side
+};

@@ -1,0 +1,35 @@
+#pragma once
+// gltf_loader: turns a glTF 2.0 file (.gltf with embedded or side-by-side buffers, or .glb) into
+// a subtree of our nodes. Kept: the default scene's node hierarchy with names and transforms,
+// meshes (every primitive of triangles or lines; positions, normals, uvs, vertex colours, joints
+// and weights) with their names, materials (base colour and texture, metallic, roughness,
+// emission, blend mode, double-sided) with their names, and skins as skeleton3d nodes whose bones
+// are the joint nodes (so poses are set on those nodes or through the skeleton).
+// Not kept: animations, cameras, lights, morph targets, sparse accessors.
+//
+// A node with one mesh primitive becomes a mesh_instance of the node's name; a node with several
+// gets a plain node3d with one mesh_instance child per primitive ("<mesh name>_<index>").
+// Skeletons hang under the returned root, named after the skin ("skeleton_<index>" when unnamed).
+//
+// Input is checked: accessors and buffer views must lie inside their buffers, indices inside the
+// vertex range, and external files may only be read from the model's own folder.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "engine/render/node3d.h"
+
+class gltf_loader {
+public:
+  struct result {
+    std::unique_ptr<node3d> root;  // null on failure
+    QString error;
+    QStringList warnings;
+    bool ok() const { return root != nullptr; }
+  };
+
+  static result load_file(const QString& path);
+  // `base_dir` is where external buffers and images are looked up (empty: none may be read).
+  static result load_memory(const QByteArray& data, const QString& base_dir = QString());
+};

@@ -1,0 +1,72 @@
+#pragma once
+// mesh: triangle (or line) arrays shared by any number of mesh instances. Pure data; the renderer
+// uploads a mesh lazily and again whenever version() changed since its last upload, so a mesh
+// may be rebuilt or resized at run time.
+//
+// Arrays: positions are required; normals, uvs, colours, joints and weights are optional but when
+// present must have one entry per position (set_arrays checks this and refuses bad input).
+// Indices are optional (none: every 3 positions form a triangle). Colours are linear RGBA 0..1.
+// Skinning: joints are four joint indices per vertex into the skeleton's bone list, weights four
+// matching weights (normalised on upload).
+#include <QString>
+#include <QVector2D>
+#include <QVector3D>
+#include <QVector4D>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/aabb.h"
+
+class mesh {
+public:
+  enum class primitive_kind { triangles, lines };
+
+  struct arrays {
+    std::vector<QVector3D> positions;
+    std::vector<QVector3D> normals;
+    std::vector<QVector2D> uvs;
+    std::vector<QVector4D> colours;
+    std::vector<std::array<uint16_t, 4>> joints;
+    std::vector<QVector4D> weights;
+    std::vector<uint32_t> indices;
+  };
+
+  mesh() = default;
+  virtual ~mesh() = default;
+  mesh(const mesh&) = delete;
+  mesh& operator=(const mesh&) = delete;
+
+  QString name() const { return name_; }
+  void set_name(const QString& value) { name_ = value; }
+
+  // Replaces the arrays. Returns false (and keeps the old arrays) when sizes do not match or an
+  // index is out of range. With compute_normals, missing normals are made smooth from triangles.
+  bool set_arrays(arrays data, primitive_kind kind = primitive_kind::triangles,
+                  bool compute_normals = true);
+  const arrays& data() const { return data_; }
+  primitive_kind kind() const { return kind_; }
+  uint64_t version() const { return version_; }
+  const aabb& bounds() const { return bounds_; }
+  // Number of triangles (or line segments) drawn.
+  int primitive_count() const;
+  bool is_skinned() const { return !data_.joints.empty(); }
+
+  // Smooth normals from triangle faces (area weighted) for positions/indices.
+  static std::vector<QVector3D> smooth_normals(const std::vector<QVector3D>& positions,
+                                               const std::vector<uint32_t>& indices);
+
+protected:
+  // For generated shapes: replaces the arrays without checks.
+  void assign(arrays data, primitive_kind kind = primitive_kind::triangles);
+
+private:
+  QString name_;
+  arrays data_;
+  primitive_kind kind_ = primitive_kind::triangles;
+  uint64_t version_ = 1;
+  aabb bounds_;
+};
+
+using mesh_ptr = std::shared_ptr<mesh>;

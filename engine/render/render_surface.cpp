@@ -1,0 +1,157 @@
+#include "engine/render/render_surface.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
+#include <QSurfaceFormat>
+#include <algorithm>
+#include <cmath>
+
+render_surface::render_surface(QWidget* parent)
+    : QOpenGLWidget(parent), world_(std::make_shared<world3d>()) {
+  QSurfaceFormat f = format();
+  f.setVersion(3, 3);
+  f.setProfile(QSurfaceFormat::CoreProfile);
+  f.setDepthBufferSize(24);
+  f.setStencilBufferSize(8);
+  f.setSamples(0);  // multisampling is done in our own target, per the world's environment
+  setFormat(f);
+  clock_.start();
+  connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
+    if (continuous_) update();
+  });
+}
+
+render_surface::~render_surface() {
+  // If the context still exists, free our objects while we can; otherwise they are gone already.
+  if (context()) {
+    disconnect(context(), nullptr, this, nullptr);
+    if (ready_) {
+      makeCurrent();
+      release_gl();
+      doneCurrent();
+    }
+  }
+}
+
+void render_surface::set_world(std::shared_ptr<world3d> world) {
+  world_ = world ? std::move(world) : std::make_shared<world3d>();
+  update();
+}
+
+void render_surface::set_continuous(bool on) {
+  continuous_ = on;
+  if (on) update();
+}
+
+QSize render_surface::render_pixel_size() const {
+  const qreal dpr = devicePixelRatioF();
+  return QSize(std::max(1, int(std::lround(width() * dpr))),
+               std::max(1, int(std::lround(height() * dpr))));
+}
+
+void render_surface::initializeGL() {
+  ready_ = renderer_.initialize();
+  if (const GLubyte* name = context()->functions()->glGetString(GL_RENDERER))
+    gl_name_ = QString::fromLatin1(reinterpret_cast<const char*>(name));
+  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &render_surface::release_gl,
+          Qt::DirectConnection);
+}
+
+void render_surface::release_gl() {
+  // Called with the context about to go; make it current so deletes reach it.
+  if (context() && QOpenGLContext::currentContext() != context()) makeCurrent();
+  renderer_.release();
+  delete target_;
+  target_ = nullptr;
+  delete resolve_;
+  resolve_ = nullptr;
+  ready_ = false;
+}
+
+void render_surface::resizeGL(int, int) {}
+
+void render_surface::draw_frame() {
+  if (!ready_) {
+    ready_ = renderer_.initialize();
+    if (!ready_) return;
+  }
+  world_->time = clock_.elapsed() / 1000.0;
+  const qreal dpr = devicePixelRatioF();
+  const QSize out(std::max(1, int(std::lround(width() * dpr))),
+                  std::max(1, int(std::lround(height() * dpr))));
+  const QSize size = render_pixel_size();
+  QOpenGLExtraFunctions* f = context()->extraFunctions();
+  int samples = std::clamp(world_->env.msaa_samples, 0, 8);
+  if (samples > 0) {
+    GLint max_samples = 0;
+    f->glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+    samples = std::min(samples, int(max_samples));
+  }
+  if (samples == 0 && size == out) {
+    delete target_;
+    target_ = nullptr;
+    delete resolve_;
+    resolve_ = nullptr;
+    renderer_.render(*world_, size, defaultFramebufferObject(), float(dpr));
+    return;
+  }
+  if (!target_ || target_->size() != size || target_->format().samples() != samples ||
+      (samples > 0 && size != out && !resolve_)) {
+    delete target_;
+    delete resolve_;
+    resolve_ = nullptr;
+    QOpenGLFramebufferObjectFormat fmt;
+    fmt.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    fmt.setSamples(samples);
+    fmt.setInternalTextureFormat(GL_RGBA8);
+    target_ = new QOpenGLFramebufferObject(size, fmt);
+    if (samples > 0 && size != out) {
+      QOpenGLFramebufferObjectFormat plain;
+      plain.setInternalTextureFormat(GL_RGBA8);
+      resolve_ = new QOpenGLFramebufferObject(size, plain);
+    }
+  }
+  renderer_.render(*world_, size, target_->handle(), float(dpr));
+  GLuint source = target_->handle();
+  // A multisampled target of the widget's own size resolves straight into the widget.
+  if (resolve_ && size != out) {
+    f->glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->handle());
+    f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_->handle());
+    f->glBlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, size.width(), size.height(),
+                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    source = resolve_->handle();
+  }
+  f->glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());
+  f->glBlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, out.width(), out.height(),
+                       GL_COLOR_BUFFER_BIT, size == out ? GL_NEAREST : GL_LINEAR);
+  f->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+}
+
+void render_surface::paintGL() {
+  draw_frame();
+  emit frame_drawn();
+}
+
+double render_surface::draw_now() {
+  if (!context()) return -1;
+  makeCurrent();
+  QElapsedTimer t;
+  t.start();
+  draw_frame();
+  context()->functions()->glFinish();
+  const double ms = t.nsecsElapsed() / 1e6;
+  doneCurrent();
+  return ms;
+}
+
+QImage render_surface::grab_render_target() {
+  if (!context()) return QImage();
+  makeCurrent();
+  QImage img;
+  if (resolve_) img = resolve_->toImage();
+  else if (target_) img = target_->toImage();
+  doneCurrent();
+  return img;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// render_surface: a Qt widget that shows a world3d through OpenGL 3.3 core. Qt widgets may be laid
+// over it as children. The surface sizes its framebuffer in device pixels (widget size times the
+// device pixel ratio), so it is sharp on high-DPI screens.
+//
+// The world is shared (several surfaces may show one world, and one surface may switch worlds).
+// Rendering goes straight to the widget's framebuffer, or through an off-screen target when the
+// world asks for multisampling or when render_pixel_size() differs from the widget's pixel size
+// (viewport_widget), in which case the result is stretched over the widget.
+//
+// GL objects are freed when the widget's context is about to be destroyed (Qt recreates it when
+// the widget moves to another window), never in a destructor.
+#include <QElapsedTimer>
+#include <QOpenGLWidget>
+#include <memory>
+
+#include "engine/render/gl_renderer.h"
+#include "engine/render/world3d.h"
+
+class QOpenGLFramebufferObject;
+
+class render_surface : public QOpenGLWidget {
+  Q_OBJECT
+public:
+  explicit render_surface(QWidget* parent = nullptr);
+  ~render_surface() override;
+
+  // The world drawn (a fresh empty world at first). Never null.
+  const std::shared_ptr<world3d>& world() const { return world_; }
+  void set_world(std::shared_ptr<world3d> world);
+
+  // Redraw every frame (after each swap) rather than only on update().
+  void set_continuous(bool on);
+  bool is_continuous() const { return continuous_; }
+
+  // Pixel size the world is rendered at. The base uses the widget's device-pixel size.
+  virtual QSize render_pixel_size() const;
+
+  // Draws one frame into the widget's framebuffer now (making the context current) and waits for
+  // the GL to finish; returns the time taken in milliseconds (benchmarks). -1 without a context.
+  double draw_now();
+  const gl_renderer::frame_stats& last_stats() const { return renderer_.stats(); }
+  QString renderer_error() const { return renderer_.last_error(); }
+  // True once the GL was set up successfully.
+  bool is_ready() const { return ready_; }
+  // The GL_RENDERER text of the context (e.g. "llvmpipe ..." for software GL), empty before the
+  // first frame; lets callers pick cheaper settings (no multisampling) on software rendering.
+  QString gl_renderer_name() const { return gl_name_; }
+
+  // The last off-screen image as a QImage (only when rendering goes through the off-screen
+  // target; otherwise use grabFramebuffer()).
+  QImage grab_render_target();
+
+signals:
+  // After every frame drawn; `world_time` advanced by the surface for shaders.
+  void frame_drawn();
+
+protected:
+  void initializeGL() override;
+  void paintGL() override;
+  void resizeGL(int w, int h) override;
+
+private:
+  void release_gl();
+  void draw_frame();
+
+  std::shared_ptr<world3d> world_;
+  gl_renderer renderer_;
+  bool ready_ = false;
+  bool continuous_ = false;
+  QString gl_name_;
+  QOpenGLFramebufferObject* target_ = nullptr;    // multisampled or plain render target
+  QOpenGLFramebufferObject* resolve_ = nullptr;   // single-sampled copy when target_ is multisampled
+  QElapsedTimer clock_;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// A spin box for real numbers whose typed text may be arithmetic ("91.314*86400", "2^10/3").
+//
+// While the player types, any text is allowed. When the text is committed (Enter, focus out,
+// `commit_typed_text()`), it is evaluated with `expression_evaluator` (no named inputs, so
+// it can only compute); a finite result is clamped to the range, rounded to the decimals and
+// becomes the value. Anything else keeps the previous value, and `expression_refused` reports
+// why. The prefix and suffix, when set, are ignored around the typed expression. In locales
+// whose decimal point is a comma, "2*1,5" is 3 and function arguments are separated by ";".
+#include <QDoubleSpinBox>
+#include <QString>
+
+class arithmetic_spin_box : public QDoubleSpinBox {
+  Q_OBJECT
+
+ public:
+  explicit arithmetic_spin_box(QWidget* parent = nullptr);
+
+  // Evaluates the text being edited now and takes its value. Returns "" on success or the
+  // refusal text (the value then stays).
+  QString commit_typed_text();
+  // The last refusal text, "" after a successful commit.
+  QString last_error() const { return last_error_; }
+
+  QValidator::State validate(QString& input, int& pos) const override;
+  void fixup(QString& input) const override;
+
+ signals:
+  void expression_refused(const QString& error);
+
+ private:
+  void report_pending();
+  QString strip_affixes(const QString& text) const;
+  QString last_error_;
+  mutable QString pending_error_;
+};

@@ -1,0 +1,337 @@
+// Real pixels from the GL renderer under Xvfb (Mesa llvmpipe), compared with tolerances.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QWindow>
+#include <cmath>
+
+#include "engine/render/render.h"
+#include "gltf_fixture.h"
+
+namespace {
+// A shown surface of a fixed size; grab() renders one frame and returns the widget's pixels.
+template <typename surface_type = render_surface>
+struct fixture {
+  surface_type surface;
+  camera3d* cam;
+  explicit fixture(QSize size = QSize(160, 120)) {
+    surface.resize(size);
+    surface.show();
+    QElapsedTimer t;
+    t.start();
+    while (!(surface.windowHandle() && surface.windowHandle()->isExposed()) && t.elapsed() < 5000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(surface.windowHandle() && surface.windowHandle()->isExposed());
+    world().env.background_colour = QColor(0, 0, 0);
+    world().env.ambient_energy = 0;
+    cam = new camera3d("cam", world().root());
+    cam->set_position({0, 0, 5});
+    world().set_camera(cam);
+  }
+  world3d& world() { return *surface.world(); }
+  QImage grab(const char* shot_name) {
+    QImage img = surface.grabFramebuffer();
+    EXPECT_TRUE(surface.is_ready()) << surface.renderer_error().toStdString();
+    // Look at the pictures: VANTOREL_SHOT_DIR=<folder> keeps every frame as a PNG.
+    const QByteArray dir = qgetenv("VANTOREL_SHOT_DIR");
+    if (!dir.isEmpty()) img.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString(shot_name) + ".png"));
+    return img;
+  }
+};
+
+QColor at(const QImage& img, double fx, double fy) {
+  return img.pixelColor(int(fx * (img.width() - 1)), int(fy * (img.height() - 1)));
+}
+
+::testing::AssertionResult near_colour(const QColor& got, const QColor& want, int tol) {
+  if (std::abs(got.red() - want.red()) <= tol && std::abs(got.green() - want.green()) <= tol &&
+      std::abs(got.blue() - want.blue()) <= tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got " << got.name().toStdString() << " want "
+                                       << want.name().toStdString() << " (tolerance " << tol << ")";
+}
+
+// The sRGB transfer curve both ways.
+float lin(int v) {
+  const float c = v / 255.0f;
+  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+int enc(float v) {
+  v = std::clamp(v, 0.0f, 1.0f);
+  const float s = v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1 / 2.4f) - 0.055f;
+  return int(std::lround(255 * s));
+}
+} // namespace
+
+TEST(gl_render, lit_box_has_the_expected_colour) {
+  struct row {
+    const char* name;
+    float energy;
+    float ambient;
+  };
+  const row rows[] = {{"full sun", 1.0f, 0.0f}, {"half sun", 0.5f, 0.0f}, {"ambient only", 0.0f, 0.5f}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    fixture f;
+    auto mat = standard_material::make(QColor(200, 60, 30), 0, 1);
+    new mesh_instance(primitive_mesh::box({2, 2, 2}), mat, f.world().root());
+    auto* sun = new directional_light("sun", f.world().root());  // travels along -z: hits +z face
+    sun->energy = r.energy;
+    f.world().env.ambient_energy = r.ambient;
+    const QImage img = f.grab("lit_box");
+    // Lambert plus the small specular term of a fully rough surface seen head-on.
+    const float spec = r.energy * 0.04f * (10.0f / 25.13f) * 0.3f;
+    auto expected = [&](int c) {
+      const float a = lin(c);
+      return enc(a * r.energy + spec + r.ambient * (a + 0.02f));
+    };
+    EXPECT_TRUE(near_colour(at(img, 0.5, 0.5), QColor(expected(200), expected(60), expected(30)), 4));
+    EXPECT_TRUE(near_colour(at(img, 0.02, 0.02), Qt::black, 1));  // background
+  }
+}
+
+TEST(gl_render, shadow_darkens_the_floor_under_a_box) {
+  fixture f;
+  f.cam->set_position({0, 6, 6});
+  f.cam->look_at({0, 0, 0});
+  auto floor = new mesh_instance(primitive_mesh::plane(20, 20), standard_material::make(Qt::white), f.world().root());
+  (void)floor;
+  auto* box = new mesh_instance(primitive_mesh::box({1, 1, 1}), standard_material::make(Qt::white), f.world().root());
+  box->set_position({0, 2, 0});
+  auto* sun = new directional_light("sun", f.world().root());
+  sun->set_rotation_euler({-float(M_PI) / 2, 0, 0});  // straight down
+  sun->shadow = true;
+  const QImage with = f.grab("shadow_on");
+  // The floor point under the box, seen from the camera.
+  const QPointF under = f.cam->unproject_position({0, 0, 0}, QSizeF(with.size()));
+  const QPointF beside = f.cam->unproject_position({3, 0, 0}, QSizeF(with.size()));
+  const int dark = with.pixelColor(under.toPoint()).red();
+  const int lit = with.pixelColor(beside.toPoint()).red();
+  EXPECT_LT(dark, 40);
+  EXPECT_GT(lit, 200);
+  f.world().env.shadows_enabled = false;
+  const QImage without = f.grab("shadow_off");
+  EXPECT_GT(without.pixelColor(under.toPoint()).red(), 200);
+}
+
+TEST(gl_render, label_is_drawn_and_faces_the_camera) {
+  fixture f(QSize(200, 100));
+  auto* label = new label3d("VANTOREL", f.world().root());
+  label->set_font_size(48);
+  label->set_colour(QColor(255, 255, 255));
+  label->set_outline_size(0);
+  label->pixel_size = 0.005f;
+  // Seen from the side the billboard still faces the camera.
+  f.cam->set_position({1, 0, 0});
+  f.cam->look_at({0, 0, 0});
+  const QImage img = f.grab("label");
+  int bright = 0, min_x = img.width(), max_x = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixelColor(x, y).red() > 128) {
+        ++bright;
+        min_x = std::min(min_x, x);
+        max_x = std::max(max_x, x);
+      }
+  EXPECT_GT(bright, 150);
+  EXPECT_GT(max_x - min_x, 60);  // the word is wide on screen: it faces us
+  // An empty label draws nothing.
+  label->set_text(QString());
+  const QImage empty = f.grab("label_empty");
+  EXPECT_TRUE(near_colour(at(empty, 0.5, 0.5), Qt::black, 0));
+}
+
+TEST(gl_render, fixed_size_label_keeps_its_pixel_size) {
+  fixture f(QSize(300, 150));
+  auto* label = new label3d("MMMM", f.world().root());
+  label->set_font_size(24);
+  label->set_outline_size(0);
+  label->fixed_size = true;
+  auto width_on_screen = [&](float distance) {
+    f.cam->set_position({0, 0, distance});
+    const QImage img = f.grab("fixed_label");
+    int min_x = img.width(), max_x = -1;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixelColor(x, y).red() > 128) {
+          min_x = std::min(min_x, x);
+          max_x = std::max(max_x, x);
+        }
+    return max_x - min_x;
+  };
+  const int near_w = width_on_screen(3), far_w = width_on_screen(30);
+  EXPECT_GT(near_w, 40);
+  EXPECT_NEAR(near_w, far_w, 3);
+}
+
+TEST(gl_render, transparent_objects_blend_back_to_front) {
+  fixture f;
+  auto quad = primitive_mesh::box({2, 2, 0.01f});
+  auto red = std::make_shared<standard_material>(QColor(255, 0, 0, 128));
+  red->unshaded = true;
+  auto blue = std::make_shared<standard_material>(QColor(0, 0, 255, 128));
+  blue->unshaded = true;
+  // Added front first: the renderer must still draw the far one first.
+  (new mesh_instance(quad, red, f.world().root()))->set_position({0, 0, 1});
+  (new mesh_instance(quad, blue, f.world().root()))->set_position({0, 0, -1});
+  const QImage img = f.grab("transparent");
+  // Far blue at 50 %, then near red at 50 % over it: red 128, blue 64.
+  EXPECT_TRUE(near_colour(at(img, 0.5, 0.5), QColor(128, 0, 64), 4));
+}
+
+TEST(gl_render, offscreen_viewport_is_stretched_over_its_widget) {
+  fixture<viewport_widget> f(QSize(320, 240));
+  f.surface.set_stretch(false);
+  f.surface.set_viewport_size(QSize(64, 48));
+  f.world().env.background_colour = QColor(0, 255, 0);
+  auto mat = standard_material::make(QColor(255, 0, 0));
+  mat->unshaded = true;
+  f.cam->projection = camera3d::projection_kind::orthographic;
+  f.cam->size = 4;
+  // A box over the middle half of the viewport's height and width.
+  new mesh_instance(primitive_mesh::box({8.0f / 3.0f, 2, 1}), mat, f.world().root());
+  const QImage img = f.grab("viewport");
+  const qreal dpr = f.surface.devicePixelRatioF();
+  EXPECT_EQ(img.size(), QSize(int(320 * dpr), int(240 * dpr)));
+  EXPECT_TRUE(near_colour(at(img, 0.5, 0.5), QColor(255, 0, 0), 2));
+  EXPECT_TRUE(near_colour(at(img, 0.3, 0.5), QColor(255, 0, 0), 2));
+  EXPECT_TRUE(near_colour(at(img, 0.1, 0.1), QColor(0, 255, 0), 2));
+  EXPECT_TRUE(near_colour(at(img, 0.9, 0.9), QColor(0, 255, 0), 2));
+  // The off-screen target has the viewport's own size.
+  EXPECT_EQ(f.surface.grab_render_target().size(), QSize(64, 48));
+  EXPECT_NEAR(f.surface.to_viewport(QPointF(160, 120)).x(), 32.0, 1e-9);
+  // Multisampled, both stretched and at the widget's own size.
+  f.world().env.msaa_samples = 4;
+  const QImage ms = f.grab("viewport_msaa");
+  EXPECT_TRUE(near_colour(at(ms, 0.5, 0.5), QColor(255, 0, 0), 2));
+  EXPECT_TRUE(near_colour(at(ms, 0.1, 0.1), QColor(0, 255, 0), 2));
+  f.surface.set_stretch(true);
+  const QImage own = f.grab("viewport_msaa_own_size");
+  EXPECT_TRUE(near_colour(at(own, 0.5, 0.5), QColor(255, 0, 0), 2));
+  EXPECT_TRUE(near_colour(at(own, 0.02, 0.02), QColor(0, 255, 0), 2));
+  f.world().env.msaa_samples = 0;
+  f.surface.set_stretch(false);
+
+  // A second world alive at the same time in another viewport.
+  fixture<viewport_widget> g(QSize(100, 100));
+  g.world().env.background_colour = QColor(0, 0, 255);
+  EXPECT_TRUE(near_colour(at(g.grab("viewport_second"), 0.5, 0.5), QColor(0, 0, 255), 1));
+  EXPECT_TRUE(near_colour(at(f.grab("viewport_again"), 0.5, 0.5), QColor(255, 0, 0), 2));
+}
+
+TEST(gl_render, skinned_mesh_follows_its_bone_pose) {
+  fixture f(QSize(200, 200));
+  f.cam->set_position({0, 0.5f, 2.5f});
+  gltf_loader::result r = gltf_loader::load_memory(gltf_fixture::skinned_quad());
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  auto* body = qobject_cast<mesh_instance*>(r.root->find_path("Armature/Body"));
+  ASSERT_NE(body, nullptr);
+  static_cast<standard_material*>(body->material_override.get())->unshaded = true;
+  f.world().root()->add_child(r.root.release());
+  auto screen = [&](const QVector3D& p, const QImage& img) {
+    return img.pixelColor(f.cam->unproject_position(p, QSizeF(img.size())).toPoint());
+  };
+  const QImage rest = f.grab("skin_rest");
+  EXPECT_GT(screen({-0.4f, 0.9f, 0}, rest).red(), 200);   // top-left of the quad
+  EXPECT_LT(screen({0.9f, 0.9f, 0}, rest).red(), 20);     // right of it: background
+  // Move the tip bone 0.8 m to the right: the top edge shears over.
+  body->skeleton->set_bone_pose_position(1, {0.8f, 0.5f, 0});
+  const QImage moved = f.grab("skin_moved");
+  EXPECT_LT(screen({-0.4f, 0.9f, 0}, moved).red(), 20);
+  EXPECT_GT(screen({0.9f, 0.9f, 0}, moved).red(), 200);
+  EXPECT_GT(screen({0, 0.05f, 0}, moved).red(), 200);      // bottom stays with the root
+}
+
+TEST(gl_render, additive_sprite_shader_adds_instance_colour) {
+  fixture f;
+  f.world().env.background_colour = QColor(60, 0, 0);
+  auto* field = new multi_mesh_instance("stars", f.world().root());
+  field->mesh_resource = primitive_mesh::plane(1, 1);
+  field->material_override = shader_material::additive_sprite(2.0f, 1.0f);
+  field->set_instance_count(2);
+  QMatrix4x4 big;
+  big.scale(3);
+  field->set_instance_transform(0, big);
+  field->set_instance_colour(0, {0, 0.8f, 0, 1});
+  QMatrix4x4 side;
+  side.translate(2.5f, 0, 0);
+  side.scale(1.5f);
+  field->set_instance_transform(1, side);
+  field->set_instance_colour(1, {0, 0, 1, 1});
+  // Seen from above, the plane's quad would be edge-on; sprites still face the camera.
+  const QImage img = f.grab("sprites");
+  const QColor centre = at(img, 0.5, 0.5);
+  EXPECT_NEAR(centre.red(), 60, 2);     // added to, not replaced
+  EXPECT_NEAR(centre.green(), 204, 6);  // 0.8 at the centre of the glow
+  const QPointF side_px = f.cam->unproject_position({2.5f, 0, 0}, QSizeF(img.size()));
+  EXPECT_GT(img.pixelColor(side_px.toPoint()).blue(), 200);
+  EXPECT_NEAR(at(img, 0.5, 0.02).green(), 0, 2);  // outside the glow
+}
+
+TEST(gl_render, surface_survives_a_new_context_after_reparenting) {
+  // Moving a GL widget into another window gives it a new context: everything is freed on the old
+  // context's way out and uploaded again on the new one.
+  QWidget window_a, window_b;
+  window_a.resize(120, 90);
+  window_b.resize(120, 90);
+  auto* surface = new render_surface(&window_a);
+  surface->resize(120, 90);
+  world3d& w = *surface->world();
+  auto* cam = new camera3d("cam", w.root());
+  cam->set_position({0, 0, 3});
+  auto mat = standard_material::make(QColor(0, 0, 255));
+  mat->unshaded = true;
+  new mesh_instance(primitive_mesh::box({1, 1, 1}), mat, w.root());
+  window_a.show();
+  window_b.show();
+  QElapsedTimer t;
+  t.start();
+  while (!(window_a.windowHandle()->isExposed() && window_b.windowHandle()->isExposed()) && t.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(near_colour(at(surface->grabFramebuffer(), 0.5, 0.5), QColor(0, 0, 255), 2));
+  surface->setParent(&window_b);
+  surface->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(near_colour(at(surface->grabFramebuffer(), 0.5, 0.5), QColor(0, 0, 255), 2));
+  EXPECT_TRUE(surface->is_ready());
+}
+
+TEST(gl_render, procedural_sky_and_triplanar_texture) {
+  fixture f(QSize(160, 160));
+  environment& env = f.world().env;
+  env.background = environment::background_kind::sky;
+  env.sky_top = QColor(0, 0, 255);
+  env.sky_horizon = QColor(255, 255, 255);
+  env.ground_horizon = QColor(0, 255, 0);
+  env.ground_bottom = QColor(0, 255, 0);
+  env.sun_disc = false;
+  f.cam->fov = 90;
+  f.cam->set_position({0, 0, 0});
+  f.cam->look_at({0, 1, -1});  // up 45 degrees: the top row looks straight up
+  // A cube in front, textured by a red/green checker projected along the world axes.
+  QImage checker(2, 2, QImage::Format_RGBA8888);
+  checker.setPixelColor(0, 0, Qt::red);
+  checker.setPixelColor(1, 1, Qt::red);
+  checker.setPixelColor(1, 0, Qt::yellow);
+  checker.setPixelColor(0, 1, Qt::yellow);
+  auto mat = standard_material::make(Qt::white);
+  mat->unshaded = true;
+  auto tex = std::make_shared<texture>(checker);
+  tex->filter = false;
+  mat->albedo_texture = tex;
+  mat->triplanar = true;
+  mat->uv_scale = 1;
+  auto* cube = new mesh_instance(primitive_mesh::box({0.5f, 0.5f, 0.5f}), mat, f.world().root());
+  cube->set_position({0, 0.75f, -2.3f});
+  const QImage img = f.grab("sky");
+  const QColor top = at(img, 0.5, 0.0);
+  EXPECT_GT(top.blue(), 200);
+  EXPECT_LT(top.red(), 120);  // near the zenith: mostly the top colour
+  // The cube's face shows checker texels (red or yellow), never the untextured white.
+  const QPointF c = f.cam->unproject_position(cube->position() + QVector3D(0.1f, 0.1f, 0.25f), QSizeF(img.size()));
+  const QColor face = img.pixelColor(c.toPoint());
+  EXPECT_GT(face.red(), 200);
+  EXPECT_LT(face.blue(), 40);
+}
