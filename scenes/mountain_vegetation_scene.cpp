@@ -38,13 +38,13 @@ node3d* mountain_vegetation_scene::create() {
   auto uni = [&](double lo, double hi) { return float(rng.uniform_real(lo, hi)); };
 
   scenery_batch trunks(root, QStringLiteral("FruitTreeTrunks"), primitive_mesh::cylinder(0.5f, 0.5f, 1.0f, 10));
-  scenery_batch crowns(root, QStringLiteral("FruitTreeCrowns"), primitive_mesh::sphere(1.0f, 14, 8));
-  scenery_batch fruit(root, QStringLiteral("FruitTreeFruit"), primitive_mesh::sphere(1.0f, 8, 6), 0.5f, false);
+  scenery_batch crowns(root, QStringLiteral("FruitTreeCrowns"), primitive_mesh::sphere(1.0f, 10, 6));
+  scenery_batch fruit(root, QStringLiteral("FruitTreeFruit"), primitive_mesh::sphere(1.0f, 6, 3), 0.5f, false);
   scenery_batch bushes(root, QStringLiteral("MountainBushes"), primitive_mesh::sphere(1.0f, 10, 6));
   scenery_batch rocks(root, QStringLiteral("MountainRocks"), primitive_mesh::sphere(1.0f, 7, 4));
   scenery_batch tufts(root, QStringLiteral("MountainGrassTufts"),
                       primitive_mesh::cylinder(0.0f, 1.0f, 1.0f, 5), 1.0f, false);
-  scenery_batch flowers(root, QStringLiteral("MountainWildFlowers"), primitive_mesh::sphere(1.0f, 6, 4),
+  scenery_batch flowers(root, QStringLiteral("MountainWildFlowers"), primitive_mesh::sphere(1.0f, 4, 2),
                         0.8f, false);
 
   const QColor fruit_colours[3] = {hex("e8553f"), hex("f29a3a"), hex("f4d04a")};

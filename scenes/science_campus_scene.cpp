@@ -46,7 +46,7 @@ node3d* science_campus_scene::create() {
   // Ground around the campus, a little below the lawn, so the world does not end at the walls.
   {
     auto ground_mat = standard_material::make(hex("2f4a32"), 0.0f, 1.0f);
-    auto* ground = new mesh_instance(primitive_mesh::plane(420, 420), ground_mat, root);
+    auto* ground = new mesh_instance(primitive_mesh::plane(1200, 1200), ground_mat, root);
     ground->set_name(QStringLiteral("SurroundingMeadow"));
     ground->set_position(QVector3D(0, -0.85f, 40));
     ground->cast_shadow = false;
@@ -54,10 +54,10 @@ node3d* science_campus_scene::create() {
 
   scenery_batch trunks(root, QStringLiteral("CampusTreeTrunks"),
                        primitive_mesh::cylinder(0.5f, 0.5f, 1.0f, 10));
-  scenery_batch crowns(root, QStringLiteral("CampusTreeCrowns"), primitive_mesh::sphere(1.0f, 14, 8));
+  scenery_batch crowns(root, QStringLiteral("CampusTreeCrowns"), primitive_mesh::sphere(1.0f, 10, 6));
   scenery_batch planters(root, QStringLiteral("CampusPlanters"), primitive_mesh::box({1, 1, 1}));
   scenery_batch hedges(root, QStringLiteral("CampusHedges"), primitive_mesh::box({1, 1, 1}));
-  scenery_batch flowers(root, QStringLiteral("CampusFlowers"), primitive_mesh::sphere(1.0f, 6, 4),
+  scenery_batch flowers(root, QStringLiteral("CampusFlowers"), primitive_mesh::sphere(1.0f, 4, 2),
                         0.8f, false);
   scenery_batch beds(root, QStringLiteral("CampusFlowerBeds"),
                      primitive_mesh::cylinder(1.0f, 1.0f, 1.0f, 24), 1.0f, false);

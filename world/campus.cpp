@@ -79,14 +79,15 @@ void campus::build_campus(world_view& v, const hub_hooks& hooks) {
 
 void campus::build_lawn(world_view& v) {
   node3d* ex = v.exhibit;
-  mesh_instance* lawn = hub_shapes::box(v, ex, QVector3D(0, -0.5f, 29), QVector3D(56, 0.6f, 36), "758363");
-  lawn->set_name(QStringLiteral("CampusLawn"));
-  lawn->material_override = grass_material();
+  hub_shapes::tiled_box(v, ex, QStringLiteral("CampusLawn"), QVector3D(0, -0.5f, 29),
+                        QVector3D(56, 0.6f, 36), "758363", 7, 4, grass_material());
   v.solid_box(QVector3D(0, -0.45f, 29), QVector3D(56, 0.5f, 36));
 
-  hub_shapes::box(v, ex, QVector3D(0, -0.18f, 28.5f), QVector3D(5, 0.04f, 35), "50656a");
+  hub_shapes::tiled_box(v, ex, QStringLiteral("CampusMainWalk"), QVector3D(0, -0.18f, 28.5f),
+                        QVector3D(5, 0.04f, 35), "50656a", 1, 5);
   v.solid_box(QVector3D(0, -0.18f, 28.5f), QVector3D(5, 0.04f, 35));
-  hub_shapes::box(v, ex, QVector3D(0, -0.17f, 29), QVector3D(35, 0.04f, 5), "50656a");
+  hub_shapes::tiled_box(v, ex, QStringLiteral("CampusCrossPath"), QVector3D(0, -0.17f, 29),
+                        QVector3D(35, 0.04f, 5), "50656a", 5, 1);
   v.solid_box(QVector3D(0, -0.17f, 29), QVector3D(35, 0.04f, 5));
   for (const float x : {-2.6f, 2.6f})
     hub_shapes::box(v, ex, QVector3D(x, -0.12f, 28.5f), QVector3D(0.08f, 0.06f, 35), "53c9c7");
@@ -161,7 +162,7 @@ void campus::build_solar_garden(world_view& v) {
 void campus::build_observatory(world_view& v) {
   node3d* obs = group(v.exhibit, QStringLiteral("CampusObservatory"), QVector3D(10, 0, 34));
   hub_shapes::cylinder(v, obs, QVector3D(0, 0, 0), 3.0f, 0.4f, "314f5b");
-  v.ring(obs, QVector3D(0, 0.34f, 0), 2.8f, "53c9c7", 0.05f);
+  hub_shapes::ring(v, obs, QVector3D(0, 0.34f, 0), 2.8f, "53c9c7", 0.05f);
   hub_shapes::tube(v, obs, QVector3D(0, 0.3f, 0), QVector3D(0, 1.7f, 0), 0.18f, "52717a");
   hub_shapes::tube(v, obs, QVector3D(-0.8f, 1.2f, 0), QVector3D(1, 2.5f, 0), 0.3f, "63899b");
   mesh_instance* lens = hub_shapes::sphere(v, obs, QVector3D(1.0f, 2.5f, 0), 0.27f, "63e4ff");

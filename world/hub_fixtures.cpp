@@ -79,7 +79,7 @@ void hub_fixtures::roof_guard(world_view& v, node3d* parent, const QVector3D& a,
   const int n = std::max(1, int(std::ceil(length / 1.5f)));
   for (int i = 0; i <= n; ++i) {
     const QVector3D foot = a + span * (float(i) / float(n));
-    hub_shapes::tube(v, parent, foot, foot + lift, 0.045f, colour);
+    hub_shapes::tube(v, parent, foot, foot + lift, 0.045f, colour)->cast_shadow = false;
   }
 }
 

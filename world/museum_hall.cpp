@@ -71,7 +71,7 @@ void cog(world_view& v, node3d* parent, const QVector3D& at, const QString& colo
 
 void museum_hall::plinth(world_view& v, node3d* parent, float radius, const QString& trim,
                          const QString& top_trim) {
-  v.solid_pedestal(parent, radius, trim, top_trim);
+  hub_shapes::plinth(v, parent, radius, trim, top_trim);
 }
 
 void museum_hall::build_hub(world_view& v, const hub_hooks& hooks) {
@@ -99,7 +99,8 @@ void museum_hall::build_hub(world_view& v, const hub_hooks& hooks) {
 void museum_hall::build_shell(world_view& v) {
   node3d* ex = v.exhibit;
   // Floor slab: its collider's top (y -0.15) is the walking surface, 5 cm above the slab's top.
-  hub_shapes::box(v, ex, QVector3D(-4, -0.5f, -12), QVector3D(30, 0.6f, 46), "0c1b30");
+  hub_shapes::tiled_box(v, ex, QStringLiteral("HallFloor"), QVector3D(-4, -0.5f, -12),
+                        QVector3D(30, 0.6f, 46), "0c1b30", 3, 5);
   v.solid_box(QVector3D(-4, -0.4f, -12), QVector3D(30, 0.5f, 46));
   solid_wall(v, QVector3D(-19, 2.4f, -12), QVector3D(0.3f, 5, 46), "10243d");
   solid_wall(v, QVector3D(11, 2.4f, -12), QVector3D(0.3f, 5, 46), "10243d");
@@ -123,8 +124,8 @@ void museum_hall::build_dais(world_view& v) {
   node3d* ex = v.exhibit;
   hub_shapes::cylinder(v, ex, QVector3D(0, -0.45f, 0), 10.0f, 0.45f, "0b1426");
   hub_shapes::cylinder(v, ex, QVector3D(0, -0.19f, 0), 9.8f, 0.07f, "14283e");
-  v.ring(ex, QVector3D(0, -0.12f, 0), 9.65f, "53c9c7", 0.045f);
-  v.ring(ex, QVector3D(0, -0.12f, 0), 3.1f, "6c939b", 0.02f);
+  hub_shapes::ring(v, ex, QVector3D(0, -0.12f, 0), 9.65f, "53c9c7", 0.045f);
+  hub_shapes::ring(v, ex, QVector3D(0, -0.12f, 0), 3.1f, "6c939b", 0.02f);
   for (int i = 0; i < 20; ++i) {
     const float a = 2.0f * float(M_PI) * float(i) / 20.0f;
     const QVector3D dir(std::cos(a), 0, std::sin(a));
@@ -178,7 +179,7 @@ void museum_hall::build_stations(world_view& v) {
     } else if (id == QLatin1String("orbits")) {
       mesh_instance* sun = hub_shapes::sphere(v, g, QVector3D(0, 1.3f, 0), 0.5f, "f8be5a");
       sun->material_override = v.mat("f8be5a", true);
-      v.ring(g, QVector3D(0, 1.3f, 0), 1.15f, colour, 0.012f);
+      hub_shapes::ring(v, g, QVector3D(0, 1.3f, 0), 1.15f, colour, 0.012f);
       hub_shapes::sphere(v, g, QVector3D(1.1f, 1.3f, 0.2f), 0.22f, "65d9cf");
       hub_shapes::tube(v, g, QVector3D(0, 0.34f, 0), QVector3D(0, 0.85f, 0), 0.05f, "9bb5bc");
     } else if (id == QLatin1String("heart")) {

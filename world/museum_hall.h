@@ -38,8 +38,8 @@ public:
   // emptied and `activity` set to "hub".
   static void build_hub(world_view& v, const hub_hooks& hooks);
 
-  // The circular plinth of radius r under `parent` (solid_pedestal: collider on layer value 1
-  // plus the plinth's body, top disc and two glowing trims).
+  // The circular plinth of radius r under `parent` (the plinth rule, hub_shapes::plinth:
+  // collider on layer value 1 plus the plinth's body, top disc and two glowing trims).
   static void plinth(world_view& v, node3d* parent, float radius, const QString& trim,
                      const QString& top_trim);
 

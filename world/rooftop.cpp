@@ -24,8 +24,11 @@ void rooftop::build_rooftop_stairs(world_view& v) {
   node3d* ex = v.exhibit;
   // 1. Roof deck.
   const QVector3D deck_at(-4, 5.1f, -12), deck_size(30.2f, 0.3f, 46.2f);
-  mesh_instance* deck = hub_shapes::box(v, ex, deck_at, deck_size, "314f5b");
-  deck->set_name(QStringLiteral("WalkableRoofDeck"));
+  // The deck node itself draws nothing; its tiles (children) are the deck, so showing or hiding
+  // the deck node shows or hides all of it.
+  auto* deck = new mesh_instance(QStringLiteral("WalkableRoofDeck"), ex);
+  deck->set_position(deck_at);
+  hub_shapes::tiled_box(v, deck, QStringLiteral("RoofDeckTiles"), QVector3D(), deck_size, "314f5b", 3, 5);
   v.roof_deck = deck;
   static_body_node* roof = v.solid_box(deck_at, deck_size);
   roof->set_name(QStringLiteral("RoofDeckBody"));
@@ -80,8 +83,8 @@ void rooftop::build_rooftop_observation_terrace(world_view& v) {
   const float deck_y = ramp::ROOF_Y;
   auto* terrace = new node3d(QStringLiteral("RooftopObservationTerrace"), v.exhibit);
   terrace->set_position(QVector3D(0, deck_y, -2));
-  v.ring(terrace, QVector3D(0, 0.025f, 0), 7.0f, "53c9c7", 0.035f);
-  v.ring(terrace, QVector3D(0, 0.03f, 0), 6.7f, "efc477", 0.018f);
+  hub_shapes::ring(v, terrace, QVector3D(0, 0.025f, 0), 7.0f, "53c9c7", 0.035f);
+  hub_shapes::ring(v, terrace, QVector3D(0, 0.03f, 0), 6.7f, "efc477", 0.018f);
   v.caption(terrace, QStringLiteral("ROOFTOP OBSERVATION TERRACE"), QVector3D(0, 3.8f, -5), "d2ede2", 26);
   v.caption(terrace, QStringLiteral("Aim at a telescope · Click / E to explore galaxies"),
             QVector3D(0, 3.3f, -5), "efc477", 20);
@@ -90,7 +93,7 @@ void rooftop::build_rooftop_observation_terrace(world_view& v) {
     auto* scope = new node3d(QStringLiteral("RoofTelescope%1").arg(i), terrace);
     scope->set_position(QVector3D(float(i - 2) * 4.5f, 0, -2));
     hub_shapes::cylinder(v, scope, QVector3D(0, 0.03f, 0), 0.8f, 0.06f, "314f5b");
-    v.ring(scope, QVector3D(0, 0.07f, 0), 0.72f, "63e4ff", 0.02f);
+    hub_shapes::ring(v, scope, QVector3D(0, 0.07f, 0), 0.72f, "63e4ff", 0.02f);
     const QVector3D mount(0, 1.25f, 0);
     for (int leg = 0; leg < 3; ++leg) {
       const float a = 2.0f * float(M_PI) * float(leg) / 3.0f + 0.5f;

@@ -3,6 +3,9 @@
 // glFinish. The camera sways a little around each standpoint so culling and sorting work as they
 // do while walking.
 //   hub_bench [--frames N] [--size WxH] [--shots DIR] [--views spawn,campus,roof,summit,...]
+//             [--msaa N] [--no-shadows] [--no-captions]
+// The view's own settings are the default (multisampling 2, 1024-pixel shadow map); the switches
+// show what each costs.
 // With --shots, one PNG per view is written to DIR (the views are listed below).
 #include <QApplication>
 #include <QDir>
@@ -54,11 +57,16 @@ int main(int argc, char** argv) {
   QSize size(1280, 720);
   QString shots;
   QStringList wanted = {"spawn", "campus"};
+  int msaa = -1;
+  bool shadows = true, captions = true;
   for (int i = 1; i < args.size(); ++i) {
     auto next = [&]() { return i + 1 < args.size() ? args[++i] : QString(); };
     if (args[i] == "--frames") frames = std::max(10, next().toInt());
     else if (args[i] == "--shots") shots = next();
     else if (args[i] == "--views") wanted = next().split(',', Qt::SkipEmptyParts);
+    else if (args[i] == "--msaa") msaa = std::clamp(next().toInt(), 0, 8);
+    else if (args[i] == "--no-shadows") shadows = false;
+    else if (args[i] == "--no-captions") captions = false;
     else if (args[i] == "--size") {
       const QStringList wh = next().split('x');
       if (wh.size() == 2) size = QSize(std::max(16, wh[0].toInt()), std::max(16, wh[1].toInt()));
@@ -70,6 +78,11 @@ int main(int argc, char** argv) {
   hub_world::install(view);
   view.start();  // shows the hub
   view.set_control_size(size);
+  if (msaa >= 0) view.viewport->env.msaa_samples = msaa;
+  if (!shadows) view.viewport->env.shadows_enabled = false;
+  if (!captions)
+    for (const auto& c : view.captions)
+      if (c) c->set_visible(false);
 
   render_surface surface;
   surface.set_world(view.viewport);
@@ -84,8 +97,10 @@ int main(int argc, char** argv) {
   cam->fov = 70.0f;
   view.viewport->set_camera(cam);
 
-  std::printf("hub_bench %dx%d, %d frames per view, %d pick entries, %d benches\n", size.width(),
-              size.height(), frames, int(view.pickables.size()), int(view.benches.size()));
+  std::printf("hub_bench %dx%d, %d frames per view, msaa %d, shadows %s, %d captions, %d pick entries\n",
+              size.width(), size.height(), frames, view.viewport->env.msaa_samples,
+              view.viewport->env.shadows_enabled ? "on" : "off", int(view.captions.size()),
+              int(view.pickables.size()));
   for (const standpoint& s : VIEWS) {
     if (!wanted.contains(QString::fromLatin1(s.name))) continue;
     auto place = [&](int frame) {
