@@ -43,13 +43,25 @@ node3d* science_campus_scene::create() {
   seeded_random rng(2027);
   auto uni = [&](double lo, double hi) { return float(rng.uniform_real(lo, hi)); };
 
-  // Ground around the campus, a little below the lawn, so the world does not end at the walls.
+  // Ground around the campus, a little below the lawn, so the world does not end at the walls:
+  // four wide strips framing the lawn (x -28..28, z 11..47) rather than one sheet under it, so
+  // no ground is drawn beneath the lawn and the campus lamps do not reach it.
   {
     auto ground_mat = standard_material::make(hex("2f4a32"), 0.0f, 1.0f);
-    auto* ground = new mesh_instance(primitive_mesh::plane(1200, 1200), ground_mat, root);
-    ground->set_name(QStringLiteral("SurroundingMeadow"));
-    ground->set_position(QVector3D(0, -0.85f, 40));
-    ground->cast_shadow = false;
+    auto* ground = new node3d(QStringLiteral("SurroundingMeadow"), root);
+    const float far = 600.0f, y = -0.85f;
+    struct strip {
+      float x0, x1, z0, z1;
+    };
+    const strip strips[] = {
+        {-far, far, -far, 11.0f}, {-far, far, 47.0f, far},  // toward the museum, beyond the wall
+        {-far, -28.0f, 11.0f, 47.0f}, {28.0f, far, 11.0f, 47.0f},  // the two sides
+    };
+    for (const strip& st : strips) {
+      auto* m = new mesh_instance(primitive_mesh::plane(st.x1 - st.x0, st.z1 - st.z0), ground_mat, ground);
+      m->set_position(QVector3D((st.x0 + st.x1) / 2, y, (st.z0 + st.z1) / 2));
+      m->cast_shadow = false;
+    }
   }
 
   scenery_batch trunks(root, QStringLiteral("CampusTreeTrunks"),
@@ -143,6 +155,36 @@ node3d* science_campus_scene::create() {
       pines.add(QVector3D(x, -0.85f + 2.6f * s, z), QVector3D(1.5f, 3.4f, 1.5f) * s, 0, c);
       pines.add(QVector3D(x, -0.85f + 3.9f * s, z), QVector3D(1.05f, 2.4f, 1.05f) * s, 0, c.lighter(108));
       ++placed;
+    }
+  }
+
+  // The museum's campus face: lit gallery windows in the front wall beside the door and a glowing
+  // band along its top edge (the wall stands at z 11, 0.15 thick, 4.9 m high).
+  {
+    auto* facade = new node3d(QStringLiteral("MuseumFacade"), root);
+    auto glass = standard_material::make(hex("2b6f86"), 0.1f, 0.3f);
+    glass->emission = hex("63c9e4");
+    glass->emission_energy = 0.35f;
+    auto frame = standard_material::make(hex("a4c9c6"), 0.6f, 0.35f);
+    auto band = standard_material::make(hex("53c9c7"), 0.0f, 0.5f);
+    band->emission = hex("53c9c7");
+    band->emission_energy = 0.6f;
+    auto pane = primitive_mesh::box({2.0f, 1.7f, 0.04f});
+    auto sill = primitive_mesh::box({2.2f, 0.08f, 0.1f});
+    for (const float x : {-17.0f, -13.5f, -10.0f, -6.5f, 6.5f, 9.2f}) {
+      auto* w = new mesh_instance(pane, glass, facade);
+      w->set_position(QVector3D(x, 2.3f, 11.17f));
+      w->cast_shadow = false;
+      for (const float y : {1.41f, 3.19f}) {
+        auto* f = new mesh_instance(sill, frame, facade);
+        f->set_position(QVector3D(x, y, 11.19f));
+        f->cast_shadow = false;
+      }
+    }
+    for (const float x : {-10.5f, 6.5f}) {
+      auto* b = new mesh_instance(primitive_mesh::box({x < 0 ? 17.0f : 9.0f, 0.08f, 0.06f}), band, facade);
+      b->set_position(QVector3D(x < 0 ? -10.5f : 6.5f, 4.8f, 11.18f));
+      b->cast_shadow = false;
     }
   }
 

@@ -50,8 +50,10 @@ void campus::build_campus(world_view& v, const hub_hooks& hooks) {
   // 2-3.
   build_lawn(v);
   // 4.
+  // Just in front of the lintel's face (z 11.2): at the wall's own plane the label would be
+  // half buried in the lintel and the wall top.
   v.caption(ex, QStringLiteral("OUTDOOR SCIENCE CAMPUS\nAutomatic door - walk through"),
-            QVector3D(0, 4.9f, 11), "d2ede2", 28);
+            QVector3D(0, 4.9f, 11.3f), "d2ede2", 28);
   build_museum_door(v);
   // 5.
   build_boundary(v);

@@ -19,10 +19,62 @@
 #include "engine/render/camera3d.h"
 #include "engine/render/render_surface.h"
 #include "world/hub_layout.h"
+#include "world/player_body.h"
 #include "world/hub_world.h"
 #include "world/world_view.h"
 
 namespace {
+
+// The player as far as the view needs it in the bench: a body node with an eye camera, placed by
+// hand at each standpoint. With it the view runs its walking frame step for real (captions shrink
+// near the eye, the door opens when the player is near it, the eye is the active camera).
+class bench_player : public player_body {
+public:
+  bench_player() : node_(new node3d(QStringLiteral("Explorer"))), eye_(new camera3d("Eye", node_)) {
+    eye_->fov = 70.0f;
+  }
+  void stand(const QVector3D& eye, const QVector3D& look) {
+    node_->set_world_position(eye - QVector3D(0, EYE_HEIGHT, 0));
+    eye_->set_position(QVector3D(0, EYE_HEIGHT, 0));
+    eye_->look_at(look);
+  }
+  static constexpr float EYE_HEIGHT = 1.6f;
+
+  node3d* body_node() const override { return node_; }
+  const physics_body* collision_body() const override { return nullptr; }
+  camera3d* eye() const override { return eye_; }
+  QVector3D global_position() const override { return node_->world_position(); }
+  void place_at(const QVector3D& at) override { node_->set_world_position(at); }
+  void stop() override {}
+  QVector3D rotation_angles() const override { return {}; }
+  void set_rotation_angles(const QVector3D&) override {}
+  void reset_motion_smoothing() override {}
+  bool is_enabled() const override { return true; }
+  void set_enabled(bool) override {}
+  bool is_captured() const override { return false; }
+  void capture(bool) override {}
+  void look(const QPointF&) override {}
+  bool is_sitting() const override { return false; }
+  void sit_at(const QVector3D&, float) override {}
+  void stand_up() override {}
+  QVector3D seated_offset() const override { return {}; }
+  float look_pitch() const override { return 0; }
+  void set_look_pitch(float) override {}
+  float boom_yaw() const override { return 0; }
+  void set_boom_yaw(float) override {}
+  void set_boom_pitch(float) override {}
+  void set_third_person(bool) override {}
+  void set_body_visible(bool) override {}
+  QString character_variant() const override { return QStringLiteral("female"); }
+  QString character_profession() const override { return QStringLiteral("scientist"); }
+  QString character_name() const override { return QStringLiteral("Bench"); }
+  void set_character_variant(const QString&) override {}
+  void set_character_identity(const QString&, const QString&) override {}
+
+private:
+  node3d* node_;
+  camera3d* eye_;
+};
 
 struct standpoint {
   const char* name;
@@ -30,7 +82,7 @@ struct standpoint {
   QVector3D look;
 };
 
-// Eye heights are 1.6 m above the walking surface.
+// Eyes stand 1.6 m above the walking surface.
 const standpoint VIEWS[] = {
     // The player's spawn just inside the door, facing into the hall (yaw -0.15).
     {"spawn", {-2.3f, 1.45f, 8.6f}, {-2.3f + 10 * std::sin(0.15f), 1.2f, 8.6f - 10 * std::cos(0.15f)}},
@@ -75,7 +127,10 @@ int main(int argc, char** argv) {
   if (!shots.isEmpty()) QDir().mkpath(shots);
 
   world_view view;
-  hub_world::install(view);
+  bench_player* player = nullptr;
+  hub_hooks hooks;
+  hooks.make_explorer = [&player](world_view&) { return player = new bench_player; };
+  hub_world::install(view, hooks);
   view.start();  // shows the hub
   view.set_control_size(size);
   if (msaa >= 0) view.viewport->env.msaa_samples = msaa;
@@ -93,9 +148,11 @@ int main(int argc, char** argv) {
   while (!(surface.windowHandle() && surface.windowHandle()->isExposed()) && wait.elapsed() < 5000)
     app.processEvents(QEventLoop::AllEvents, 20);
 
-  auto* cam = new camera3d(QStringLiteral("BenchCamera"), view.viewport->root());
-  cam->fov = 70.0f;
-  view.viewport->set_camera(cam);
+  if (!player) {
+    std::fprintf(stderr, "hub_bench: the hub made no player\n");
+    return 1;
+  }
+  view.viewport->set_camera(player->eye());
 
   std::printf("hub_bench %dx%d, %d frames per view, msaa %d, shadows %s, %d captions, %d pick entries\n",
               size.width(), size.height(), frames, view.viewport->env.msaa_samples,
@@ -106,11 +163,12 @@ int main(int argc, char** argv) {
     auto place = [&](int frame) {
       const float sway = 0.25f * std::sin(float(frame) * 0.05f);
       const QVector3D side = QVector3D::crossProduct(s.look - s.eye, QVector3D(0, 1, 0)).normalized();
-      cam->set_position(s.eye);
-      cam->look_at(s.look + side * sway * 4.0f);
+      player->stand(s.eye, s.look + side * sway * 4.0f);
       view.process(1.0 / 60.0);  // the frame step: sky centring, door, captions, robot arm
     };
-    for (int i = 0; i < 8; ++i) {  // uploads, shader compiles, label images
+    // One second first: uploads, shader compiles, label images, and the door settling (it
+    // slides while the player is near it, which redraws the shadow map).
+    for (int i = 0; i < 60; ++i) {
       place(i);
       surface.draw_now();
     }
