@@ -7,20 +7,6 @@
 
 namespace {
 
-// sum += x with Kahan compensation: `carry` holds what the previous additions lost to rounding.
-void compensated_add(double& sum, double& carry, double x) {
-  const double y = x - carry;
-  const double t = sum + y;
-  carry = (t - sum) - y;
-  sum = t;
-}
-
-// A connection flag as stored; anything but a stored flag counts as not set.
-bool flag_set(const QVariantMap& values, const QString& key) {
-  const QVariant value = values.value(key);
-  return model_checks::is_flag(value) && value.toBool();
-}
-
 // The stored text at key, or "" when it is not a text.
 QString text_at(const QVariantMap& values, const QString& key) {
   const QVariant value = values.value(key);
@@ -70,9 +56,9 @@ void circuit_model::step(double dt) {
   if (paused || !step_allowed(dt)) return;
   const solution before = solve();  // the powers before the clock moves
   simulation::step(dt);
-  compensated_add(source_energy_j, source_carry, before.source_power * dt);
-  compensated_add(load_energy_j, load_carry, (before.p1 + before.p2) * dt);
-  compensated_add(internal_energy_j, internal_carry, before.internal_power * dt);
+  model_checks::compensated_add(source_energy_j, source_carry, before.source_power * dt);
+  model_checks::compensated_add(load_energy_j, load_carry, (before.p1 + before.p2) * dt);
+  model_checks::compensated_add(internal_energy_j, internal_carry, before.internal_power * dt);
 }
 
 void circuit_model::reset() {
@@ -90,10 +76,10 @@ circuit_model::solution circuit_model::solve() const {
   s.r1 = model_checks::number_or_nan(parameters, "r1_ohm");
   s.r2 = model_checks::number_or_nan(parameters, "r2_ohm");
   s.topology = text_at(parameters, "topology");
-  s.switch_closed = flag_set(parameters, "switch_closed");
-  s.r1_connected = flag_set(parameters, "r1_connected");
-  s.r2_connected = flag_set(parameters, "r2_connected");
-  s.bypass = flag_set(parameters, "bypass");
+  s.switch_closed = model_checks::flag_set(parameters, "switch_closed");
+  s.r1_connected = model_checks::flag_set(parameters, "r1_connected");
+  s.r2_connected = model_checks::flag_set(parameters, "r2_connected");
+  s.bypass = model_checks::flag_set(parameters, "bypass");
   const bool series = s.topology == "series";
 
   s.conducting = s.switch_closed;

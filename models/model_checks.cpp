@@ -45,6 +45,18 @@ double number_or_nan(const QVariantMap& values, const QString& key) {
 
 bool is_flag(const QVariant& value) { return value.typeId() == QMetaType::Bool; }
 
+bool flag_set(const QVariantMap& values, const QString& key) {
+  const QVariant value = values.value(key);
+  return is_flag(value) && value.toBool();
+}
+
+void compensated_add(double& sum, double& carry, double x) {
+  const double y = x - carry;
+  const double t = sum + y;
+  carry = (t - sum) - y;
+  sum = t;
+}
+
 bool is_text(const QVariant& value) { return value.typeId() == QMetaType::QString; }
 
 bool approx_equal(double a, double b) {

@@ -24,6 +24,8 @@ bool in_range(const QVariant& value, double low, double high);
 bool key_in_range(const QVariantMap& values, const QString& key, double low, double high);
 // A flag (stored as bool).
 bool is_flag(const QVariant& value);
+// The dictionary's flag at key; anything but a stored flag counts as not set.
+bool flag_set(const QVariantMap& values, const QString& key);
 // A text (stored as QString).
 bool is_text(const QVariant& value);
 
@@ -34,6 +36,10 @@ double number_or_nan(const QVariantMap& values, const QString& key);
 
 // a == b, or |a - b| < max(1e-5, 1e-5 * |a|).
 bool approx_equal(double a, double b);
+
+// sum += x with Kahan compensation: `carry` holds what earlier additions lost to rounding, so a
+// ledger summed over millions of steps stays within a few ulps of the exact total.
+void compensated_add(double& sum, double& carry, double x);
 
 // The remainder of a real division that keeps the sign of the dividend (fmod).
 double wrap(double value, double period);

@@ -11,19 +11,6 @@ constexpr int MAX_SEGMENTS = 3;
 // Time left below this is not integrated.
 constexpr double SEGMENT_FLOOR_S = 1e-10;
 
-// sum += x with Kahan compensation: `carry` holds what the previous additions lost to rounding.
-void compensated_add(double& sum, double& carry, double x) {
-  const double y = x - carry;
-  const double t = sum + y;
-  carry = (t - sum) - y;
-  sum = t;
-}
-
-// A connection flag as stored; anything but a stored flag counts as not set.
-bool flag_set(const QVariantMap& values, const QString& key) {
-  const QVariant value = values.value(key);
-  return model_checks::is_flag(value) && value.toBool();
-}
 
 }  // namespace
 
@@ -94,7 +81,7 @@ void solar_model::clear_carries() {
 
 solar_model::flow_values solar_model::solve() const {
   const auto number = model_checks::number_or_nan;
-  const auto flag = flag_set;
+  const auto flag = model_checks::flag_set;
   const double irradiance = number(parameters, "irradiance_w_m2");
   const double efficiency = number(parameters, "controller_efficiency");
   const double capacity = number(parameters, "capacity_j");
@@ -178,7 +165,7 @@ void solar_model::step(double dt) {
     // A capacity lowered in place below the stored energy: the excess cannot be kept, and it
     // is booked as a loss so that the ledger still balances.
     if (energy_j > capacity) {
-      compensated_add(loss_energy_j, loss_carry, energy_j - capacity);
+      model_checks::compensated_add(loss_energy_j, loss_carry, energy_j - capacity);
       energy_j = capacity;
       energy_carry = 0.0;
     }
@@ -202,7 +189,7 @@ void solar_model::step(double dt) {
     // A segment cut at a boundary ends with the battery exactly full or empty: energy plus rate
     // times the computed interval can land an ulp beside the bound, and a full or empty battery
     // must read as exactly that (soc 1 or 0, energy_j equal to the capacity or 0).
-    if (reached == boundary::none) compensated_add(energy_j, energy_carry, rate * interval);
+    if (reached == boundary::none) model_checks::compensated_add(energy_j, energy_carry, rate * interval);
     if (reached == boundary::full || energy_j > capacity) {
       energy_j = capacity;
       energy_carry = 0.0;
@@ -210,9 +197,9 @@ void solar_model::step(double dt) {
       energy_j = 0.0;
       energy_carry = 0.0;
     }
-    compensated_add(pv_energy_j, pv_carry, f.pv_used * interval);
-    compensated_add(load_energy_j, load_carry, f.delivered * interval);
-    compensated_add(loss_energy_j, loss_carry, (f.controller_loss + f.battery_loss) * interval);
+    model_checks::compensated_add(pv_energy_j, pv_carry, f.pv_used * interval);
+    model_checks::compensated_add(load_energy_j, load_carry, f.delivered * interval);
+    model_checks::compensated_add(loss_energy_j, loss_carry, (f.controller_loss + f.battery_loss) * interval);
     if (reached == boundary::none) {
       elapsed = end;  // the whole rest of dt: the clock lands where the base step would put it
       remaining = 0.0;
@@ -241,7 +228,7 @@ QVariantMap solar_model::measurements() {
   m.insert("loss_energy_j", loss_energy_j);
   m.insert("balance_error_j",
            pv_energy_j - load_energy_j - loss_energy_j - (energy_j - initial_energy_j));
-  for (const QString& key : CONNECTIONS) m.insert(key, flag_set(parameters, key));
+  for (const QString& key : CONNECTIONS) m.insert(key, model_checks::flag_set(parameters, key));
   return m;
 }
 

@@ -162,13 +162,14 @@ void primitive_mesh::rebuild() {
     const float centre = (p.inner_radius + p.outer_radius) * 0.5f;
     const float tube_r = std::max(1e-4f, (p.outer_radius - p.inner_radius) * 0.5f);
     std::vector<QVector4D> prof;
-    const int n = std::max(3, p.rings);
+    // radial_segments around the tube's cross-section, rings around the y axis.
+    const int n = std::max(3, p.radial_segments);
     for (int i = 0; i <= n; ++i) {
       const float t = float(i) / n * 2 * PI;  // starts at the top of the tube, runs outward
       prof.push_back({centre + tube_r * std::sin(t), tube_r * std::cos(t), std::sin(t),
                       std::cos(t)});
     }
-    b.lathe(prof, seg);
+    b.lathe(prof, std::max(3, p.rings));
     break;
   }
   case shape::plane: {
@@ -266,7 +267,8 @@ std::shared_ptr<primitive_mesh> primitive_mesh::torus(float inner_radius, float 
   params p;
   p.inner_radius = inner_radius;
   p.outer_radius = outer_radius;
-  p.rings = 16;
+  p.rings = 48;
+  p.radial_segments = 16;
   return std::make_shared<primitive_mesh>(shape::torus, p);
 }
 std::shared_ptr<primitive_mesh> primitive_mesh::plane(float size_x, float size_z) {

@@ -3,6 +3,9 @@
 
 #include "engine/render/render.h"
 
+#include <cmath>
+#include <set>
+
 TEST(primitive_mesh, every_shape_has_outward_normals_and_matching_winding) {
   using shape = primitive_mesh::shape;
   struct row {
@@ -122,4 +125,19 @@ TEST(texture, seamless_noise_tiles_and_is_seeded) {
     max_wrap = std::max(max_wrap, std::abs(qRed(a.pixel(0, y)) - qRed(a.pixel(63, y))));
   }
   EXPECT_LE(max_wrap, max_inner + 2);
+}
+
+TEST(primitive_mesh, torus_rings_go_around_the_vertical_axis) {
+  primitive_mesh::params p;
+  p.inner_radius = 1.0f;
+  p.outer_radius = 1.2f;
+  p.rings = 12;
+  p.radial_segments = 5;
+  primitive_mesh ring(primitive_mesh::shape::torus, p);
+  std::set<int> angles;  // distinct directions around y, in tenths of a degree
+  for (const QVector3D& v : ring.data().positions) {
+    const double a = std::atan2(double(v.z()), double(v.x())) * 180.0 / M_PI;
+    angles.insert(int(std::lround((a < -0.05 ? a + 360.0 : a) * 10.0)) % 3600);
+  }
+  EXPECT_EQ(angles.size(), 12u);
 }
