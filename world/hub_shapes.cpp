@@ -41,9 +41,8 @@ mesh_ptr ring_mesh(float radius, float thickness) {
     primitive_mesh::params p;
     p.inner_radius = radius - thickness;
     p.outer_radius = radius + thickness;
-    // The torus laths its tube profile (`rings` steps) around y (`radial_segments` steps).
-    p.rings = 4;
-    p.radial_segments = 48;
+    p.rings = 48;           // around the ring's axis
+    p.radial_segments = 4;  // around its tube
     m = std::make_shared<primitive_mesh>(primitive_mesh::shape::torus, p);
   }
   return m;
