@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/point_light.h"
@@ -47,9 +48,12 @@ void light(node3d* parent, const QVector3D& at, const char* colour, float energy
   l->range = range;
 }
 
-// A visual box and its collider (layer value 3) of the same size at the same place.
+// A visual box and its collider (layer value 3) of the same size at the same place. Long walls
+// are drawn in pieces of at most about 12 m, so each piece is lit only by the lamps near it.
 void solid_wall(world_view& v, const QVector3D& at, const QVector3D& size, const char* colour) {
-  hub_shapes::box(v, v.exhibit, at, size, colour);
+  const int nx = std::max(1, int(std::lround(size.x() / 12.0f)));
+  const int nz = std::max(1, int(std::lround(size.z() / 12.0f)));
+  hub_shapes::tiled_box(v, v.exhibit, QStringLiteral("HallWall"), at, size, colour, nx, nz);
   v.solid_box(at, size);
 }
 
@@ -358,6 +362,11 @@ void museum_hall::build_robot_arm(world_view& v, node3d* specimen) {
   finger_left->set_rotation(hand);
   finger_right->set_position(wrist_at + d2 * 0.13f + hand.rotatedVector(QVector3D(0.08f, 0, 0)));
   finger_right->set_rotation(hand);
+
+  // The arm moves every frame; as a shadow caster it would make the renderer redraw the whole
+  // shadow map every frame, for a shadow nobody sees on the plinth.
+  for (mesh_instance* part : {shoulder, upper_arm, elbow, forearm, gripper, finger_left, finger_right})
+    part->cast_shadow = false;
 
   QVariantMap arm;
   arm.insert(QStringLiteral("shoulder"), world_view::node_value(shoulder));
