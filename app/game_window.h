@@ -1,13 +1,17 @@
 #pragma once
-// The game's main window: titled "Vantorel", holding the 3D surface, and running the frame loop
-// (capped at 60 frames per second, 30 on the touch layout) while it is open. Closing the window
+// The game's main window: titled "Vantorel", holding the main scene (the application controller
+// from "scenes/main") and running the frame loop while it is open. The controller sets the
+// frame-rate cap at its start (60 frames per second, 30 on the touch layout). Closing the window
 // stops the loop; the application then quits because its last window closed.
+//
+// The scenes must be registered (game_scenes::register_all) before the window is built.
 #include <QMainWindow>
+#include <QPointer>
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/launch_options.h"
 
-class game_surface;
+#include "app/world_app.h"
 
 class game_window : public QMainWindow {
   Q_OBJECT
@@ -16,7 +20,8 @@ class game_window : public QMainWindow {
   explicit game_window(const launch_options& options, QWidget* parent = nullptr);
 
   frame_loop* loop() { return &loop_; }
-  game_surface* surface() const { return surface_; }
+  // The controller, or null when the main scene could not be built.
+  world_app* controller() const { return controller_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -24,5 +29,5 @@ class game_window : public QMainWindow {
 
  private:
   frame_loop loop_;
-  game_surface* surface_ = nullptr;
+  QPointer<world_app> controller_;
 };

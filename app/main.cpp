@@ -6,6 +6,7 @@
 #include "app/game_window.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/termination_signals.h"
+#include "scenes/game_scenes.h"
 
 int main(int argc, char** argv) {
   QSurfaceFormat format;
@@ -26,7 +27,12 @@ int main(int argc, char** argv) {
   // gets its icon and wording from it.
   button_presentation presentation;
 
+  game_scenes::register_all();
   game_window window(options);
+  // From here the frame step drives the presentation service's refresh.
+  presentation.set_own_timer(false);
+  QObject::connect(window.loop(), &frame_loop::frame_step, &presentation,
+                   &button_presentation::process);
   // A polite kill closes the window like the player would, so the same clean exit runs.
   termination_signals terminate;
   QObject::connect(&terminate, &termination_signals::termination_requested, &window,

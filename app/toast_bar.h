@@ -1,0 +1,20 @@
+#pragma once
+// The bottom bar (the controller's `mobile_bottom`): a strip along the bottom edge holding the
+// one-line status text (the controller's `toast`), which any part of the game may write a hint
+// into. The bar lets the mouse through to the 3D view.
+#include <QFrame>
+
+class QLabel;
+
+class toast_bar : public QFrame {
+  Q_OBJECT
+
+ public:
+  // Takes `toast` as its label (reparenting it).
+  explicit toast_bar(QLabel* toast, QWidget* parent = nullptr);
+
+  QLabel* toast() const { return toast_; }
+
+ private:
+  QLabel* toast_ = nullptr;
+};

@@ -1,0 +1,686 @@
+#include "app/world_app.h"
+
+#include "app/desktop_input.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QInputDevice>
+#include <QOpenGLContext>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+
+#include "app/desktop_shortcuts.h"
+#include "app/fade_cover.h"
+#include "app/flow_layout.h"
+#include "app/header_bar.h"
+#include "app/heading_label.h"
+#include "app/navigation_menu.h"
+#include "app/side_panel.h"
+#include "app/studio_host.h"
+#include "app/telemetry_box.h"
+#include "app/toast_bar.h"
+#include "app/ui_theme.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/launch_options.h"
+#include "engine/core/packaged_resources.h"
+#include "engine/core/scene_registry.h"
+#include "engine/ui/modal_dialog.h"
+#include "models/gear_model.h"
+#include "models/model_factory.h"
+#include "world/player_body.h"
+#include "world/world_view.h"
+#include "world/world_view_surface.h"
+
+const QStringList world_app::MODEL_ORDER = {
+    "gears",   "gravity", "orbits",      "heart",    "molecules",   "solar",
+    "circuit", "plants",  "biology_lab", "robotics", "aeronautics", "earth_science"};
+
+const QString world_app::BRAND_LOGO_PATH = QStringLiteral("assets/branding/logo-icon-128.png");
+const QString world_app::BRAND_TOOLTIP =
+    QStringLiteral("Vantorel - Interactive Science & Engineering Simulator");
+const QString world_app::VIEW_ICON_PATH = QStringLiteral("assets/view_eye.svg");
+const QString world_app::MENU_ICON_PATH = QStringLiteral("assets/ui/menu.svg");
+const QString world_app::WORLD_SCENE = QStringLiteral("scenes/simulation_studio");
+const QString world_app::IMMERSIVE_WORLD_SCENE = QStringLiteral("scenes/immersive_world");
+const QString world_app::FIRST_TOAST = QStringLiteral(
+    "Drag to orbit · middle drag to pan · wheel to zoom · click an exhibit to enter");
+const QString world_app::TOUCH_WALK_HINT = QStringLiteral("Move pad · swipe look · tap action");
+const QString world_app::TOUCH_ORBIT_HINT = QStringLiteral("Swipe to orbit · tap exhibit · zoom");
+const QString world_app::NOTES_TITLE = QStringLiteral("Science notes & exhibit guide");
+
+namespace {
+
+constexpr int NOTES_WIDTH = 740;
+constexpr int NOTES_HEIGHT = 570;
+constexpr int MENU_WIDTH = 112;
+constexpr int BACK_WIDTH = 64;
+constexpr int TOUCH_CONTROL_HEIGHT = 72;
+constexpr int EDGE = 12;
+constexpr int LOGO_SIZE = 48;
+
+// Whether this platform can give a GL context at all (the offscreen platform cannot).
+bool gl_available() {
+  static const bool available = [] {
+    QOpenGLContext probe;
+    return probe.create();
+  }();
+  return available;
+}
+
+QIcon packaged_icon(const QString& path) {
+  const QString file = packaged_resources::find(path);
+  return file.isEmpty() ? QIcon() : QIcon(file);
+}
+
+}  // namespace
+
+bool world_app::detect_touch_layout() {
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+  return true;
+#else
+  if (launch_options::current().mobile_ui) return true;
+  for (const QInputDevice* device : QInputDevice::devices()) {
+    if (device->type() == QInputDevice::DeviceType::TouchScreen) return true;
+  }
+  return false;
+#endif
+}
+
+world_app::world_app(QWidget* parent)
+    : QWidget(parent), mobile_ui(detect_touch_layout()), model(std::make_shared<gear_model>()) {
+  setObjectName("WorldApp");
+#ifdef VANTOREL_IMMERSIVE_BUILD
+  immersive_build = true;
+#endif
+#ifdef VANTOREL_FEATURE_IMMERSIVE_VR
+  immersive_vr_feature = true;
+#endif
+}
+
+world_app::~world_app() {}
+
+// ---------------------------------------------------------------------------------------------
+// Start sequence
+
+void world_app::start() {
+  if (started_) return;
+  started_ = true;
+  if (!loop_) loop_ = frame_loop::current();
+
+  // 1. Frame-rate cap.
+  frame_rate_cap_ = mobile_ui ? TOUCH_FPS : DESKTOP_FPS;
+  if (loop_) {
+    loop_->set_max_fps(frame_rate_cap_);
+    connect(loop_, &frame_loop::frame_step, this, &world_app::process);
+  }
+
+  // 2. The twelve models.
+  create_models();
+
+  // 3. The touch canvas.
+  if (mobile_ui) apply_touch_canvas();
+
+  // 4. The world scene and the theme.
+  const QString scene = launch_immersive_vr ? IMMERSIVE_WORLD_SCENE : WORLD_SCENE;
+  ui_theme::create().apply(this);
+
+  // 5-6. The world view and its six signals.
+  create_view(scene);
+  connect_view_signals();
+
+  // 7. The header bar.
+  build_header();
+
+  // 8. Release checker `update_checker` ("UpdateChecker"): joins here with the release check;
+  //    its `notice_opened` releases the player's mouse.
+  // 9. Spoken greeting `professional_voice`: joins here with the conversation subsystem.
+  // 10. Settings, Account and reset dialogs: join here with the settings dialogs.
+
+  // 11. View, Account and Settings.
+  add_header_view_buttons();
+
+  // 12. Touch layout: the hidden header gives way to the "Menu" button and the back button.
+  if (mobile_ui) build_mobile_navigation();
+
+  // 13-17. Transport row, crosshair, readout box, side panel, bottom bar.
+  build_transport();
+  build_crosshair();
+  build_readout_box();
+  build_side_panel();
+  build_bottom_bar();
+
+  // 18. The notes dialog.
+  build_notes_dialog();
+
+  // 19. Character dialog: joins here with the character dialog.
+  // 20. Chat dialog `visitor_dialog`: joins here with the conversation subsystem.
+  // 21. Music panel `background_music`: joins here with the music service (the release
+  //     checker's `music_requested` opens its panel; its `opened` releases the mouse and an
+  //     open external studio's `release_mouse`).
+  // 22. Library dialog: joins here with the library dialogs.
+  // 23. Greetings `professional_greetings`: joins here, after the chat dialog.
+  // 24. Travel dialogs `world_navigation`: join here with travel.
+  // 25. Invention workshop, solar playground, build screen, guided missions, in this order:
+  //     join here with the inventions subsystem.
+
+  // 26. The transition cover, above everything so far.
+  build_transition_cover();
+
+  // 27. Touch controls (touch layout outside the immersive build): join here with the input
+  //     routing.
+
+  // 28. The hub.
+  enter_activity(QStringLiteral("hub"));
+
+  // 29. The start notice.
+  if (!startup_mode_notice.isEmpty()) toast->setText(startup_mode_notice);
+
+  // 30. The immersive build.
+  if (immersive_build) apply_immersive_build();
+
+  // 31. Session record keeper `session_autosave`: joins here with the session record (its start
+  //     queues the restore of the last session).
+
+  // 32. Desktop access keys.
+  if (!mobile_ui) create_desktop_shortcuts();
+
+  // 33. Focus loss releases the player's mouse.
+  connect_focus_loss();
+
+  layout_layers();
+  // The header's final height is known once this frame's layout has run.
+  if (loop_ && !mobile_ui) loop_->deferred().call(this, [this] { layout_layers(); });
+}
+
+void world_app::create_models() {
+  // "gears" is the model `model` holds from creation; every other id gets a fresh model from the
+  // factory ("biology_lab" a plant model of its own, apart from the one of "plants").
+  for (const QString& id : MODEL_ORDER) {
+    simulation_ptr m = id == QLatin1String("gears") ? model : model_factory::make_model(id);
+    if (m) models.append({id, m});
+  }
+}
+
+void world_app::apply_touch_canvas() {
+  canvas_ = touch_canvas::fit(size());
+}
+
+void world_app::create_view(const QString& scene) {
+  QObject* made = scene_registry::create(scene);
+  view = qobject_cast<world_view*>(made);
+  if (!view) {
+    // A scene that is missing or is not a world view: the controller runs without a 3D world.
+    delete made;
+    return;
+  }
+  view->setParent(this);
+  if (view->objectName().isEmpty()) view->setObjectName("WorldView");
+  if (loop_) connect(loop_, &frame_loop::frame_step, view, &world_view::process);
+  // The view's touch handling follows the same rule as the layout (mobile platform, touch
+  // screen, "--mobile-ui"); its start reads it for anti-aliasing and shadow sizes.
+  view->touch_ui = mobile_ui;
+  view->start();
+  // The surface that draws the view, under every 2D layer and filling the window. Without
+  // OpenGL (the offscreen platform) the view runs headless: nothing is drawn, everything else
+  // works the same, and the controller reports its size to the view itself.
+  if (gl_available()) {
+    auto* surface = new world_view_surface(view, this);
+    surface->setObjectName("WorldViewSurface");
+    surface->lower();
+    // Drawn once per frame of the loop, so drawing keeps to the frame-rate cap and never starves
+    // the loop's own timer (a surface that redraws after every swap would).
+    if (loop_) {
+      surface->set_continuous(false);
+      connect(loop_, &frame_loop::frame_step, surface, [surface](double) { surface->update(); });
+    }
+    surface_ = surface;
+  }
+}
+
+void world_app::connect_view_signals() {
+  if (!view) return;
+  connect(view, &world_view::station_entered, this, &world_app::enter_activity);
+  connect(view, &world_view::biology_lab_action, this, [this](const QString& action) {
+    if (host_) host_->handle_biology_lab_action(action);
+  });
+  connect(view, &world_view::xr_studio_action, this, [this](const QString& action) {
+    if (host_) host_->handle_xr_studio_action(action);
+  });
+  connect(view, &world_view::visitor_talk_requested, this, [this](QObject* visitor) {
+    if (host_) host_->talk_to_visitor(visitor);
+  });
+  connect(view, &world_view::hover_changed, this, &world_app::on_hover_changed);
+  connect(view, &world_view::object_selected, this, &world_app::on_object_selected);
+}
+
+void world_app::build_header() {
+  mobile_top = new header_bar(this);
+  auto* logo = new QLabel(mobile_top);
+  logo->setObjectName("BrandLogo");
+  logo->setFixedSize(LOGO_SIZE, LOGO_SIZE);
+  logo->setScaledContents(true);
+  const QString logo_file = packaged_resources::find(BRAND_LOGO_PATH);
+  if (!logo_file.isEmpty()) logo->setPixmap(QPixmap(logo_file));
+  logo->setToolTip(BRAND_TOOLTIP);
+  mobile_top->add_to_row(logo);
+
+  heading = new heading_label(mobile_top);
+  heading->setObjectName("Heading");
+  heading->setText(QStringLiteral("VANTOREL"));
+  QFont heading_font = heading->font();
+  heading_font.setPixelSize(text_size(23));
+  heading->setFont(heading_font);
+  mobile_top->add_to_row(heading);
+
+  // Task, Areas and Map open the objective display and the travel dialogs; those arrive with
+  // their subsystems, so until then the buttons are shown disabled.
+  auto* task = button(QStringLiteral("Task"), {}, mobile_top);
+  task->setObjectName("HeaderTask");
+  mobile_top->add_to_row(task);
+  auto* areas = button(navigation_label("Areas", "O"), {}, mobile_top);
+  areas->setObjectName("HeaderAreas");
+  areas->setToolTip(
+      "Inspect museum, rooftop, grounds and mountain layouts without moving your character");
+  mobile_top->add_to_row(areas);
+  auto* map = button(navigation_label("Map", "M"), {}, mobile_top);
+  map->setObjectName("HeaderMap");
+  map->setToolTip("Open the map and teleport to a place");
+  mobile_top->add_to_row(map);
+
+  connect(mobile_top, &header_bar::resized, this, [this] {
+    if (!mobile_ui) layout_layers();
+  });
+}
+
+void world_app::add_header_view_buttons() {
+  walk_toggle = button(
+      navigation_label("View", "V"), [this] { cycle_view(); }, mobile_top);
+  walk_toggle->setEnabled(view != nullptr);
+  walk_toggle->setObjectName("WalkToggle");
+  walk_toggle->setIcon(packaged_icon(VIEW_ICON_PATH));
+  walk_toggle->setIconSize(QSize(22, 22));
+  walk_toggle->setToolTip(
+      "Character camera (V): first person or third person. Areas (O) inspects layouts; Map (M) "
+      "teleports.");
+  mobile_top->add_to_row(walk_toggle);
+
+  auto* account = button(
+      QStringLiteral("Account"),
+      [this] {
+        if (host_) host_->show_account_settings();
+      },
+      mobile_top);
+  account->setObjectName("HeaderAccount");
+  mobile_top->add_to_row(account);
+
+  auto* settings_button = button(
+      QStringLiteral("Settings"),
+      [this] {
+        if (host_) host_->show_app_settings();
+      },
+      mobile_top);
+  settings_button->setObjectName("HeaderSettings");
+  mobile_top->add_trailing(settings_button);
+  refresh_host_entries();
+}
+
+void world_app::refresh_host_entries() {
+  // Account and Settings open the studio host's dialogs: usable exactly while one is attached.
+  for (const char* name : {"HeaderAccount", "HeaderSettings"}) {
+    if (auto* b = findChild<QPushButton*>(name)) b->setEnabled(host_ != nullptr);
+  }
+  if (mobile_menu) {
+    for (const char* entry : {"Account", "Settings"}) {
+      if (QAction* a = mobile_menu->entry(entry)) a->setEnabled(host_ != nullptr);
+    }
+  }
+}
+
+void world_app::build_mobile_navigation() {
+  heading->setFont([this] {
+    QFont f = heading->font();
+    f.setPixelSize(20);
+    return f;
+  }());
+  heading->set_trimmed(true);
+  for (QAbstractButton* b : mobile_top->row()->findChildren<QAbstractButton*>()) b->hide();
+  mobile_top->hide();
+
+  mobile_menu = new navigation_menu(this);
+  mobile_menu->setIcon(packaged_icon(MENU_ICON_PATH));
+  QFont menu_font = mobile_menu->font();
+  menu_font.setPixelSize(text_size(MIN_TEXT_SIZE));
+  mobile_menu->setFont(menu_font);
+  mobile_menu->setMinimumHeight(button_height());
+  // Room for the icon and the word: no drop-down arrow, narrow side margins.
+  mobile_menu->setStyleSheet(
+      "QPushButton { padding-left: 10px; padding-right: 10px; }"
+      " QPushButton::menu-indicator { image: none; width: 0px; }");
+  mobile_menu->resize(MENU_WIDTH, TOUCH_CONTROL_HEIGHT);
+  // Teleports, area views, map, Task, Account and Settings arrive with travel, the missions and
+  // the settings dialogs; their entries are there from the start and enabled once those exist.
+  mobile_menu->add_entry("Museum entrance", {});
+  mobile_menu->add_entry("Outdoor campus", {});
+  mobile_menu->add_entry("Character camera",
+                         view ? std::function<void()>([this] { cycle_view(); }) : nullptr);
+  mobile_menu->add_entry("Account", [this] {
+    if (host_) host_->show_account_settings();
+  });
+  mobile_menu->add_entry("Task", {});
+  mobile_menu->add_entry("Area views", {});
+  mobile_menu->add_entry("Map / teleport", {});
+  mobile_menu->add_entry("Settings", [this] {
+    if (host_) host_->show_app_settings();
+  });
+  refresh_host_entries();
+
+  mobile_back = button(
+      QStringLiteral("←"), [this] { return_to_saved_location(); }, this);
+  mobile_back->setObjectName("ReturnToMuseum");
+  mobile_back->setToolTip("Return to where you entered from");
+  mobile_back->resize(BACK_WIDTH, TOUCH_CONTROL_HEIGHT);
+  mobile_back->hide();
+}
+
+void world_app::build_transport() {
+  transport = new QWidget(this);
+  transport->setObjectName("Transport");
+  new flow_layout(transport, 10);
+  // Empty and hidden in the hub; entering a studio fills and shows it.
+  transport->hide();
+}
+
+void world_app::build_crosshair() {
+  crosshair = text(QStringLiteral("+"), CROSSHAIR_SIZE, this);
+  crosshair->setObjectName("Crosshair");
+  crosshair->setAlignment(Qt::AlignCenter);
+  crosshair->setAttribute(Qt::WA_TransparentForMouseEvents);
+  crosshair->hide();
+}
+
+void world_app::build_readout_box() {
+  telemetry = new telemetry_box(this);
+  readout_box = telemetry->column();
+  // Shown outside the hub, once a studio has put readings into it.
+  telemetry->hide();
+}
+
+void world_app::build_side_panel() {
+  sidebar = new side_panel(this);
+  panel = sidebar->column();
+  // Shown outside the hub, holding the studio's panel.
+  sidebar->hide();
+}
+
+void world_app::build_bottom_bar() {
+  toast = text(FIRST_TOAST, 15);
+  mobile_bottom = new toast_bar(toast, this);
+}
+
+void world_app::build_notes_dialog() {
+  // An in-window dialog over the controller; the library and the studio panels fill it on every
+  // show.
+  auto* notes = new modal_dialog(this, NOTES_TITLE);
+  notes->setObjectName("Details");
+  notes->resize(NOTES_WIDTH, NOTES_HEIGHT);
+  apply_size_conventions(notes);
+  details = notes;
+}
+
+void world_app::build_transition_cover() {
+  transition_cover = new fade_cover(this);
+  transition_cover->set_alpha(0.0);
+  transition_cover->raise();
+}
+
+void world_app::apply_immersive_build() {
+  for (QWidget* layer : std::initializer_list<QWidget*>{mobile_top, transport, crosshair, telemetry,
+                                                        sidebar, mobile_bottom}) {
+    if (layer) layer->hide();
+  }
+  frame_rate_cap_ = 0;
+  if (loop_) loop_->set_max_fps(0);
+  if (immersive_vr_feature) enter_activity(QStringLiteral("biology_lab"));
+}
+
+void world_app::create_desktop_shortcuts() {
+  shortcuts = new desktop_shortcuts(this);
+  // The frame step drives it from now on.
+  if (loop_) {
+    shortcuts->set_own_timer(false);
+    connect(loop_, &frame_loop::frame_step, shortcuts, &desktop_shortcuts::process);
+  }
+  player_input = new desktop_input(this);
+}
+
+void world_app::connect_focus_loss() {
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    if (s != Qt::ApplicationActive) focus_lost();
+  });
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+    const QWidget* top = window();
+    if (top && top->windowHandle() && focused != top->windowHandle()) focus_lost();
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame step
+
+void world_app::process(double dt) {
+  // 1. Touch controls: join here with the input routing.
+  if (player_input) player_input->process();
+  // 2. An external studio runs itself.
+  if (external_studio) return;
+  if (activity == "hub") {
+    update_hub_frame();
+    return;
+  }
+  if (!host_) return;
+  if (activity == "gears")
+    host_->process_gear_lab(dt);
+  else
+    host_->process_intro(dt);
+}
+
+void world_app::update_hub_frame() {
+  const bool walking = view && view->walk_mode;
+  if (crosshair) crosshair->setVisible(!mobile_ui && walking && mouse_captured());
+  if (walk_toggle && view) {
+    const QString label =
+        navigation_label(walking ? view->view_label() : QStringLiteral("Character camera"), "V");
+    if (walk_toggle->text() != label) desktop_shortcuts::set_label(walk_toggle, label);
+  }
+}
+
+bool world_app::mouse_captured() const {
+  return view && view->explorer && view->explorer->is_captured();
+}
+
+void world_app::cycle_view() {
+  if (view) view->cycle_view();
+}
+
+void world_app::focus_lost() {
+  if (view && view->explorer) view->explorer->capture(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// View signals
+
+void world_app::on_hover_changed(const QString& prompt) {
+  if (activity != "hub" || !toast) return;
+  if (!mobile_ui) {
+    toast->setText(prompt);
+    return;
+  }
+  toast->setText(view && view->walk_mode ? TOUCH_WALK_HINT : TOUCH_ORBIT_HINT);
+}
+
+void world_app::on_object_selected(const QString& title, const QString& explanation) {
+  if (selection) selection->setText(title + "\n" + explanation);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Makers, lookups, forwarders
+
+simulation_ptr world_app::model_for(const QString& id) const {
+  for (const auto& [key, m] : models) {
+    if (key == id) return m;
+  }
+  return nullptr;
+}
+
+QStringList world_app::model_ids() const {
+  QStringList ids;
+  for (const auto& entry : models) ids << entry.first;
+  return ids;
+}
+
+void world_app::set_studio_host(studio_host* host) {
+  host_ = host;
+  refresh_host_entries();
+}
+
+void world_app::enter_activity(const QString& id) {
+  if (host_) host_->enter_activity(id);
+}
+
+void world_app::return_to_saved_location() {
+  if (host_) host_->return_to_saved_location();
+}
+
+void world_app::set_frame_loop(frame_loop* loop) {
+  if (!started_) loop_ = loop;
+}
+
+int world_app::text_size(int size) const {
+  return std::max(size, mobile_ui ? MIN_TOUCH_TEXT_SIZE : MIN_TEXT_SIZE);
+}
+
+int world_app::button_height() const {
+  return mobile_ui ? MIN_TOUCH_BUTTON_HEIGHT : MIN_BUTTON_HEIGHT;
+}
+
+QLabel* world_app::text(const QString& content, int size, QWidget* parent) const {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(content);
+  QFont f = label->font();
+  f.setPixelSize(text_size(size));
+  label->setFont(f);
+  return label;
+}
+
+QPushButton* world_app::button(const QString& label, std::function<void()> action,
+                               QWidget* parent) const {
+  auto* b = new QPushButton(label, parent);
+  QFont f = b->font();
+  f.setPixelSize(text_size(MIN_TEXT_SIZE));
+  b->setFont(f);
+  b->setMinimumHeight(button_height());
+  if (action)
+    connect(b, &QPushButton::clicked, b, [action] { action(); });
+  else
+    b->setEnabled(false);
+  return b;
+}
+
+void world_app::apply_size_conventions(QWidget* root) const {
+  if (!root) return;
+  auto raise_font = [this](QWidget* w) {
+    QFont f = w->font();
+    const int now = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+    f.setPixelSize(text_size(now));
+    w->setFont(f);
+  };
+  for (QLabel* label : root->findChildren<QLabel*>()) raise_font(label);
+  for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+    raise_font(b);
+    b->setMinimumHeight(std::max(b->minimumHeight(), button_height()));
+  }
+}
+
+QString world_app::navigation_label(const QString& title, const QString& key) const {
+  if (mobile_ui) return title;
+  return QStringLiteral("%1 [%2]").arg(title, key);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+void world_app::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (mobile_ui) apply_touch_canvas();
+  layout_layers();
+}
+
+void world_app::layout_layers() {
+  if (!started_) return;
+  const int w = width();
+  const int h = height();
+  if (surface_)
+    surface_->setGeometry(rect());
+  else if (view)
+    view->set_control_size(size());
+  if (transition_cover) transition_cover->setGeometry(rect());
+
+  int header_bottom = EDGE;
+  if (mobile_top && mobile_top->isVisibleTo(this)) {
+    const int header_width = std::max(1, w - 2 * EDGE);
+    const int header_height = mobile_top->height_for(header_width);
+    mobile_top->setGeometry(EDGE, EDGE, header_width, header_height);
+    header_bottom = EDGE + header_height;
+  }
+  const touch_canvas c = canvas_;
+  if (mobile_ui) {
+    // Touch controls sit on the canvas and scale with it.
+    if (mobile_menu)
+      mobile_menu->setGeometry(c.to_window(
+          QRect(c.size.width() - EDGE - MENU_WIDTH, EDGE, MENU_WIDTH, TOUCH_CONTROL_HEIGHT)));
+    if (mobile_back)
+      mobile_back->setGeometry(c.to_window(QRect(EDGE, EDGE, BACK_WIDTH, TOUCH_CONTROL_HEIGHT)));
+    // Their lettering and the toast's scale with the canvas too.
+    for (QWidget* layer : std::initializer_list<QWidget*>{mobile_menu, mobile_back, toast}) {
+      if (!layer) continue;
+      QFont f = layer->font();
+      f.setPixelSize(std::max(1, c.to_window(MIN_TOUCH_TEXT_SIZE)));
+      layer->setFont(f);
+    }
+    if (mobile_menu) mobile_menu->setIconSize(QSize(c.to_window(22), c.to_window(22)));
+    header_bottom = c.to_window(EDGE + TOUCH_CONTROL_HEIGHT);
+  }
+  const int below_header = header_bottom + HEADER_GAP;
+
+  int bottom_top = h;
+  if (mobile_bottom) {
+    const int bar_height = mobile_bottom->sizeHint().height();
+    mobile_bottom->setGeometry(0, h - bar_height, w, bar_height);
+    bottom_top = h - bar_height;
+  }
+  const int side_width = std::min(SIDEBAR_WIDTH, std::max(160, w / 3));
+  if (sidebar) {
+    sidebar->setGeometry(w - EDGE - side_width, below_header, side_width,
+                         std::max(60, bottom_top - EDGE - below_header));
+  }
+  if (transport) {
+    const int row_width = std::max(1, w - side_width - 3 * EDGE - (mobile_ui ? 0 : 0));
+    const int row_height = transport->layout()->heightForWidth(row_width);
+    transport->setGeometry(EDGE, below_header, row_width, std::max(0, row_height));
+  }
+  if (telemetry) {
+    const int box_width = std::min(360, std::max(160, w / 3));
+    const int box_height = telemetry->sizeHint().height();
+    telemetry->setGeometry(EDGE, bottom_top - EDGE - box_height, box_width, box_height);
+  }
+  if (crosshair) {
+    const int box = crosshair->sizeHint().height() + 8;
+    crosshair->setGeometry(w / 2 - box / 2, h / 2 - box / 2, box, box);
+  }
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The game's scenes, registered with the engine's scene registry under their paths:
+//   "scenes/main"                the application controller (main_scene)
+//   "scenes/simulation_studio"   the 3D world view the controller shows the world through
+// Call once at start-up, before the first scene is asked for. Calling again is harmless.
+namespace game_scenes {
+
+void register_all();
+
+}  // namespace game_scenes

@@ -1,0 +1,67 @@
+#pragma once
+// character_profile: the player's chosen character (name, body variant, profession and
+// appearance index) and its file `player_character.cfg` in the per-user data folder.
+//
+// File layout (one section, key order has no meaning, no version key):
+//   [character]
+//   variant="female"
+//   profession="botanist"
+//   name="Maya"
+//   appearance=3
+//
+// Every value is checked where it enters, key by key, so a damaged or partly filled file still
+// gives a whole profile:
+//   variant     "male" or "female"; anything else (or a missing key) reads as "male"
+//   profession  mapped through character_identities::profession (legacy ids such as "explorer"
+//               become their current id, unknown ids "doctor"); the canonical id is kept
+//   name        trimmed of surrounding white space, cut to 24 characters, "Alex" when empty
+//   appearance  an integer clamped to 0..9 (an integral real is accepted; anything else gives 0)
+// A file that is missing or cannot be read at all gives the defaults.
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class config_file;
+
+class character_profile {
+ public:
+  static constexpr int NAME_MAX_LENGTH = 24;
+  static constexpr int APPEARANCE_MAX = 9;
+
+  QString variant = QStringLiteral("male");
+  QString profession = QStringLiteral("doctor");
+  QString name = QStringLiteral("Alex");
+  int appearance = 0;
+
+  // The file's name inside the per-user data folder.
+  static QString file_name() { return QStringLiteral("player_character.cfg"); }
+  // Its full path (user_data::path of file_name()).
+  static QString default_path();
+
+  // The normalisation rules above, one value at a time.
+  static QString normalised_variant(const QString& value);
+  static QString normalised_profession(const QString& value);
+  static QString normalised_name(const QString& value);
+  // An integer (or integral real) clamped to 0..9; any other value gives 0.
+  static int normalised_appearance(const QVariant& value);
+
+  // This profile with every value normalised.
+  character_profile normalised() const;
+
+  // Reads the section "character" of an already parsed file, key by key.
+  static character_profile from_config(const config_file& file);
+  // Loads `path`; missing or unreadable files give the defaults.
+  static character_profile load(const QString& path);
+  // Writes a fresh file with the four keys (atomically). Returns "" or why it failed.
+  QString save(const QString& path) const;
+
+  // The CharacterProfile dictionary: keys name, variant, profession, appearance.
+  QVariantMap to_map() const;
+  // A profile from such a dictionary; missing or damaged values are normalised as in a file.
+  static character_profile from_map(const QVariantMap& map);
+
+  friend bool operator==(const character_profile& a, const character_profile& b) {
+    return a.variant == b.variant && a.profession == b.profession && a.name == b.name &&
+           a.appearance == b.appearance;
+  }
+};
