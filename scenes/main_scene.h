@@ -1,5 +1,5 @@
 #pragma once
-// The main scene's root: the application controller itself, adding nothing. Registered under
+// The main scene's root: the application controller with its studio host. Registered under
 // "scenes/main" (see game_scenes.h).
 #include "app/world_app.h"
 

@@ -1,0 +1,26 @@
+#include "app/panel_kit.h"
+
+panel_kit panel_kit::plain() {
+  panel_kit kit;
+  kit.text = [](const QString& content, int size, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(content);
+    QFont f = label->font();
+    f.setPixelSize(std::max(16, size));
+    label->setFont(f);
+    return label;
+  };
+  kit.button = [](const QString& label, std::function<void()> action, QWidget* parent) {
+    auto* b = new QPushButton(label, parent);
+    b->setMinimumHeight(42);
+    if (action) QObject::connect(b, &QPushButton::clicked, b, [action] { action(); });
+    return b;
+  };
+  return kit;
+}
+
+QString panel_kit::literal(const QString& label) {
+  QString text = label;
+  return text.replace('&', "&&");
+}

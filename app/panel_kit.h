@@ -1,0 +1,24 @@
+#pragma once
+// panel_kit: how studio panels make their labels and buttons.
+//
+// The controller's makers (plain-text labels with a minimum font size, buttons with a minimum
+// height) are handed in so that every panel follows the same layout rules; `plain()` gives
+// makers of the same shape without a controller.
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <functional>
+
+struct panel_kit {
+  // A plain-text label of the requested font size.
+  std::function<QLabel*(const QString& text, int size, QWidget* parent)> text;
+  // A button that runs `action` when clicked.
+  std::function<QPushButton*(const QString& label, std::function<void()> action, QWidget* parent)>
+      button;
+  bool mobile_ui = false;
+
+  static panel_kit plain();
+  // A button label as Qt reads it: "&" marks an access key there, so a literal "&" (as in
+  // "Apply & reset") is doubled.
+  static QString literal(const QString& label);
+};
