@@ -19,7 +19,6 @@
 #include "world/exhibit_presenter.h"
 #include "world/gesture_recogniser.h"
 #include "world/hub_restore_plan.h"
-#include "world/explorer_player_link.h"
 #include "world/hub_world.h"
 #include "world/life_stages.h"
 #include "world/mechanics_stages.h"
@@ -80,10 +79,8 @@ world_view::world_view(QObject* parent) : workspace(parent) {
                                             qDegreesToRadians(elbow_deg), upper_m, fore_m,
                                             !grip_open);
   };
-  // The hub: museum hall, campus, rooftop and mountain, with the explorer as its player.
-  hub_hooks hooks;
-  hooks.make_explorer = &explorer_player_link::make_explorer;
-  hub_world::install(*this, std::move(hooks));
+  // The hub: museum hall, campus, rooftop and mountain (the game's scene adds its player).
+  hub_world::install(*this);
 }
 
 world_view::~world_view() = default;
