@@ -2,13 +2,22 @@
 
 #include "engine/core/scene_registry.h"
 #include "scenes/main_scene.h"
+#include "world/explorer_player_link.h"
+#include "world/hub_world.h"
 #include "world/world_view.h"
 
 namespace game_scenes {
 
 void register_all() {
   scene_registry::add("scenes/main", [] { return new main_scene; });
-  scene_registry::add("scenes/simulation_studio", [] { return new world_view; });
+  scene_registry::add("scenes/simulation_studio", [] {
+    auto* view = new world_view;
+    // The hub's first build makes the explorer, the player of the whole run.
+    hub_hooks hooks;
+    hooks.make_explorer = &explorer_player_link::make_explorer;
+    hub_world::install(*view, std::move(hooks));
+    return view;
+  });
 }
 
 }  // namespace game_scenes

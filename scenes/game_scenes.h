@@ -1,7 +1,8 @@
 #pragma once
 // The game's scenes, registered with the engine's scene registry under their paths:
 //   "scenes/main"                the application controller (main_scene)
-//   "scenes/simulation_studio"   the 3D world view the controller shows the world through
+//   "scenes/simulation_studio"   the 3D world view the controller shows the world through, with
+//                                the hub installed and the explorer as the hub's player
 // Call once at start-up, before the first scene is asked for. Calling again is harmless.
 namespace game_scenes {
 

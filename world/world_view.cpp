@@ -19,6 +19,7 @@
 #include "world/exhibit_presenter.h"
 #include "world/gesture_recogniser.h"
 #include "world/hub_restore_plan.h"
+#include "world/hub_world.h"
 #include "world/life_stages.h"
 #include "world/mechanics_stages.h"
 #include "world/pick_sphere_test.h"
@@ -78,6 +79,8 @@ world_view::world_view(QObject* parent) : workspace(parent) {
                                             qDegreesToRadians(elbow_deg), upper_m, fore_m,
                                             !grip_open);
   };
+  // The hub: museum hall, campus, rooftop and mountain (the game's scene adds its player).
+  hub_world::install(*this);
 }
 
 world_view::~world_view() = default;

@@ -6,7 +6,10 @@
 // rebuilds: the hub (museum hall, campus, rooftop, mountain, walkers) or one studio's exhibit.
 // Exhibit builders of later stages are plugged in by activity id (set_activity_builder); an
 // activity with no builder shows its bare stage (the star canopy, the hub's gallery trim, the
-// gear pair of the gear studio) with its complete camera preset.
+// gear pair of the gear studio) with its complete camera preset. The hub's builder (hub_world)
+// and the lighting are installed on construction, without a player; hub_world::install(view,
+// hooks) adds the player factory and the walkers (the game's scene "scenes/simulation_studio"
+// gives it the explorer), set_activity_builder("hub", nullptr) brings back the bare hall.
 //
 // It reports to the application controller through six signals, all emitted synchronously:
 // a handler may replace the whole exhibit before the emitting call goes on, so the emitting

@@ -147,7 +147,7 @@ TEST(world_view_selection, a_handler_may_rebuild_the_exhibit_while_dispatching) 
   QPointer<node3d> watched = n;
   QObject::connect(&v, &world_view::station_entered, &v,
                    [&v](const QString& id) { v.show_activity(id); });
-  EXPECT_TRUE(v.select_hit(v.pickables.first()));
+  EXPECT_TRUE(v.select_hit(v.pickables.last()));
   EXPECT_TRUE(watched.isNull());  // the entry's node went with the old exhibit
   EXPECT_EQ(v.activity, "gears");
   EXPECT_EQ(v.gears.size(), 2);

@@ -29,6 +29,9 @@ int count(const QImage& img, QRectF area, F test) {
 
 TEST(world_view_gl, hub_shows_the_gear_pair_and_a_caption) {
   world_view view;
+  // The view's own bare hub stage, unlit by the hub's lighting.
+  view.set_activity_builder("hub", nullptr);
+  view.configure_lighting = nullptr;
   view.start();
   ASSERT_EQ(view.activity, "hub");
   view.build(20, 40, true);

@@ -1,0 +1,199 @@
+// hub_bench: builds the hub exactly as the game does (world_view with the hub installed) and
+// draws it at 1280 x 720 through a render surface from several standpoints, timing each frame to
+// glFinish. The camera sways a little around each standpoint so culling and sorting work as they
+// do while walking.
+//   hub_bench [--frames N] [--size WxH] [--shots DIR] [--views spawn,campus,roof,summit,...]
+//             [--msaa N] [--no-shadows] [--no-captions]
+// The view's own settings are the default (multisampling 2, 1024-pixel shadow map); the switches
+// show what each costs.
+// With --shots, one PNG per view is written to DIR (the views are listed below).
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/render/camera3d.h"
+#include "engine/render/render_surface.h"
+#include "world/hub_layout.h"
+#include "world/player_body.h"
+#include "world/hub_world.h"
+#include "world/world_view.h"
+
+namespace {
+
+// The player as far as the view needs it in the bench: a body node with an eye camera, placed by
+// hand at each standpoint. With it the view runs its walking frame step for real (captions shrink
+// near the eye, the door opens when the player is near it, the eye is the active camera).
+class bench_player : public player_body {
+public:
+  bench_player() : node_(new node3d(QStringLiteral("Explorer"))), eye_(new camera3d("Eye", node_)) {
+    eye_->fov = 70.0f;
+  }
+  void stand(const QVector3D& eye, const QVector3D& look) {
+    node_->set_world_position(eye - QVector3D(0, EYE_HEIGHT, 0));
+    eye_->set_position(QVector3D(0, EYE_HEIGHT, 0));
+    eye_->look_at(look);
+  }
+  static constexpr float EYE_HEIGHT = 1.6f;
+
+  node3d* body_node() const override { return node_; }
+  const physics_body* collision_body() const override { return nullptr; }
+  camera3d* eye() const override { return eye_; }
+  QVector3D global_position() const override { return node_->world_position(); }
+  void place_at(const QVector3D& at) override { node_->set_world_position(at); }
+  void stop() override {}
+  QVector3D rotation_angles() const override { return {}; }
+  void set_rotation_angles(const QVector3D&) override {}
+  void reset_motion_smoothing() override {}
+  bool is_enabled() const override { return true; }
+  void set_enabled(bool) override {}
+  bool is_captured() const override { return false; }
+  void capture(bool) override {}
+  void look(const QPointF&) override {}
+  bool is_sitting() const override { return false; }
+  void sit_at(const QVector3D&, float) override {}
+  void stand_up() override {}
+  QVector3D seated_offset() const override { return {}; }
+  float look_pitch() const override { return 0; }
+  void set_look_pitch(float) override {}
+  float boom_yaw() const override { return 0; }
+  void set_boom_yaw(float) override {}
+  void set_boom_pitch(float) override {}
+  void set_third_person(bool) override {}
+  void set_body_visible(bool) override {}
+  QString character_variant() const override { return QStringLiteral("female"); }
+  QString character_profession() const override { return QStringLiteral("scientist"); }
+  QString character_name() const override { return QStringLiteral("Bench"); }
+  void set_character_variant(const QString&) override {}
+  void set_character_identity(const QString&, const QString&) override {}
+
+private:
+  node3d* node_;
+  camera3d* eye_;
+};
+
+struct standpoint {
+  const char* name;
+  QVector3D eye;
+  QVector3D look;
+};
+
+// Eyes stand 1.6 m above the walking surface.
+const standpoint VIEWS[] = {
+    // The player's spawn just inside the door, facing into the hall (yaw -0.15).
+    {"spawn", {-2.3f, 1.45f, 8.6f}, {-2.3f + 10 * std::sin(0.15f), 1.2f, 8.6f - 10 * std::cos(0.15f)}},
+    // On the main walk looking back at the museum entrance.
+    {"campus", {1.5f, 1.45f, 36.0f}, {0.0f, 2.0f, 12.0f}},
+    // From the campus toward the bridge and the mountain.
+    {"campus_bridge", {-3.0f, 1.45f, 22.0f}, {0.0f, 6.0f, 70.0f}},
+    // On the roof deck, by the stair's landing, looking over the terrace.
+    {"roof", {8.5f, 6.85f, 8.5f}, {-2.0f, 6.0f, -6.0f}},
+    // At the summit, looking back toward the campus and the museum.
+    {"summit", {0.0f, 16.1f, 106.0f}, {0.0f, 4.0f, 30.0f}},
+    // From the lawn up the rooftop stair.
+    {"stair", {12.75f, 1.45f, 33.0f}, {12.75f, 4.0f, 12.0f}},
+    // An overview from above the campus.
+    {"overview", {34.0f, 30.0f, 62.0f}, {0.0f, 2.0f, 20.0f}},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  int frames = 120;
+  QSize size(1280, 720);
+  QString shots;
+  QStringList wanted = {"spawn", "campus"};
+  int msaa = -1;
+  bool shadows = true, captions = true;
+  for (int i = 1; i < args.size(); ++i) {
+    auto next = [&]() { return i + 1 < args.size() ? args[++i] : QString(); };
+    if (args[i] == "--frames") frames = std::max(10, next().toInt());
+    else if (args[i] == "--shots") shots = next();
+    else if (args[i] == "--views") wanted = next().split(',', Qt::SkipEmptyParts);
+    else if (args[i] == "--msaa") msaa = std::clamp(next().toInt(), 0, 8);
+    else if (args[i] == "--no-shadows") shadows = false;
+    else if (args[i] == "--no-captions") captions = false;
+    else if (args[i] == "--size") {
+      const QStringList wh = next().split('x');
+      if (wh.size() == 2) size = QSize(std::max(16, wh[0].toInt()), std::max(16, wh[1].toInt()));
+    }
+  }
+  if (!shots.isEmpty()) QDir().mkpath(shots);
+
+  world_view view;
+  bench_player* player = nullptr;
+  hub_hooks hooks;
+  hooks.make_explorer = [&player](world_view&) { return player = new bench_player; };
+  hub_world::install(view, hooks);
+  view.start();  // shows the hub
+  view.set_control_size(size);
+  if (msaa >= 0) view.viewport->env.msaa_samples = msaa;
+  if (!shadows) view.viewport->env.shadows_enabled = false;
+  if (!captions)
+    for (const auto& c : view.captions)
+      if (c) c->set_visible(false);
+
+  render_surface surface;
+  surface.set_world(view.viewport);
+  surface.resize(size);
+  surface.show();
+  QElapsedTimer wait;
+  wait.start();
+  while (!(surface.windowHandle() && surface.windowHandle()->isExposed()) && wait.elapsed() < 5000)
+    app.processEvents(QEventLoop::AllEvents, 20);
+
+  if (!player) {
+    std::fprintf(stderr, "hub_bench: the hub made no player\n");
+    return 1;
+  }
+  view.viewport->set_camera(player->eye());
+
+  std::printf("hub_bench %dx%d, %d frames per view, msaa %d, shadows %s, %d captions, %d pick entries\n",
+              size.width(), size.height(), frames, view.viewport->env.msaa_samples,
+              view.viewport->env.shadows_enabled ? "on" : "off", int(view.captions.size()),
+              int(view.pickables.size()));
+  for (const standpoint& s : VIEWS) {
+    if (!wanted.contains(QString::fromLatin1(s.name))) continue;
+    auto place = [&](int frame) {
+      const float sway = 0.25f * std::sin(float(frame) * 0.05f);
+      const QVector3D side = QVector3D::crossProduct(s.look - s.eye, QVector3D(0, 1, 0)).normalized();
+      player->stand(s.eye, s.look + side * sway * 4.0f);
+      view.process(1.0 / 60.0);  // the frame step: sky centring, door, captions, robot arm
+    };
+    // One second first: uploads, shader compiles, label images, and the door settling (it
+    // slides while the player is near it, which redraws the shadow map).
+    for (int i = 0; i < 60; ++i) {
+      place(i);
+      surface.draw_now();
+    }
+    if (!surface.is_ready()) {
+      std::fprintf(stderr, "hub_bench: no usable GL: %s\n", qPrintable(surface.renderer_error()));
+      return 1;
+    }
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) {
+      place(i);
+      times.push_back(surface.draw_now());
+      if (i % 30 == 0) app.processEvents();
+    }
+    std::sort(times.begin(), times.end());
+    const auto& st = surface.last_stats();
+    std::printf("  %-14s median %6.2f ms  p95 %6.2f ms  | %lld triangles, %d draw calls, %d culled\n",
+                s.name, times[times.size() / 2],
+                times[std::min(times.size() - 1, size_t(double(times.size()) * 0.95))], st.triangles,
+                st.draw_calls, st.culled);
+    if (!shots.isEmpty()) {
+      place(0);
+      surface.draw_now();
+      surface.grabFramebuffer().save(QDir(shots).filePath(QString::fromLatin1(s.name) + ".png"));
+    }
+  }
+  std::printf("  (goal: median < 16.7 ms on each view)\n");
+  return 0;
+}
