@@ -88,8 +88,7 @@ node3d* hub_fixtures::add_imported_scene(node3d* parent, const QString& path,
   QObject* made = scene_registry::create(path);
   auto* scene = qobject_cast<node3d*>(made);
   if (!scene) {
-    delete made;
-    qWarning().noquote() << "hub: no scene at" << path << "- built without it";
+    delete made;  // the hub is built without it
     return nullptr;
   }
   scene->set_name(name);

@@ -9,6 +9,8 @@ world_view_surface::world_view_surface(world_view* view, QWidget* parent)
   setAttribute(Qt::WA_AcceptTouchEvents);
   setMouseTracking(true);  // the hover ray follows a free pointer
   setFocusPolicy(Qt::StrongFocus);
+  // The game stays fluid on software GL, where multisampling would triple the frame.
+  set_skip_multisample_on_software(true);
   if (view_) set_world(view_->viewport);
   set_continuous(true);
   sync_size();

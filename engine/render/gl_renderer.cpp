@@ -525,10 +525,8 @@ bool gl_renderer::initialize() {
       compile(head + skinned + COMMON_VS_INPUTS + DEPTH_VS, head + DEPTH_FS, "depth skinned");
   sky_ = compile(head + SKY_VS, head + SKY_FS, "sky");
   label_ = compile(head + LABEL_VS, head + LABEL_FS, "label");
-  if (!standard_ || !standard_skinned_ || !depth_ || !depth_skinned_ || !sky_ || !label_) {
-    qWarning().noquote() << "renderer: built-in programs failed:" << error_;
-    return false;
-  }
+  if (!standard_ || !standard_skinned_ || !depth_ || !depth_skinned_ || !sky_ || !label_)
+    return false;  // last_error() says why
   glGenBuffers(1, &instance_buffer_);
   glGenBuffers(1, &lights_ubo_);
   glBindBuffer(GL_UNIFORM_BUFFER, lights_ubo_);
@@ -982,7 +980,7 @@ gl_renderer::program* gl_renderer::custom_program(const shader_material& m) {
   const QByteArray fs = head + CUSTOM_FS_HEAD + decls.toUtf8() + "void main() {\n" +
                         m.fragment_code().toUtf8() + "\n}\n";
   program* p = compile(vs, fs, "custom material");
-  if (!p) qWarning().noquote() << "renderer: custom material program failed:" << error_;
+  // A program that failed stays null (last_error() says why): its objects are not drawn.
   custom_[key] = p;
   return p;
 }

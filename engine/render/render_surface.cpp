@@ -71,6 +71,11 @@ void render_surface::release_gl() {
 
 void render_surface::resizeGL(int, int) {}
 
+bool render_surface::software_gl() const {
+  const QString name = gl_name_.toLower();
+  return name.contains("llvmpipe") || name.contains("softpipe") || name.contains("swrast");
+}
+
 void render_surface::draw_frame() {
   if (!ready_) {
     ready_ = renderer_.initialize();
@@ -83,6 +88,7 @@ void render_surface::draw_frame() {
   const QSize size = render_pixel_size();
   QOpenGLExtraFunctions* f = context()->extraFunctions();
   int samples = std::clamp(world_->env.msaa_samples, 0, 8);
+  if (skip_software_msaa_ && software_gl()) samples = 0;
   if (samples > 0) {
     GLint max_samples = 0;
     f->glGetIntegerv(GL_MAX_SAMPLES, &max_samples);

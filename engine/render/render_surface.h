@@ -46,6 +46,11 @@ public:
   // The GL_RENDERER text of the context (e.g. "llvmpipe ..." for software GL), empty before the
   // first frame; lets callers pick cheaper settings (no multisampling) on software rendering.
   QString gl_renderer_name() const { return gl_name_; }
+  // True when the GL is a software rasteriser (llvmpipe, softpipe, swrast).
+  bool software_gl() const;
+  // When set, the environment's multisampling is skipped on software GL, where it costs two to
+  // three times the frame. Off by default, so benchmarks can measure both.
+  void set_skip_multisample_on_software(bool skip) { skip_software_msaa_ = skip; }
 
   // The last off-screen image as a QImage (only when rendering goes through the off-screen
   // target; otherwise use grabFramebuffer()).
@@ -69,6 +74,7 @@ private:
   bool ready_ = false;
   bool continuous_ = false;
   QString gl_name_;
+  bool skip_software_msaa_ = false;
   QOpenGLFramebufferObject* target_ = nullptr;    // multisampled or plain render target
   QOpenGLFramebufferObject* resolve_ = nullptr;   // single-sampled copy when target_ is multisampled
   QElapsedTimer clock_;
