@@ -517,7 +517,10 @@ void world_app::focus_lost() {
 void world_app::on_hover_changed(const QString& prompt) {
   if (activity != "hub" || !toast) return;
   if (!mobile_ui) {
-    toast->setText(prompt);
+    // The toast is one line: a prompt's title lines are joined into it.
+    QString line = prompt;
+    line.replace(QLatin1Char('\n'), QStringLiteral(" · "));
+    toast->setText(line);
     return;
   }
   toast->setText(view && view->walk_mode ? TOUCH_WALK_HINT : TOUCH_ORBIT_HINT);

@@ -38,6 +38,13 @@ TEST(world_app_hover, prompt_reaches_the_toast_only_in_the_hub) {
   }
 }
 
+TEST(world_app_hover, a_prompt_of_several_lines_stays_on_the_one_toast_line) {
+  fixture f;
+  f.app->activity = "hub";
+  f.app->on_hover_changed("05  CHEMISTRY\nNONLIVING MATTER · [Click / E] Enter studio");
+  EXPECT_EQ(f.app->toast->text(), "05  CHEMISTRY · NONLIVING MATTER · [Click / E] Enter studio");
+}
+
 TEST(world_app_frame, dispatch_by_activity) {
   struct row {
     const char* activity;
