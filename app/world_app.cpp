@@ -680,14 +680,23 @@ void world_app::layout_layers() {
   if (telemetry) {
     const int box_width = std::min(360, std::max(160, w / 3));
     // The readings wrap to the box's width; the height follows from that width, plus the
-    // frame the panel style draws around the layout.
-    QLayout* box_layout = telemetry->layout();
+    // frame the panel style draws around the column. Each line is asked directly: a layout's
+    // cached height-for-width lags one frame behind a text that just changed.
     const ui_theme::style_box frame = ui_theme::box(QColor(), QColor());
     const int frame_x = frame.margin_left + frame.margin_right + frame.border_left + frame.border_right;
     const int frame_y = frame.margin_top + frame.margin_bottom + frame.border_top + frame.border_bottom;
-    const int content_height = box_layout && box_layout->hasHeightForWidth()
-                                   ? box_layout->totalHeightForWidth(box_width - frame_x)
-                                   : telemetry->sizeHint().height();
+    const QMargins outer = telemetry->layout()->contentsMargins();
+    const int inner_width = box_width - frame_x - outer.left() - outer.right();
+    int content_height = outer.top() + outer.bottom();
+    int shown = 0;
+    for (QWidget* line : readout_box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (line->isHidden()) continue;
+      content_height += line->hasHeightForWidth() ? line->heightForWidth(inner_width)
+                                                  : line->sizeHint().height();
+      ++shown;
+    }
+    if (auto* column = readout_box->layout(); column && shown > 1)
+      content_height += column->spacing() * (shown - 1);
     const int box_height = std::min(content_height + frame_y,
                                     std::max(60, bottom_top - 2 * EDGE - below_header));
     telemetry->setGeometry(EDGE, bottom_top - EDGE - box_height, box_width, box_height);
