@@ -1,5 +1,7 @@
 #include "world/world_view.h"
 
+#include "world/realistic_character_rig.h"
+
 #include <QMouseEvent>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -496,6 +498,8 @@ void world_view::process(double dt) {
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   view_clock_ += dt;
   camera3d* cam = active_camera();
+  // Character rigs far from this camera update less often.
+  realistic_character_rig::set_viewing_camera(cam);
 
   // 1. Sky: the canopy stays centred on the camera.
   if (star_canopy && in_tree(star_canopy) && cam && in_tree(cam))
