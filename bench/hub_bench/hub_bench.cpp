@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/render/camera3d.h"
+#include "tests/support/still_player.h"
 #include "engine/render/render_surface.h"
 #include "world/hub_layout.h"
 #include "world/player_body.h"
@@ -28,53 +29,7 @@ namespace {
 // The player as far as the view needs it in the bench: a body node with an eye camera, placed by
 // hand at each standpoint. With it the view runs its walking frame step for real (captions shrink
 // near the eye, the door opens when the player is near it, the eye is the active camera).
-class bench_player : public player_body {
-public:
-  bench_player() : node_(new node3d(QStringLiteral("Explorer"))), eye_(new camera3d("Eye", node_)) {
-    eye_->fov = 70.0f;
-  }
-  void stand(const QVector3D& eye, const QVector3D& look) {
-    node_->set_world_position(eye - QVector3D(0, EYE_HEIGHT, 0));
-    eye_->set_position(QVector3D(0, EYE_HEIGHT, 0));
-    eye_->look_at(look);
-  }
-  static constexpr float EYE_HEIGHT = 1.6f;
-
-  node3d* body_node() const override { return node_; }
-  const physics_body* collision_body() const override { return nullptr; }
-  camera3d* eye() const override { return eye_; }
-  QVector3D global_position() const override { return node_->world_position(); }
-  void place_at(const QVector3D& at) override { node_->set_world_position(at); }
-  void stop() override {}
-  QVector3D rotation_angles() const override { return {}; }
-  void set_rotation_angles(const QVector3D&) override {}
-  void reset_motion_smoothing() override {}
-  bool is_enabled() const override { return true; }
-  void set_enabled(bool) override {}
-  bool is_captured() const override { return false; }
-  void capture(bool) override {}
-  void look(const QPointF&) override {}
-  bool is_sitting() const override { return false; }
-  void sit_at(const QVector3D&, float) override {}
-  void stand_up() override {}
-  QVector3D seated_offset() const override { return {}; }
-  float look_pitch() const override { return 0; }
-  void set_look_pitch(float) override {}
-  float boom_yaw() const override { return 0; }
-  void set_boom_yaw(float) override {}
-  void set_boom_pitch(float) override {}
-  void set_third_person(bool) override {}
-  void set_body_visible(bool) override {}
-  QString character_variant() const override { return QStringLiteral("female"); }
-  QString character_profession() const override { return QStringLiteral("scientist"); }
-  QString character_name() const override { return QStringLiteral("Bench"); }
-  void set_character_variant(const QString&) override {}
-  void set_character_identity(const QString&, const QString&) override {}
-
-private:
-  node3d* node_;
-  camera3d* eye_;
-};
+using bench_player = still_player;
 
 struct standpoint {
   const char* name;
@@ -129,7 +84,11 @@ int main(int argc, char** argv) {
   world_view view;
   bench_player* player = nullptr;
   hub_hooks hooks;
-  hooks.make_explorer = [&player](world_view&) { return player = new bench_player; };
+  hooks.make_explorer = [&player](world_view&) -> player_body* {
+    player = new bench_player(QStringLiteral("Explorer"), QStringLiteral("Bench"));
+    player->eye()->fov = 70.0f;
+    return player;
+  };
   hub_world::install(view, hooks);
   view.start();  // shows the hub
   view.set_control_size(size);
