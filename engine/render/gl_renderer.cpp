@@ -78,11 +78,14 @@ uniform uint u_lights;
 #endif
 flat out vec4 v_albedo;
 flat out vec4 v_emission_metallic;
-flat out float v_roughness;
+flat out vec2 v_shine;  // highlight exponent, its strength (from roughness, once per vertex)
 void main() {
   v_albedo = i_albedo;
   v_emission_metallic = i_emission_metallic;
-  v_roughness = i_roughness;
+  {
+    float shininess = exp2(11.0 * (1.0 - i_roughness) + 1.0);
+    v_shine = vec2(shininess, (shininess + 8.0) / 25.13 * (1.0 - i_roughness * 0.7));
+  }
   vec4 p = vec4(a_position, 1.0);
   vec3 n = a_normal;
 #ifndef UNSHADED
@@ -125,7 +128,7 @@ flat in uint v_lights;
 #endif
 flat in vec4 v_albedo;
 flat in vec4 v_emission_metallic;
-flat in float v_roughness;
+flat in vec2 v_shine;
 out vec4 frag_colour;
 uniform int u_receive_shadow;
 uniform float u_uv_scale;
@@ -143,8 +146,8 @@ uniform float u_exposure;
 uniform float u_white;
 uniform int u_output_linear;
 layout(std140) uniform light_block {
-  vec4 u_light_position_range[8];
-  vec4 u_light_colour_attenuation[8];
+  vec4 u_light_position_range[8];      // xyz position, w 1/range
+  vec4 u_light_colour_attenuation[8];  // rgb colour, w how far the falloff is squared (0..1)
   ivec4 u_light_count;
 };
 
@@ -163,7 +166,6 @@ void main() {
   vec4 albedo = v_albedo;
   vec3 emission = v_emission_metallic.rgb;
   float metallic = v_emission_metallic.a;
-  float roughness = v_roughness;
 #ifdef TEXTURED
   vec4 t;
 #ifdef TRIPLANAR
@@ -190,9 +192,8 @@ void main() {
     vec3 v = normalize(u_camera_position - v_world);
     vec3 diffuse = albedo.rgb * (1.0 - metallic);
     vec3 f0 = mix(vec3(0.04), albedo.rgb, metallic);
-    float shininess = exp2(11.0 * (1.0 - roughness) + 1.0);
-    float norm = (shininess + 8.0) / 25.13;
-    float spec_strength = (1.0 - roughness * 0.7);
+    float shininess = v_shine.x;
+    float spec_k = v_shine.y;
     colour = u_ambient * (diffuse + f0 * 0.5) + emission;
 
     float nl = dot(n, u_sun_direction);
@@ -205,7 +206,7 @@ void main() {
           lit = texture(u_shadow_map, sc);
       }
       vec3 h = normalize(u_sun_direction + v);
-      vec3 spec = f0 * norm * highlight(max(dot(n, h), 0.0), shininess) * spec_strength;
+      vec3 spec = f0 * (spec_k * highlight(max(dot(n, h), 0.0), shininess));
       colour += (diffuse + spec) * u_sun_colour * nl * lit;
     }
     // Only the lights that reach this object (the loop ends early for the common case).
@@ -215,17 +216,17 @@ void main() {
       int i = int((v_lights >> uint(3 * k)) & 7u);
       vec3 d = u_light_position_range[i].xyz - v_world;
       float d2 = dot(d, d);
-      float range = u_light_position_range[i].w;
-      if (d2 >= range * range) continue;
       float inv = inversesqrt(max(d2, 1e-8));
+      float dn = d2 * inv * u_light_position_range[i].w;  // distance / range
+      if (dn >= 1.0) continue;
       vec3 l = d * inv;
       float pl = dot(n, l);
       if (pl <= 0.0) continue;
-      float x = 1.0 - d2 * inv / range;
-      float fall = x * mix(1.0, x, clamp(u_light_colour_attenuation[i].w - 1.0, 0.0, 1.0));
+      float x = 1.0 - dn;
+      float fall = x - u_light_colour_attenuation[i].w * x * dn;  // x, x*x or between
       vec3 h = normalize(l + v);
-      vec3 spec = f0 * norm * highlight(max(dot(n, h), 0.0), shininess) * spec_strength;
-      colour += (diffuse + spec) * u_light_colour_attenuation[i].rgb * pl * fall;
+      vec3 spec = f0 * (spec_k * highlight(max(dot(n, h), 0.0), shininess));
+      colour += (diffuse + spec) * u_light_colour_attenuation[i].rgb * (pl * fall);
     }
   }
 #endif
@@ -1384,16 +1385,17 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   const bool shadows = list_.has_camera && fit_shadow(world, pixel_size);
   upload_instances();
 
-  // Lights uniform block (std140: vec4[8], vec4[8], ivec4).
+  // Lights uniform block (std140: vec4[8], vec4[8], ivec4). Per light the shader gets what it
+  // needs per pixel: 1/range, and the blend from linear (attenuation 1) to squared (2) falloff.
   {
     std::vector<float> data(8 * 4 * 2 + 4, 0.0f);
     const int n = int(list_.point_lights.size());
     for (int i = 0; i < n; ++i) {
       const auto& l = list_.point_lights[size_t(i)];
       float* a = &data[size_t(i) * 4];
-      a[0] = l.position.x(); a[1] = l.position.y(); a[2] = l.position.z(); a[3] = l.range;
+      a[0] = l.position.x(); a[1] = l.position.y(); a[2] = l.position.z(); a[3] = 1.0f / std::max(l.range, 1e-4f);
       float* c = &data[32 + size_t(i) * 4];
-      c[0] = l.colour.x(); c[1] = l.colour.y(); c[2] = l.colour.z(); c[3] = std::max(0.01f, l.attenuation);
+      c[0] = l.colour.x(); c[1] = l.colour.y(); c[2] = l.colour.z(); c[3] = std::clamp(std::max(0.01f, l.attenuation) - 1.0f, 0.0f, 1.0f);
     }
     int count = n;
     std::memcpy(&data[64], &count, sizeof count);
