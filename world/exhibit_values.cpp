@@ -4,6 +4,7 @@
 
 #include "engine/render/mesh_instance.h"
 #include "engine/render/primitive_mesh.h"
+#include "world/variant_reading.h"
 #include <QVariantList>
 #include <algorithm>
 #include <cmath>
@@ -36,17 +37,7 @@ QString exhibit_values::text(const QVariantMap& values, const QString& key,
 }
 
 QVector3D exhibit_values::vector(const QVariant& value, const QVector3D& fallback) {
-  if (value.typeId() == QMetaType::QVector3D) return value.value<QVector3D>();
-  const QVariantList l = value.toList();
-  if (l.size() != 3) return fallback;
-  float c[3];
-  for (int i = 0; i < 3; ++i) {
-    bool ok = false;
-    const double d = l.at(i).toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return fallback;
-    c[i] = float(d);
-  }
-  return {c[0], c[1], c[2]};
+  return variant_reading::finite_vector(value).value_or(fallback);
 }
 
 double exhibit_values::frac(double x) {

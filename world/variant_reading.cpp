@@ -1,25 +1,15 @@
 #include "world/variant_reading.h"
 
+#include "models/model_checks.h"
+
 #include <QVariantList>
 #include <cmath>
 
 #include "engine/core/vec3.h"
 
 std::optional<double> variant_reading::finite_number(const QVariant& value) {
-  switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float: {
-      const double d = value.toDouble();
-      if (std::isfinite(d)) return d;
-      return std::nullopt;
-    }
-    default:
-      return std::nullopt;
-  }
+  if (!model_checks::is_finite_number(value)) return std::nullopt;
+  return value.toDouble();
 }
 
 std::optional<bool> variant_reading::flag(const QVariant& value) {
