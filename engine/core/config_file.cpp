@@ -227,26 +227,37 @@ QVariantMap config_file::parse(const QString& text) {
   return {};
 }
 
-QString config_file::check_text(const QByteArray& data) {
+QString config_file::check_text(const QByteArray& data) { return check_record(data, {}); }
+
+QString config_file::check_record(const QByteArray& data, const record_check& is_record) {
   QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = decode(data);
   if (decode.hasError()) return QStringLiteral("The file is not valid UTF-8.");
   config_file probe;
   const QVariantMap result = probe.parse(text);
-  return result.value("error").toString();
+  if (result.contains("error")) return result.value("error").toString();
+  return is_record ? is_record(probe) : QString();
 }
 
-QVariantMap config_file::load(const QString& path, qint64 max_bytes) {
-  const QVariantMap got = atomic_store::read(path, max_bytes, &config_file::check_text);
+QVariantMap config_file::load(const QString& path, qint64 max_bytes,
+                              const record_check& is_record) {
+  const QVariantMap got = atomic_store::read(
+      path, max_bytes, [&](const QByteArray& data) { return check_record(data, is_record); });
   if (got.contains("error")) return got;
   const QVariantMap parsed = parse(QString::fromUtf8(got.value("data").toByteArray()));
   if (parsed.contains("error")) return parsed;  // cannot happen: the validator parsed it
   return {{"file", got.value("file")}, {"from_backup", got.value("from_backup")}};
 }
 
-QString config_file::save(const QString& path, bool keep_backup) const {
+QString config_file::save(const QString& path, bool keep_backup,
+                          const record_check& is_record) const {
   QString why;
   const QByteArray text = to_text(&why);
   if (!why.isEmpty()) return why;
-  return atomic_store::write(path, text, keep_backup, &config_file::check_text);
+  if (is_record) {
+    why = is_record(*this);
+    if (!why.isEmpty()) return why;
+  }
+  return atomic_store::write(
+      path, text, keep_backup, [&](const QByteArray& data) { return check_record(data, is_record); });
 }

@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 
 class config_file {
  public:
@@ -52,16 +53,28 @@ class config_file {
   // The file text (UTF-8). On an unstorable value returns an empty array and sets *error.
   QByteArray to_text(QString* error = nullptr) const;
 
-  // Loads `path` (falling back to "<path>.bak" when the main file is missing, too large or
-  // malformed). Returns {"file": the name read, "from_backup": bool} on success, else an
-  // error record {"error": sentence, "missing": true when neither file exists}.
-  QVariantMap load(const QString& path, qint64 max_bytes = DEFAULT_MAX_BYTES);
-  // Saves atomically (see atomic_store.h); with `keep_backup` the previous good file becomes
-  // "<path>.bak". Returns "" or a sentence.
-  QString save(const QString& path, bool keep_backup = false) const;
+  // A record's own check of a well-formed file: "" when the file holds a usable record (the
+  // sections and keys it needs, a known version, ...), else why not. A file can parse and
+  // still be no record at all: empty, only comments, only a header.
+  using record_check = std::function<QString(const config_file&)>;
+
+  // Loads `path` (falling back to "<path>.bak" when the main file is missing, too large,
+  // malformed or refused by `is_record`). Returns {"file": the name read, "from_backup": bool}
+  // on success, else an error record {"error": sentence, "missing": true when neither file
+  // exists}.
+  QVariantMap load(const QString& path, qint64 max_bytes = DEFAULT_MAX_BYTES,
+                   const record_check& is_record = {});
+  // Saves atomically (see atomic_store.h); with `keep_backup` the previous file becomes
+  // "<path>.bak", but only when it is itself good: well-formed and, when `is_record` is given,
+  // accepted by it (so an empty or damaged main file never pushes out a good backup). The new
+  // contents must pass `is_record` too. Returns "" or a sentence.
+  QString save(const QString& path, bool keep_backup = false,
+               const record_check& is_record = {}) const;
 
   // "" when `data` is a well-formed config file, else why not (atomic_store's validator).
   static QString check_text(const QByteArray& data);
+  // "" when `data` is well-formed and accepted by `is_record` (when given), else why not.
+  static QString check_record(const QByteArray& data, const record_check& is_record);
 
  private:
   struct section {

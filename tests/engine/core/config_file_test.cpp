@@ -288,3 +288,64 @@ TEST(config_file, save_reports_unstorable_values_and_keeps_the_old_file) {
   ASSERT_FALSE(loaded.load(path).contains("error"));
   EXPECT_EQ(loaded.get_value("a", "k"), QVariant(qint64(1)));
 }
+
+// A file can be well-formed and still hold no record: with the record's own check, such a main
+// file is neither read nor rotated over the good backup, however often it is saved over.
+TEST(config_file, record_check_keeps_empty_main_files_from_replacing_the_backup) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("record.cfg");
+  const config_file::record_check has_version = [](const config_file& f) {
+    return f.get_value("meta", "version").toInt() == 2 ? QString()
+                                                       : QStringLiteral("No record version.");
+  };
+  config_file good;
+  good.set_value("meta", "version", qint64(2));
+  good.set_value("meta", "activity", "gears");
+  ASSERT_EQ(good.save(path, true, has_version), "");
+  ASSERT_EQ(good.save(path, true, has_version), "");  // now .bak holds the good record too
+
+  const struct {
+    const char* name;
+    QByteArray main;
+  } damaged[] = {
+      {"empty", ""},
+      {"whitespace", "  \n\t\n"},
+      {"comments only", "; nothing here\n# nor here\n"},
+      {"header only", "[meta]\n"},
+      {"other version", "[meta]\nversion=1\n"},
+  };
+  for (const auto& c : damaged) {
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.main);
+    }
+    config_file loaded;
+    QVariantMap r = loaded.load(path, config_file::DEFAULT_MAX_BYTES, has_version);
+    ASSERT_FALSE(r.contains("error")) << c.name;
+    EXPECT_TRUE(r.value("from_backup").toBool()) << c.name;
+    EXPECT_EQ(loaded.get_value("meta", "activity"), QVariant("gears")) << c.name;
+
+    // A save over the damaged main file must leave the good backup in place.
+    config_file next;
+    next.set_value("meta", "version", qint64(2));
+    next.set_value("meta", "activity", "solar");
+    ASSERT_EQ(next.save(path, true, has_version), "") << c.name;
+    QFile::remove(path);
+    config_file from_backup;
+    r = from_backup.load(path, config_file::DEFAULT_MAX_BYTES, has_version);
+    ASSERT_FALSE(r.contains("error")) << c.name;
+    EXPECT_EQ(from_backup.get_value("meta", "activity"), QVariant("gears")) << c.name;
+    ASSERT_EQ(good.save(path, true, has_version), "");  // back to good main + good backup
+  }
+
+  // Without the check such a file counts as good: a plain well-formed file.
+  EXPECT_EQ(config_file::check_text(""), "");
+  // A record the check refuses is not written at all.
+  config_file unversioned;
+  unversioned.set_value("meta", "activity", "hub");
+  EXPECT_NE(unversioned.save(path, true, has_version), "");
+  config_file still;
+  ASSERT_FALSE(still.load(path, config_file::DEFAULT_MAX_BYTES, has_version).contains("error"));
+  EXPECT_EQ(still.get_value("meta", "activity"), QVariant("gears"));
+}
