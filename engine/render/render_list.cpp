@@ -94,7 +94,7 @@ void render_list::build(const world3d& world, const QSize& pixel_size) {
   const QVector4D r0 = m.row(0), r1 = m.row(1), r2 = m.row(2), r3 = m.row(3);
   frustum = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
 
-  walk(world.root(), QMatrix4x4(), world);
+  walk(world.root(), QMatrix4x4(), world, false);
 
   // Lights.
   if (!suns_.empty()) {
@@ -183,13 +183,15 @@ void render_list::build(const world3d& world, const QSize& pixel_size) {
   });
 }
 
-void render_list::walk(const node3d* n, const QMatrix4x4& parent_world, const world3d& world) {
+void render_list::walk(const node3d* n, const QMatrix4x4& parent_world, const world3d& world,
+                       bool moving) {
   if (!n->is_visible()) return;
   const QMatrix4x4 w = parent_world * n->local_transform();
+  moving = moving || n->moving_shadow_caster;
   if (auto* mi = qobject_cast<const mesh_instance*>(n)) {
-    add_mesh(mi, w);
+    add_mesh(mi, w, moving);
   } else if (auto* mm = qobject_cast<const multi_mesh_instance*>(n)) {
-    add_multi(mm, w);
+    add_multi(mm, w, moving);
   } else if (auto* l = qobject_cast<const label3d*>(n)) {
     add_label(l, w);
   } else if (auto* d = qobject_cast<const directional_light*>(n)) {
@@ -200,10 +202,10 @@ void render_list::walk(const node3d* n, const QMatrix4x4& parent_world, const wo
         {(pos - camera_position).length() - p->range,
          {pos, linear_of(p->colour) * p->energy, std::max(1e-3f, p->range), p->attenuation}});
   }
-  for (const node3d* c : n->children()) walk(c, w, world);
+  for (const node3d* c : n->children()) walk(c, w, world, moving);
 }
 
-void render_list::add_mesh(const mesh_instance* mi, const QMatrix4x4& w) {
+void render_list::add_mesh(const mesh_instance* mi, const QMatrix4x4& w, bool moving) {
   if (!mi->mesh_resource || mi->mesh_resource->data().positions.empty()) return;
   const aabb box = mi->local_bounds().transformed(w).grown(mi->extra_cull_margin);
   if (range_hidden((w.column(3).toVector3D() - camera_position).length(),
@@ -253,11 +255,11 @@ void render_list::add_mesh(const mesh_instance* mi, const QMatrix4x4& w) {
     list.push_back(item);
     if (!any_material) list.back().materials = {item.mat.get()};
   };
-  if (shadow) merge_into(shadow_casters, b, true);
+  if (shadow) merge_into(moving ? moving_shadow_casters : shadow_casters, b, true);
   if (visible) merge_into(opaque, b, false);
 }
 
-void render_list::add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w) {
+void render_list::add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w, bool moving) {
   if (!mm->mesh_resource || mm->visible_instance_count() == 0) return;
   const aabb box = mm->local_bounds().transformed(w).grown(mm->extra_cull_margin);
   if (!in_frustum(box) ||
@@ -283,7 +285,7 @@ void render_list::add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w) 
     sorted.push_back(s);
     return;
   }
-  if (b.cast_shadow) shadow_casters.push_back(b);
+  if (b.cast_shadow) (moving ? moving_shadow_casters : shadow_casters).push_back(b);
   opaque.push_back(std::move(b));
 }
 

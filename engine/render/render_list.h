@@ -78,7 +78,10 @@ public:
   std::vector<batch> transparent_batches;  // referenced by `sorted`
   std::vector<label_item> labels;          // referenced by `sorted`
   std::vector<sorted_item> sorted;         // transparent then overlay items, in draw order
-  std::vector<batch> shadow_casters;       // opaque batches that cast shadows
+  // Opaque batches that cast shadows: the still ones, and those under a node marked
+  // moving_shadow_caster (drawn into the shadow map every frame over the still ones).
+  std::vector<batch> shadow_casters;
+  std::vector<batch> moving_shadow_casters;
 
   bool has_sun = false;
   QVector3D sun_direction{0, -1, 0};  // the way light travels
@@ -98,9 +101,9 @@ public:
   uint8_t lights_touching(const aabb& world_box) const;
 
 private:
-  void walk(const node3d* n, const QMatrix4x4& parent_world, const world3d& world);
-  void add_mesh(const mesh_instance* mi, const QMatrix4x4& w);
-  void add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w);
+  void walk(const node3d* n, const QMatrix4x4& parent_world, const world3d& world, bool moving);
+  void add_mesh(const mesh_instance* mi, const QMatrix4x4& w, bool moving);
+  void add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w, bool moving);
   void add_label(const label3d* l, const QMatrix4x4& w);
   bool range_hidden(float distance, float begin, float end) const;
   std::vector<std::pair<float, point_light_item>> point_candidates_;
