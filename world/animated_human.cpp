@@ -105,7 +105,10 @@ const QStringList animated_human::JOINT_NAMES = {QStringLiteral("hip"), QStringL
                                                  QStringLiteral("elbow")};
 
 animated_human::animated_human(const QString& name, node3d* parent)
-    : node3d(name, parent), instance_number_(next_instance_number++) {}
+    : node3d(name, parent), instance_number_(next_instance_number++) {
+  // A person walks, breathes and blinks: its shadow is drawn over the kept map of still things.
+  moving_shadow_caster = true;
+}
 
 animated_human::~animated_human() = default;
 

@@ -297,6 +297,11 @@ QVariantMap explorer::player_appearance() const {
   return look;
 }
 
+QVector3D explorer::seated_body_position() const {
+  if (sitting && avatar && avatar->visual) return avatar->visual->world_position();
+  return body_.position();
+}
+
 void explorer::physics_process(double dt_in) {
   const float dt = float(dt_in);
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;

@@ -36,6 +36,7 @@
 
 #include "engine/physics/kinematic_body.h"
 #include "engine/render/node3d.h"
+#include "world/player_presence.h"
 
 class animated_human;
 class camera3d;
@@ -44,7 +45,7 @@ class explorer_player_link;
 class physics_space;
 class xr_walk_host;
 
-class explorer : public node3d {
+class explorer : public node3d, public player_presence {
   Q_OBJECT
  public:
   static constexpr float CAPSULE_RADIUS = 0.28f;
@@ -114,6 +115,12 @@ class explorer : public node3d {
   void set_character_variant(const QString& value);
   void set_character_identity(const QString& display_name, const QString& profession);
   QVariantMap player_appearance() const;
+
+  // player_presence (what the walking professionals read of the player).
+  QVector3D player_position() const override { return body_.position(); }
+  bool player_enabled() const override { return enabled; }
+  bool player_sitting() const override { return sitting; }
+  QVector3D seated_body_position() const override;
 
   // One fixed physics step and one drawn frame (alpha: the frame loop's physics fraction).
   void physics_process(double dt);
