@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_registry.h"
 #include "scenes/main_scene.h"
+#include "world/campus_walker_spawn.h"
 #include "world/explorer_player_link.h"
 #include "world/hub_world.h"
 #include "world/world_view.h"
@@ -12,9 +13,11 @@ void register_all() {
   scene_registry::add("scenes/main", [] { return new main_scene; });
   scene_registry::add("scenes/simulation_studio", [] {
     auto* view = new world_view;
-    // The hub's first build makes the explorer, the player of the whole run.
+    // The hub's first build makes the explorer, the player of the whole run; every hub build
+    // makes the ten walking professionals afresh.
     hub_hooks hooks;
     hooks.make_explorer = &explorer_player_link::make_explorer;
+    hooks.build_campus_walkers = &campus_walker_spawn::build_campus_walkers;
     hub_world::install(*view, std::move(hooks));
     return view;
   });
