@@ -216,6 +216,17 @@ bool animated_human::use_realistic_model(node3d* model, const QString& source_as
   body->add_child(model);
   visual = body;
   body_kind_ = QStringLiteral("realistic");
+  // A model with a light far body shows it instead of the detailed one beyond the detail
+  // distance (both follow the same skeleton), and its shadow stands in for the detailed body's
+  // at every distance.
+  auto* near_body = qobject_cast<mesh_instance*>(model->find_child(QStringLiteral("Body")));
+  auto* far_body = qobject_cast<mesh_instance*>(model->find_child(QStringLiteral("BodyFar")));
+  if (near_body && far_body) {
+    near_body->visibility_range_end = DETAIL_DISTANCE;
+    near_body->cast_shadow = false;
+    far_body->visibility_range_begin = DETAIL_DISTANCE;
+    far_body->visibility_range_shadows = false;
+  }
   make_joints(false);
   auto* rig = new realistic_character_rig(QStringLiteral("CharacterRig"), nullptr);
   add_child(rig);

@@ -877,13 +877,36 @@ void gl_renderer::bind_instances(unsigned buffer, size_t off) {
   glVertexAttribPointer(I_ROUGHNESS, 1, GL_FLOAT, GL_FALSE, stride, at(29));
 }
 
-void gl_renderer::upload_bones(const std::vector<QMatrix4x4>& bones) {
-  const size_t n = std::min(bones.size(), size_t(skeleton3d::MAX_BONES));
-  std::vector<float> data(n * 16);
-  for (size_t i = 0; i < n; ++i) std::copy(bones[i].constData(), bones[i].constData() + 16, &data[i * 16]);
+void gl_renderer::upload_skins() {
+  // Every bone palette of the frame goes into the buffer once, before any draw: rewriting one
+  // buffer between draws that read it makes a software rasteriser finish each draw first. Parts
+  // of one character (same skeleton, same pose) share a palette.
+  constexpr size_t PALETTE_FLOATS = size_t(skeleton3d::MAX_BONES) * 16;
+  skin_data_.clear();
+  std::unordered_map<const void*, std::vector<std::pair<const std::vector<QMatrix4x4>*, size_t>>> seen;
+  auto place = [&](render_list::batch& b) {
+    if (!b.skinned || b.skin.empty()) return;
+    auto& palettes = seen[b.skinned->skeleton.data()];
+    for (const auto& [palette, offset] : palettes)
+      if (*palette == b.skin) {
+        b.skin_offset = offset;
+        return;
+      }
+    const size_t offset = skin_data_.size() * sizeof(float);
+    skin_data_.resize(skin_data_.size() + PALETTE_FLOATS, 0.0f);
+    const size_t n = std::min(b.skin.size(), size_t(skeleton3d::MAX_BONES));
+    for (size_t i = 0; i < n; ++i)
+      std::copy(b.skin[i].constData(), b.skin[i].constData() + 16, &skin_data_[offset / 4 + i * 16]);
+    palettes.push_back({&b.skin, offset});
+    b.skin_offset = offset;
+  };
+  for (auto* list : {&list_.opaque, &list_.transparent_batches, &list_.shadow_casters,
+                     &list_.moving_shadow_casters})
+    for (render_list::batch& b : *list) place(b);
+  if (skin_data_.empty()) return;
   glBindBuffer(GL_UNIFORM_BUFFER, bones_ubo_);
-  if (n) glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(n * 64), data.data());
-  glBindBufferBase(GL_UNIFORM_BUFFER, BONES_BINDING, bones_ubo_);
+  glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(skin_data_.size() * sizeof(float)), skin_data_.data(),
+               GL_STREAM_DRAW);
 }
 
 void gl_renderer::set_material_state(const material& m, bool transparent) {
@@ -1026,7 +1049,9 @@ void gl_renderer::draw_batch(const render_list::batch& b, size_t instance_offset
   } else {
     bind_instances(instance_buffer_, instance_offset);
   }
-  if (b.skinned && !b.skin.empty()) upload_bones(b.skin);
+  if (b.skinned && !b.skin.empty())
+    glBindBufferRange(GL_UNIFORM_BUFFER, BONES_BINDING, bones_ubo_, GLintptr(b.skin_offset),
+                      GLsizeiptr(skeleton3d::MAX_BONES * 64));
   if (count <= 0) return;
   const bool whole_draw = b.multi || b.skinned;
   const GLint source = p->loc(this, "u_light_source");
@@ -1297,7 +1322,12 @@ void gl_renderer::shadow_pass() {
       stats_.shadow_copied_texels += r.width() * r.height();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, full_map_.fbo);
+    // Characters are closed bodies: their faces turned away from the light hide behind their
+    // own front, and leaving them out halves the work.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     draw_casters(list_.moving_shadow_casters, moving_shadow_offsets_);
+    glDisable(GL_CULL_FACE);
     moving_rects_ = now;
     full_map_valid_ = true;
   }
@@ -1502,6 +1532,7 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   current_ = nullptr;
   const bool shadows = list_.has_camera && fit_shadow(world, pixel_size);
   upload_instances();
+  upload_skins();
 
   // Lights uniform block (std140: vec4[8], vec4[8], ivec4). Per light the shader gets what it
   // needs per pixel: 1/range, and the blend from linear (attenuation 1) to squared (2) falloff.
@@ -1575,7 +1606,6 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
       }
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, texture_for(cm->texture));
-      if (b.skinned) upload_bones(b.skin);
       draw_batch(b, off, false);
       current_ = nullptr;
     }

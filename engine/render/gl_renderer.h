@@ -125,7 +125,7 @@ private:
   bool atlas_place(const QSize& size, QRect& out);
   void prepare_labels();
   void draw_labels(size_t first, size_t count, float dpr, const QSize& size);
-  void upload_bones(const std::vector<QMatrix4x4>& bones);
+  void upload_skins();
 
   bool initialized_ = false;
   QString error_;
@@ -152,6 +152,7 @@ private:
   unsigned instance_buffer_ = 0;
   size_t instance_capacity_ = 0;
   std::vector<float> instance_data_;
+  std::vector<float> skin_data_;  // this frame's bone palettes, MAX_BONES matrices each
   std::vector<size_t> opaque_offsets_, shadow_offsets_, moving_shadow_offsets_,
       transparent_offsets_;
   unsigned lights_ubo_ = 0;

@@ -89,6 +89,7 @@ void render_list::build(const world3d& world, const QSize& pixel_size) {
   orthographic = cam->projection == camera3d::projection_kind::orthographic;
   shadows_on_ = world.env.shadows_enabled;
   shadow_distance_ = world.env.shadow_distance;
+  moving_shadow_distance_ = world.env.moving_shadow_distance;
 
   const QMatrix4x4& m = view_projection;
   const QVector4D r0 = m.row(0), r1 = m.row(1), r2 = m.row(2), r3 = m.row(3);
@@ -208,16 +209,19 @@ void render_list::walk(const node3d* n, const QMatrix4x4& parent_world, const wo
 void render_list::add_mesh(const mesh_instance* mi, const QMatrix4x4& w, bool moving) {
   if (!mi->mesh_resource || mi->mesh_resource->data().positions.empty()) return;
   const aabb box = mi->local_bounds().transformed(w).grown(mi->extra_cull_margin);
-  if (range_hidden((w.column(3).toVector3D() - camera_position).length(),
-                   mi->visibility_range_begin, mi->visibility_range_end)) {
+  const float distance = (w.column(3).toVector3D() - camera_position).length();
+  const bool out_of_range =
+      range_hidden(distance, mi->visibility_range_begin, mi->visibility_range_end);
+  if (out_of_range && mi->visibility_range_shadows) {
     ++culled;
     return;
   }
   const material_ptr& mat = mi->material_override ? mi->material_override : default_material();
   // Casters out of view still throw shadows into it; the renderer keeps those inside the
   // shadow map's region.
-  const bool shadow = mi->cast_shadow && mat->cast_shadow && !is_transparent(*mat) && shadows_on_;
-  const bool visible = in_frustum(box);
+  const bool shadow = mi->cast_shadow && mat->cast_shadow && !is_transparent(*mat) && shadows_on_ &&
+                      !(moving && distance > moving_shadow_distance_);
+  const bool visible = !out_of_range && in_frustum(box);
   if (!visible) ++culled;
   if (!visible && !shadow) return;
 
@@ -275,7 +279,9 @@ void render_list::add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w, 
   b.mat = mat;
   b.multi = mm;
   b.multi_world = w;
-  b.cast_shadow = mm->cast_shadow && mat->cast_shadow && !is_transparent(*mat) && shadows_on_;
+  b.cast_shadow = mm->cast_shadow && mat->cast_shadow && !is_transparent(*mat) && shadows_on_ &&
+                  !(moving && (w.column(3).toVector3D() - camera_position).length() >
+                                  moving_shadow_distance_);
   if (is_transparent(*mat) || mat->no_depth_test) {
     sorted_item s;
     s.depth = QVector3D::dotProduct(box.center() - camera_position, camera_forward);

@@ -44,6 +44,7 @@ public:
     QMatrix4x4 multi_world;                       // the multi-mesh node's world transform
     const mesh_instance* skinned = nullptr;       // set for a skinned single draw
     std::vector<QMatrix4x4> skin;                 // bone matrices for `skinned`
+    size_t skin_offset = 0;                       // where the GL renderer put them (bytes)
     bool cast_shadow = true;
   };
   struct label_item {
@@ -109,5 +110,6 @@ private:
   std::vector<std::pair<float, point_light_item>> point_candidates_;
   std::vector<const directional_light*> suns_;
   float shadow_distance_ = 0;
+  float moving_shadow_distance_ = 0;
   bool shadows_on_ = false;
 };

@@ -152,6 +152,23 @@ TEST(render_list, lights_and_shadow_casters) {
   EXPECT_EQ(l.opaque.size(), 1u);  // drawn together all the same
   EXPECT_EQ(l.opaque[0].transforms.size(), 3u);
 
+  // Far from the camera a moving caster throws no shadow; a node hidden by its visibility
+  // range may keep its shadow.
+  person->set_position({0, 0, -(s.world.env.moving_shadow_distance + 5)});
+  l = s.build();
+  EXPECT_TRUE(l.moving_shadow_casters.empty());
+  auto* stand_in = new mesh_instance(primitive_mesh::sphere(0.5f, 8, 4),
+                                     standard_material::make(Qt::gray), s.world.root());
+  stand_in->visibility_range_begin = 1000.0f;
+  stand_in->visibility_range_shadows = false;
+  l = s.build();
+  ASSERT_EQ(l.shadow_casters.size(), 2u);
+  EXPECT_EQ(l.shadow_casters[1].mesh_data, stand_in->mesh_resource.get());
+  for (const auto& b : l.opaque) EXPECT_NE(b.mesh_data, stand_in->mesh_resource.get());
+  stand_in->visibility_range_shadows = true;
+  l = s.build();
+  EXPECT_EQ(l.shadow_casters.size(), 1u);
+
   // The touch layout turns shadows off: no caster pass at all.
   s.world.env.shadows_enabled = false;
   l = s.build();
