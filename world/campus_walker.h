@@ -42,6 +42,7 @@
 
 #include "engine/physics/kinematic_body.h"
 #include "engine/render/node3d.h"
+#include "world/hub_layout.h"
 #include "world/walker_presence.h"
 #include "world/walker_probe.h"
 
@@ -54,7 +55,7 @@ class walker_detour;
 class campus_walker : public node3d, public walker_presence, public walker_probe {
   Q_OBJECT
 public:
-  static constexpr quint32 BODY_LAYER = 4;  // layer value 4, bit 2
+  static constexpr quint32 BODY_LAYER = hub_layout::LAYER_WALKERS;  // value 4, bit 2
   static constexpr quint32 BODY_MASK = 1;
   static constexpr float CAPSULE_RADIUS = 0.27f;
   static constexpr float CAPSULE_HEIGHT = 1.7f;

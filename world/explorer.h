@@ -10,7 +10,7 @@
 //
 // Life: construct, set the place (place_at / set_yaw), then start(space) once: it reads the
 // character file (not under --test-mode), joins "campus_players", builds the capsule (layer 1,
-// mask 1: walkers on layer 4 never block it), the boom (mask 2, own body excluded), the eye
+// mask 1: walkers on layer value 4 never block it), the boom (mask 2, own body excluded), the eye
 // camera and the avatar, and creates the missing input actions. With a frame loop
 // (frame_loop::current()) it runs physics_process on every physics step and
 // frame_process (drawn transform, boom) on every frame; tests may call both directly. Each
