@@ -12,6 +12,7 @@
 #include "engine/physics/collision_shape.h"
 #include "engine/render/label3d.h"
 #include "world/animated_human.h"
+#include "world/fall_rule.h"
 #include "world/player_presence.h"
 #include "world/stair_safety.h"
 #include "world/walker_detour.h"
@@ -231,14 +232,9 @@ void campus_walker::place_label() {
   label->set_position(at);
 }
 
-float campus_walker::vertical_velocity(float dt) const {
-  if (body_.is_on_floor()) return FLOOR_VELOCITY;
-  return std::max(-MAX_FALL_SPEED, body_.velocity().y() - GRAVITY * dt);
-}
-
 void campus_walker::move(const QVector3D& horizontal, float dt) {
   QVector3D v = flat(horizontal);
-  v.setY(vertical_velocity(dt));
+  v.setY(fall_rule::vertical_velocity(body_, dt));
   body_.set_velocity(v);
   body_.move_and_slide(dt);
   horizontal_velocity_ = flat(body_.last_motion()) / std::max(dt, 0.001f);

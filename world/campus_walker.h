@@ -62,9 +62,6 @@ public:
   static constexpr float FLOOR_SNAP = 0.2f;
   static constexpr float MIN_PACE = 0.5f;
   static constexpr float MAX_PACE = 1.6f;
-  static constexpr float FLOOR_VELOCITY = -1.0f;
-  static constexpr float GRAVITY = 9.81f;
-  static constexpr float MAX_FALL_SPEED = 20.0f;
   static constexpr float ARRIVAL_DISTANCE = 0.3f;
   static constexpr float OCCUPIED_REACH = 1.6f;
   static constexpr float LEVEL_STEP = 1.0f;     // next marker this much higher or lower: a new level
@@ -182,7 +179,6 @@ private:
   bool stop_occupied(const QVector3D& marker) const;
   // Slide-moves with `horizontal` plus the vertical rule and measures the step.
   void move(const QVector3D& horizontal, float dt);
-  float vertical_velocity(float dt) const;
   void turn_figure(const QVector3D& direction, float weight);
   void turn_figure_to(float yaw, float weight);
   void place_label();

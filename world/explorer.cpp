@@ -16,6 +16,7 @@
 #include "world/camera_boom.h"
 #include "world/character_identities.h"
 #include "world/character_profile.h"
+#include "world/fall_rule.h"
 #include "world/input_actions.h"
 #include "world/mouse_mode.h"
 #include "world/stair_safety.h"
@@ -350,9 +351,7 @@ void explorer::physics_process(double dt_in) {
       touch_running || (captured && input_actions::shared().is_pressed(QStringLiteral("sprint")));
   const float speed = run ? run_speed : walk_speed;
   QVector3D velocity = direction * speed;
-  const float vy = body_.velocity().y();
-  velocity.setY(body_.is_on_floor() ? FLOOR_VELOCITY
-                                    : std::max(-MAX_FALL_SPEED, vy - GRAVITY * dt));
+  velocity.setY(fall_rule::vertical_velocity(body_, dt));
   body_.set_velocity(velocity);
   body_.move_and_slide(dt);
   QVector3D moved = body_.last_motion();

@@ -17,8 +17,9 @@
 // physics step keeps the body's starting transform for drawing itself, so the drawn player
 // blends correctly whether or not the space's begin_step() runs too.
 //
-// Motion rule (shared with the walkers): on the floor the vertical velocity is -1.0 m/s; in the
-// air gravity is 9.81 m/s² and the fall is capped at 20 m/s; stair recovery runs first.
+// Motion rule (shared with the walkers, fall_rule): on the floor the vertical velocity is
+// -1.0 m/s; in the air gravity is 9.81 m/s² and the fall is capped at 20 m/s; stair recovery
+// runs first.
 //
 // The world view drives the player through player_link() (its player_body seam); the hub's
 // player factory is explorer_player_link::make_explorer.
@@ -53,9 +54,6 @@ class explorer : public node3d, public player_presence {
   static constexpr float FLOOR_SNAP = 0.35f;
   static constexpr float LOOK_RATE = 0.0025f;  // radians per pixel
   static constexpr float PITCH_LIMIT = 1.2f;
-  static constexpr float FLOOR_VELOCITY = -1.0f;
-  static constexpr float GRAVITY = 9.81f;
-  static constexpr float MAX_FALL_SPEED = 20.0f;
   static constexpr quint32 BODY_LAYER = 1;
   static constexpr quint32 BODY_MASK = 1;
   static constexpr quint32 SIGHT_MASK = 2;

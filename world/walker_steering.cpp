@@ -21,6 +21,13 @@ QVector3D flat_unit(const QVector3D& v) {
 
 bool busy(const campus_walker& w) { return w.sitting || w.talking || w.greeting; }
 
+// A passing partner at `offset` is let go once more than 1.2 m behind (along the heading d),
+// farther than `reach` or on another level.
+bool passed(const QVector3D& offset, const QVector3D& d, float reach) {
+  return QVector3D::dotProduct(QVector3D(offset.x(), 0.0f, offset.z()), d) < -1.2f ||
+         flat_length(offset) > reach || std::fabs(offset.y()) > walker_steering::SAME_LEVEL;
+}
+
 }  // namespace
 
 QVector3D walker_steering::turned(const QVector3D& d, float angle) {
@@ -102,14 +109,8 @@ QVector3D walker_steering::crowd_steering(campus_walker& w, const QVector3D& d, 
   bool overlapping = false;
 
   // 2. The passing partner is let go once behind, far or on another level.
-  if (campus_walker* partner = w.passing_visitor.data()) {
-    const QVector3D offset = partner->position_now() - here;
-    if (QVector3D::dotProduct(flat(offset), d) < -1.2f || flat_length(offset) > 5.0f ||
-        std::fabs(offset.y()) > SAME_LEVEL)
-      w.passing_visitor = nullptr;
-  } else {
+  if (w.passing_visitor && passed(w.passing_visitor->position_now() - here, d, 5.0f))
     w.passing_visitor = nullptr;
-  }
 
   // 3. Other walkers.
   for (campus_walker* other : w.other_walkers()) {
@@ -152,14 +153,8 @@ QVector3D walker_steering::crowd_steering(campus_walker& w, const QVector3D& d, 
   if (!yielding) return safe_velocity(w, flat_unit(d + steering) * permitted, d, false);
 
   // 6. Yielding to the player.
-  if (player_presence* p = campus_walker::presence_of(w.passing_player.data())) {
-    const QVector3D offset = p->player_position() - here;
-    if (QVector3D::dotProduct(flat(offset), d) < -1.2f || flat_length(offset) > 4.0f ||
-        std::fabs(offset.y()) > SAME_LEVEL)
-      w.passing_player = nullptr;
-  } else {
-    w.passing_player = nullptr;
-  }
+  const player_presence* partner = campus_walker::presence_of(w.passing_player.data());
+  if (!partner || passed(partner->player_position() - here, d, 4.0f)) w.passing_player = nullptr;
   for (QObject* object : campus_walker::player_objects()) {
     player_presence* p = campus_walker::presence_of(object);
     if (!p || !p->player_enabled()) continue;

@@ -7,15 +7,8 @@
 #include <cstdio>
 
 #include "engine/core/frame_loop.h"
-#include "engine/core/launch_options.h"
-#include "engine/core/node_groups.h"
-#include "world/campus_walker.h"
-#include "world/campus_walker_spawn.h"
-#include "world/explorer.h"
+#include "hub_with_walkers.h"
 #include "world/explorer_player_link.h"
-#include "world/hub_world.h"
-#include "world/walker_path_search.h"
-#include "world/world_view.h"
 
 namespace {
 
@@ -43,20 +36,11 @@ bool walkable(const QVector3D& p) {
 }  // namespace
 
 TEST(HubWalkersScenario, FiveMinutesWithoutFallingLeavingOrStalling) {
-  launch_options options;
-  options.test_mode = true;
-  launch_options::set_current(options);
-  walker_path_search::reset();
-  frame_loop loop;
-  world_view view;
-  hub_hooks hooks;
-  hooks.make_explorer = &explorer_player_link::make_explorer;
-  hooks.build_campus_walkers = &campus_walker_spawn::build_campus_walkers;
-  hub_world::install(view, hooks);
+  frame_loop loop;  // first: the walkers join it
+  hub_with_walkers hub(&explorer_player_link::make_explorer);
+  world_view& view = hub.view;
   QObject::connect(&loop, &frame_loop::frame_step, &view, &world_view::process);
-  view.start();
-  const QList<campus_walker*> walkers =
-      node_groups::shared().members_of_type<campus_walker>(QStringLiteral("campus_visitors"));
+  const QList<campus_walker*>& walkers = hub.walkers;
   ASSERT_EQ(walkers.size(), 10);
 
   struct watch {

@@ -5,17 +5,11 @@
 
 #include <QtMath>
 
-#include "engine/core/launch_options.h"
-#include "engine/core/node_groups.h"
 #include "engine/render/label3d.h"
+#include "hub_with_walkers.h"
 #include "tests/support/still_player.h"
-#include "world/campus_walker.h"
-#include "world/campus_walker_spawn.h"
-#include "world/hub_world.h"
 #include "world/mountain_terrain.h"
-#include "world/walker_path_search.h"
 #include "world/walker_routes.h"
-#include "world/world_view.h"
 
 namespace {
 
@@ -25,25 +19,16 @@ bool same(const QVector3D& a, const QVector3D& b) { return (a - b).length() < 1e
 
 class hub_walkers : public ::testing::Test {
 protected:
-  void SetUp() override {
-    launch_options options;
-    options.test_mode = true;
-    launch_options::set_current(options);
-    walker_path_search::reset();
-    hooks.make_explorer = [this](world_view&) {
-      player = new still_player(QStringLiteral("Explorer"));
-      return player;
-    };
-    hooks.build_campus_walkers = &campus_walker_spawn::build_campus_walkers;
-    hub_world::install(view, hooks);
-    view.start();
+  hub_walkers()
+      : hub([this](world_view&) { return player = new still_player(QStringLiteral("Explorer")); }),
+        view(hub.view),
+        walkers(hub.walkers) {
     player->place_at({-40, 0, 40});  // out of everyone's way
-    walkers = node_groups::shared().members_of_type<campus_walker>("campus_visitors");
   }
-  hub_hooks hooks;
-  world_view view;
   still_player* player = nullptr;
-  QList<campus_walker*> walkers;
+  hub_with_walkers hub;
+  world_view& view;
+  QList<campus_walker*>& walkers;
 };
 
 }  // namespace

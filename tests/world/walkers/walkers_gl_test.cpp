@@ -10,39 +10,27 @@
 #include <QWindow>
 
 #include "engine/core/frame_loop.h"
-#include "engine/core/launch_options.h"
-#include "engine/core/node_groups.h"
 #include "engine/render/camera3d.h"
 #include "engine/render/label3d.h"
+#include "hub_with_walkers.h"
 #include "tests/support/still_player.h"
 #include "world/animated_human.h"
-#include "world/campus_walker.h"
-#include "world/campus_walker_spawn.h"
-#include "world/hub_world.h"
-#include "world/walker_path_search.h"
-#include "world/world_view.h"
 #include "world/world_view_surface.h"
 
 namespace {
 
 class walkers_gl : public ::testing::Test {
 protected:
-  void SetUp() override {
-    launch_options options;
-    options.test_mode = true;
-    launch_options::set_current(options);
-    walker_path_search::reset();
-    hooks.make_explorer = [this](world_view&) {
-      player = new still_player(QStringLiteral("Explorer"));
-      player->eye()->fov = 70.0f;
-      return player;
-    };
-    hooks.build_campus_walkers = &campus_walker_spawn::build_campus_walkers;
-    hub_world::install(view, hooks);
+  walkers_gl()
+      : hub([this](world_view&) {
+          player = new still_player(QStringLiteral("Explorer"));
+          player->eye()->fov = 70.0f;
+          return player;
+        }),
+        view(hub.view),
+        walkers(hub.walkers) {
     QObject::connect(&loop, &frame_loop::frame_step, &view, &world_view::process);
-    view.start();
     view.viewport->env.msaa_samples = 0;
-    walkers = node_groups::shared().members_of_type<campus_walker>("campus_visitors");
     surface = std::make_unique<world_view_surface>(&view);
     surface->resize(1280, 720);
     surface->show();
@@ -83,11 +71,11 @@ protected:
                    p.y() * 720.0 / view.viewport_size.height());
   }
 
-  frame_loop loop;
-  world_view view;
-  hub_hooks hooks;
+  frame_loop loop;  // first: the walkers join it
   still_player* player = nullptr;
-  QList<campus_walker*> walkers;
+  hub_with_walkers hub;
+  world_view& view;
+  QList<campus_walker*>& walkers;
   std::unique_ptr<world_view_surface> surface;
 };
 
