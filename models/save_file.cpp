@@ -4,40 +4,22 @@
 
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-
 namespace save_file {
 
-namespace {
-
-// The platform error number whose description ends the helper's message ("...: <text>."), so
-// that callers can show the number; 0 when none matches.
-int error_number_in(const QString& message) {
-  const int colon = message.lastIndexOf(": ");
-  if (colon < 0) return 0;
-  QString text = message.mid(colon + 2);
-  if (text.endsWith('.')) text.chop(1);
-  for (int code = 1; code < 256; ++code)
-    if (text == QString::fromLocal8Bit(std::strerror(code))) return code;
-  return 0;
-}
-
-} // namespace
-
 write_outcome write(const QString& path, const QByteArray& data) {
-  const int saved_errno = errno;
-  const QString message = atomic_store::write(path, data);
-  const int errno_after = errno;
-  errno = saved_errno;
-  if (message.isEmpty()) return {};
-  // Only the final rename replaces the previous file; every earlier failure left it in place.
-  if (message.startsWith("Cannot replace ")) {
-    int code = error_number_in(message);
-    if (code == 0) code = errno_after;
-    return {write_status::cannot_replace, code};
+  const atomic_store::write_report report = atomic_store::write_detailed(path, data);
+  switch (report.status) {
+    case atomic_store::write_status::saved:
+      return {};
+    case atomic_store::write_status::saved_not_durable:
+      return {write_status::not_durable, report.error_number};
+    case atomic_store::write_status::not_written:
+      break;
   }
-  return {write_status::cannot_write, error_number_in(message)};
+  // Only the final rename replaces the previous file; every earlier failure left it in place.
+  return {report.failed_step == atomic_store::write_step::replace ? write_status::cannot_replace
+                                                                  : write_status::cannot_write,
+          report.error_number};
 }
 
 read_outcome read(const QString& path, qint64 max_bytes) {
