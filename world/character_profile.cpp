@@ -119,7 +119,16 @@ character_profile character_profile::load(const QString& path) {
   // No whole copy is left: keep what the damaged file still holds.
   const QVariantMap raw = atomic_store::read(path, config_file::DEFAULT_MAX_BYTES);
   if (raw.contains(QStringLiteral("error"))) return character_profile();
-  return from_config(salvaged(raw.value(QStringLiteral("data")).toByteArray()));
+  return from_file_text(raw.value(QStringLiteral("data")).toByteArray());
+}
+
+character_profile character_profile::from_file_text(const QByteArray& data) {
+  if (config_file::check_record(data, &check_record).isEmpty()) {
+    config_file file;
+    file.parse(QString::fromUtf8(data));
+    return from_config(file);
+  }
+  return from_config(salvaged(data));
 }
 
 QString character_profile::save(const QString& path) const {

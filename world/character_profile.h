@@ -57,6 +57,9 @@ class character_profile {
   static character_profile from_config(const config_file& file);
   // Loads `path` (or its backup); missing or unreadable files give the defaults.
   static character_profile load(const QString& path);
+  // The profile one file's contents give on their own: the whole file when it reads and holds a
+  // profile, else the lines that still read.
+  static character_profile from_file_text(const QByteArray& data);
   // Writes a fresh file with the four keys (atomically, keeping the previous good file as the
   // backup). Returns "" or why it failed.
   QString save(const QString& path) const;
