@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <limits>
 
 #include "engine/core/config_file.h"
@@ -167,24 +166,6 @@ void gear_seeds() {
 }
 
 // --- glTF ------------------------------------------------------------------------------------
-QByteArray edited(const std::function<void(QJsonObject&)>& edit, const char* big = nullptr) {
-  QJsonObject doc = gltf_fixture::textured_document();
-  edit(doc);
-  QByteArray text = QJsonDocument(doc).toJson(QJsonDocument::Compact);
-  if (big) text.replace("987654321", big);
-  return text;
-}
-
-std::function<void(QJsonObject&)> set(const char* list, int index, const char* key, double value) {
-  return [=](QJsonObject& doc) {
-    QJsonArray items = doc[list].toArray();
-    QJsonObject item = items[index].toObject();
-    item[key] = value;
-    items[index] = item;
-    doc[list] = items;
-  };
-}
-
 void gltf_seeds(const QString& generated) {
   seed("gltf_loader", "skinned_quad.gltf", gltf_fixture::skinned_quad());
   seed("gltf_loader", "textured_quad.gltf", gltf_fixture::textured_quad());
@@ -193,37 +174,8 @@ void gltf_seeds(const QString& generated) {
     const QByteArray wing = file_text(generated + "/assets/exhibits/aeronautics_wing.gltf");
     if (!wing.isEmpty()) seed("gltf_loader", "aeronautics_wing.gltf", wing);
   }
-  const char* wrap16 = "18446744073709551600";  // 2^64 - 16
-  const char* wrap8 = "18446744073709551608";   // 2^64 - 8
-  regression("gltf_loader", "image_view_past_buffer.gltf",
-             edited(set("bufferViews", 6, "byteLength", 5000)));
-  regression("gltf_loader", "image_view_offset_wraps.gltf",
-             edited(set("bufferViews", 6, "byteOffset", 987654321), wrap16));
-  regression("gltf_loader", "vertex_view_offset_wraps.gltf",
-             edited(set("bufferViews", 0, "byteOffset", 987654321), wrap16));
-  regression("gltf_loader", "index_view_offset_wraps.gltf",
-             edited(set("bufferViews", 4, "byteOffset", 987654321), wrap8));
-  regression("gltf_loader", "index32_view_offset_wraps.gltf",
-             edited([](QJsonObject& doc) {
-               set("bufferViews", 4, "byteOffset", 987654321)(doc);
-               set("accessors", 4, "componentType", 5125)(doc);
-               set("accessors", 4, "count", 3)(doc);
-             }, wrap8));
-  regression("gltf_loader", "zero_accessor_huge_count.gltf", edited([](QJsonObject& doc) {
-               QJsonArray accessors = doc["accessors"].toArray();
-               QJsonObject pos = accessors[0].toObject();
-               pos.remove("bufferView");
-               pos["count"] = 60000000;
-               accessors[0] = pos;
-               doc["accessors"] = accessors;
-             }));
-  QByteArray empty_buffer = gltf_fixture::binary_quad();
-  empty_buffer.replace("\"byteLength\":336", "\"byteLength\":0  ");
-  regression("gltf_loader", "binary_buffer_of_length_0.glb", empty_buffer);
-  const int depth = 100000;
-  regression("gltf_loader", "deeply_nested_extras.gltf",
-             "{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"extras\":" + QByteArray(depth, '[') +
-                 QByteArray(depth, ']') + "}]}");
+  for (const gltf_fixture::hostile_case& c : gltf_fixture::hostile_documents())
+    regression("gltf_loader", c.name, c.data);
 }
 
 // --- expressions and markup ------------------------------------------------------------------

@@ -3,10 +3,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QTemporaryDir>
-#include <functional>
 
 #include "engine/render/render.h"
 #include "gltf_fixture.h"
@@ -94,40 +91,12 @@ TEST(gltf_loader, reads_files_only_inside_the_model_folder) {
   EXPECT_FALSE(gltf_loader::load_file(dir.filePath("missing.gltf")).ok());
 }
 
-namespace {
-
-// The textured quad with one edit. A number too large for JSON doubles to carry exactly is put
-// in as a placeholder and then replaced by its literal digits.
-QByteArray textured_with(const std::function<void(QJsonObject&)>& edit,
-                         const char* big_literal = nullptr) {
-  QJsonObject doc = gltf_fixture::textured_document();
-  edit(doc);
-  QByteArray text = QJsonDocument(doc).toJson(QJsonDocument::Compact);
-  if (big_literal) text.replace("987654321", big_literal);
-  return text;
-}
-
-// Sets one field of one buffer view (or accessor).
-std::function<void(QJsonObject&)> set(const char* list, int index, const char* key, double value) {
-  return [=](QJsonObject& doc) {
-    QJsonArray items = doc[list].toArray();
-    QJsonObject item = items[index].toObject();
-    item[key] = value;
-    items[index] = item;
-    doc[list] = items;
-  };
-}
-
-// Offsets that make offset + length wrap past 2^64 for the 48-byte vertex and 12-byte index views.
-constexpr const char* NEAR_2_64 = "18446744073709551600";  // 2^64 - 16
-constexpr const char* NEARER_2_64 = "18446744073709551608";  // 2^64 - 8
-
-}  // namespace
-
 // Offsets near 2^64 used to wrap the bounds sums so the check passed and the loader read outside
-// its buffers; the image decoder was handed a buffer view reaching past its buffer unchecked.
-// Each case is refused (images) or drops the mesh with a warning (vertex and index data).
-TEST(gltf_loader, hostile_offsets_and_lengths_never_reach_outside_a_buffer) {
+// its buffers; the image decoder was handed a buffer view reaching past its buffer unchecked; an
+// accessor without data took memory for any count; a binary buffer of length 0 made tinygltf
+// throw out of the loader and deep nesting overflowed its recursion. Each case is refused or
+// drops the broken mesh with a warning.
+TEST(gltf_loader, hostile_documents_never_reach_outside_a_buffer_or_end_the_game) {
   const gltf_loader::result good = gltf_loader::load_memory(gltf_fixture::textured_quad());
   ASSERT_TRUE(good.ok()) << good.error.toStdString();
   auto* good_body = qobject_cast<mesh_instance*>(good.root->find_path("Armature/Body"));
@@ -135,47 +104,9 @@ TEST(gltf_loader, hostile_offsets_and_lengths_never_reach_outside_a_buffer) {
   auto* paint = dynamic_cast<standard_material*>(good_body->material_override.get());
   ASSERT_TRUE(paint && paint->albedo_texture);
   EXPECT_EQ(paint->albedo_texture->image().size(), QSize(4, 4));
+  EXPECT_TRUE(gltf_loader::load_memory(gltf_fixture::binary_quad()).ok());
 
-  struct row {
-    const char* name;
-    QByteArray data;
-    bool loads;  // false: refused whole; true: loads with the mesh dropped and a warning
-    const char* why = "reaches past its buffer";  // in the error or the warning
-  };
-  const row rows[] = {
-      {"image view past its buffer", textured_with(set("bufferViews", 6, "byteLength", 5000)),
-       false},
-      {"image view offset near 2^64",
-       textured_with(set("bufferViews", 6, "byteOffset", 987654321), NEAR_2_64), false},
-      {"image view length near 2^64",
-       textured_with(set("bufferViews", 6, "byteLength", 987654321), NEAR_2_64), false},
-      {"vertex view offset near 2^64",
-       textured_with(set("bufferViews", 0, "byteOffset", 987654321), NEAR_2_64), true},
-      {"vertex accessor offset near 2^64",
-       textured_with(set("accessors", 0, "byteOffset", 987654321), NEAR_2_64), true},
-      {"index view offset near 2^64",
-       textured_with(set("bufferViews", 4, "byteOffset", 987654321), NEARER_2_64), true},
-      {"32-bit index view offset near 2^64",
-       textured_with(
-           [](QJsonObject& doc) {
-             set("bufferViews", 4, "byteOffset", 987654321)(doc);
-             set("accessors", 4, "componentType", 5125)(doc);
-             set("accessors", 4, "count", 3)(doc);
-           },
-           NEARER_2_64),
-       true},
-      {"positions without data, huge count",
-       textured_with([](QJsonObject& doc) {
-         QJsonArray accessors = doc["accessors"].toArray();
-         QJsonObject pos = accessors[0].toObject();
-         pos.remove("bufferView");
-         pos["count"] = 60000000;
-         accessors[0] = pos;
-         doc["accessors"] = accessors;
-       }),
-       true, "accessor without data too large"},
-  };
-  for (const row& c : rows) {
+  for (const gltf_fixture::hostile_case& c : gltf_fixture::hostile_documents()) {
     SCOPED_TRACE(c.name);
     const gltf_loader::result r = gltf_loader::load_memory(c.data);
     EXPECT_EQ(r.ok(), c.loads) << r.error.toStdString();
@@ -190,27 +121,10 @@ TEST(gltf_loader, hostile_offsets_and_lengths_never_reach_outside_a_buffer) {
   }
 }
 
-// A binary buffer of length 0 made tinygltf throw out of the loader, and extras nested 100,000
-// levels deep overflowed its recursion; either ended the game. Both come back as refusals.
-TEST(gltf_loader, parser_exceptions_and_deep_nesting_become_refusals) {
-  const int depth = 100000;
-  const QByteArray deep = "{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"extras\":" +
-                          QByteArray(depth, '[') + QByteArray(depth, ']') + "}]}";
-  const gltf_loader::result nested = gltf_loader::load_memory(deep);
-  EXPECT_FALSE(nested.ok());
-  EXPECT_TRUE(nested.error.contains("nested")) << nested.error.toStdString();
-  // Brackets inside texts are no nesting.
+// Brackets and escaped quotes inside texts are no nesting.
+TEST(gltf_loader, brackets_inside_texts_do_not_count_as_nesting) {
   const QByteArray named = "{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"name\":\"" +
                            QByteArray(1000, '[') + "\\\"\"}]}";
-  EXPECT_TRUE(gltf_loader::load_memory(named).ok()) << gltf_loader::load_memory(named).error.toStdString();
-
-  const QByteArray glb = gltf_fixture::binary_quad();
-  ASSERT_TRUE(gltf_loader::load_memory(glb).ok());
-  QByteArray empty_buffer = glb;
-  const qsizetype at = empty_buffer.indexOf("\"byteLength\":336");
-  ASSERT_GT(at, 0);
-  empty_buffer.replace(at, 16, "\"byteLength\":0  ");
-  const gltf_loader::result r = gltf_loader::load_memory(empty_buffer);
-  EXPECT_FALSE(r.ok());
-  EXPECT_FALSE(r.error.isEmpty());
+  const gltf_loader::result r = gltf_loader::load_memory(named);
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
 }
