@@ -76,12 +76,12 @@ void config_seeds() {
   every_kind.set_value("odd name ]", "key with spaces", "quoted names");
   seed("config_reader", "every_kind.cfg", every_kind.to_text());
 
-  config_file session;
-  session.set_value("session", "version", qint64(1));
-  session.set_value("session", "activity", "gravity");
-  session.set_value("session", "progress", QVariantMap{{"gravity_opened", true}});
-  session.set_value("session", "player_position", QVariant::fromValue(vec3{-2.3, 0, 8.6}));
-  seed("config_reader", "session_like.cfg", session.to_text());
+  config_file record;
+  record.set_value("autosave", "version", qint64(1));
+  record.set_value("autosave", "activity", "gravity");
+  record.set_value("autosave", "progress", QVariantMap{{"gravity_opened", true}});
+  record.set_value("autosave", "player_position", QVariant::fromValue(vec3{-2.3, 0, 8.6}));
+  seed("config_reader", "autosave_like.cfg", record.to_text());
 
   seed("config_reader", "comments_and_blanks.cfg",
        "; a comment\n# another\n\n[music]\r\nvolume_db = -6.5 ; trailing\nplaylist=[\n  \"a.ogg\",\n"
