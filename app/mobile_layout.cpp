@@ -19,9 +19,6 @@ const QString mobile_layout::STUDIO_HINT = QStringLiteral("Swipe to orbit · scr
 
 namespace {
 
-constexpr int MENU_WIDTH = 112;
-constexpr int BACK_WIDTH = 64;
-constexpr int TOP_BUTTON_HEIGHT = 72;
 constexpr int MENU_ICON = 22;
 constexpr int GAP = 8;
 constexpr int WIDEN_STEP = 24;

@@ -27,6 +27,10 @@ class mobile_layout {
  public:
   static constexpr int EDGE = 12;
   static constexpr int STRETCH_STEP = 1280;
+  // The touch menu (top right) and the back button (top left), canvas units.
+  static constexpr int MENU_WIDTH = 112;
+  static constexpr int BACK_WIDTH = 64;
+  static constexpr int TOP_BUTTON_HEIGHT = 72;
   static const QString HUB_HINT;
   static const QString STUDIO_HINT;
 

@@ -60,9 +60,6 @@ namespace {
 
 constexpr int NOTES_WIDTH = 740;
 constexpr int NOTES_HEIGHT = 570;
-constexpr int MENU_WIDTH = 112;
-constexpr int BACK_WIDTH = 64;
-constexpr int TOUCH_CONTROL_HEIGHT = 72;
 constexpr int EDGE = 12;
 constexpr int LOGO_SIZE = 48;
 
@@ -370,7 +367,7 @@ void world_app::build_mobile_navigation() {
   mobile_menu->setStyleSheet(
       "QPushButton { padding-left: 10px; padding-right: 10px; }"
       " QPushButton::menu-indicator { image: none; width: 0px; }");
-  mobile_menu->resize(MENU_WIDTH, TOUCH_CONTROL_HEIGHT);
+  mobile_menu->resize(mobile_layout::MENU_WIDTH, mobile_layout::TOP_BUTTON_HEIGHT);
   // Teleports, area views, map, Task, Account and Settings arrive with travel, the missions and
   // the settings dialogs; their entries are there from the start and enabled once those exist.
   mobile_menu->add_entry("Museum entrance", {});
@@ -392,7 +389,7 @@ void world_app::build_mobile_navigation() {
       QStringLiteral("←"), [this] { return_to_saved_location(); }, this);
   mobile_back->setObjectName("ReturnToMuseum");
   mobile_back->setToolTip("Return to where you entered from");
-  mobile_back->resize(BACK_WIDTH, TOUCH_CONTROL_HEIGHT);
+  mobile_back->resize(mobile_layout::BACK_WIDTH, mobile_layout::TOP_BUTTON_HEIGHT);
   mobile_back->hide();
 }
 

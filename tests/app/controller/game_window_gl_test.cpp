@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QSet>
@@ -21,18 +20,11 @@
 #include "scenes/game_scenes.h"
 #include "world/world_view.h"
 #include "world/world_view_surface.h"
+#include "event_loop_wait.h"
+
+using controller_test::run_until;
 
 namespace {
-
-// Runs the event loop until `done` holds (or a generous time-out passes, on a loaded machine).
-template <typename F>
-bool run_until(F done, int timeout_ms = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < timeout_ms)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 QImage shoot(game_window& window, const QString& name) {
   const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPointingDevice>
 #include <QPushButton>
@@ -24,24 +23,12 @@
 #include "world/explorer_player_link.h"
 #include "world/world_view.h"
 #include "world/world_view_surface.h"
+#include "event_loop_wait.h"
+
+using controller_test::run_until;
+using controller_test::run_for;
 
 namespace {
-
-template <typename F>
-bool run_until(F done, int timeout_ms = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < timeout_ms)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
-// Lets the game run for `ms` of wall time.
-void run_for(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 void shoot(QWidget& window, const QString& name) {
   const QByteArray dir = qgetenv("VANTOREL_SHOT_DIR");
