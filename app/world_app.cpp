@@ -171,8 +171,11 @@ void world_app::start() {
   // 26. The transition cover, above everything so far.
   build_transition_cover();
 
-  // 27. Touch controls (touch layout outside the immersive build).
-  if (mobile_ui && !immersive_build) build_touch_controls();
+  // 27. Touch controls (touch layout outside the immersive build), and the touch layout.
+  if (mobile_ui && !immersive_build) {
+    build_touch_controls();
+    layout_mobile();
+  }
 
   // 28. The hub.
   enter_activity(QStringLiteral("hub"));
@@ -195,10 +198,7 @@ void world_app::start() {
   // Input routing: the early handler and the key map.
   input = new input_router(*this);
 
-  if (mobile_ui)
-    layout_mobile();
-  else
-    layout_layers();
+  layout_layers();
   // The header's final height is known once this frame's layout has run.
   if (loop_ && !mobile_ui) loop_->deferred().call(this, [this] { layout_layers(); });
 }
@@ -530,6 +530,7 @@ void world_app::update_touch_controls() {
 
 void world_app::layout_mobile() {
   if (!mobile_ui || !started_) return;
+  mobile_size_ = size();
   apply_touch_canvas();
   if (view) {
     view->set_shrink_factor(mobile_layout::stretch_factor(canvas_.size));
@@ -648,7 +649,9 @@ QString world_app::navigation_label(const QString& title, const QString& key) co
 
 void world_app::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (mobile_ui)
+  // The first show repeats the size set before it: only a real change lays the touch layout
+  // out again (and puts its hint back on the toast).
+  if (mobile_ui && size() != mobile_size_)
     layout_mobile();
   else
     layout_layers();

@@ -298,6 +298,7 @@ class world_app : public QWidget {
   QPointer<frame_loop> loop_;
   QPointer<QWidget> surface_;
   touch_canvas canvas_;
+  QSize mobile_size_;  // the size the touch layout was last laid out for
   int frame_rate_cap_ = DESKTOP_FPS;
   bool started_ = false;
 };

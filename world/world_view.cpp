@@ -747,29 +747,24 @@ bool world_view::emulate_touch(QEvent* event) {
   // On the touch layout a mouse (a desktop run with "--mobile-ui") is finger 0: a left-button
   // drag swipes the look and a short click taps. Mouse events Qt made up from a real touch are
   // left alone (the touch itself already came through touch_input).
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease)
+    return false;
   auto* e = static_cast<QMouseEvent*>(event);
   touch_point p;
   p.id = 0;
   p.position = e->position();
   p.last_position = pointer_position;
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-      if (e->button() != Qt::LeftButton) return false;
-      p.state = touch_point::phase::down;
-      break;
-    case QEvent::MouseMove:
-      if (!(e->buttons() & Qt::LeftButton)) {
-        pointer_position = e->position();
-        return false;
-      }
-      p.state = touch_point::phase::moved;
-      break;
-    case QEvent::MouseButtonRelease:
-      if (e->button() != Qt::LeftButton) return false;
-      p.state = touch_point::phase::up;
-      break;
-    default:
+  if (type == QEvent::MouseMove) {
+    if (!(e->buttons() & Qt::LeftButton)) {
+      pointer_position = e->position();
       return false;
+    }
+    p.state = touch_point::phase::moved;
+  } else {
+    if (e->button() != Qt::LeftButton) return false;
+    p.state = type == QEvent::MouseButtonPress ? touch_point::phase::down : touch_point::phase::up;
   }
   pointer_position = e->position();
   if (e->source() != Qt::MouseEventNotSynthesized) return true;

@@ -291,3 +291,8 @@ TEST(mobile_layout, a_very_wide_canvas_renders_the_view_at_half_size) {
   EXPECT_EQ(f.app->view->shrink_factor, 2);
   EXPECT_EQ(f.app->view->viewport_size, QSize(700, 270));
 }
+
+TEST(mobile_layout, the_start_notice_outlasts_the_touch_hint) {
+  fixture f({.mobile = true, .startup_notice = "VR is not available here."});
+  EXPECT_EQ(f.app->toast->text(), "VR is not available here.");
+}
