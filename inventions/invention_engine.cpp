@@ -21,10 +21,6 @@ const QString invention_engine::OTHER_MISSION_KIND =
 
 namespace {
 
-invention_kind::field row(const char* key, const char* label, double low, double high, double step) {
-  return {QString::fromUtf8(key), QString::fromUtf8(label), low, high, step};
-}
-
 // The engine's own kinds: solar, circuit and gears.
 const QList<invention_kind>& own_kinds() {
   static const QList<invention_kind> KINDS = {
@@ -36,13 +32,13 @@ const QList<invention_kind>& own_kinds() {
            "Model limits: constant sunlight and cell temperature during a test, an ideal regulated "
            "12 V bus and a simplified battery energy store; no battery chemistry, wiring heat or "
            "inverter."),
-       {row("rated_power_w", "Panel rating (W)", 10, 1000, 10),
-        row("irradiance_w_m2", "Sunlight (W/m²)", 0, 1200, 10),
-        row("cell_temperature_k", "Cell temperature (K)", 273.15, 353.15, 0.01),
-        row("controller_efficiency", "Controller efficiency", 0.5, 1, 0.01),
-        row("capacity_j", "Battery capacity (J; 3600 J = 1 Wh)", 36000, 36000000, 3600),
-        row("initial_soc", "Starting battery fraction", 0, 1, 0.05),
-        row("load_w", "Appliance demand (W)", 0, 500, 5)},
+       {{"rated_power_w", "Panel rating (W)", 10, 1000, 10},
+        {"irradiance_w_m2", "Sunlight (W/m²)", 0, 1200, 10},
+        {"cell_temperature_k", "Cell temperature (K)", 273.15, 353.15, 0.01},
+        {"controller_efficiency", "Controller efficiency", 0.5, 1, 0.01},
+        {"capacity_j", "Battery capacity (J; 3600 J = 1 Wh)", 36000, 36000000, 3600},
+        {"initial_soc", "Starting battery fraction", 0, 1, 0.05},
+        {"load_w", "Appliance demand (W)", 0, 500, 5}},
        {"pv_connected", "battery_connected", "load_connected", "polarity_ok"},
        {{"load_kind", {"lamp", "fan", "pump"}}}},
       {"circuit", "circuit_model", "DC circuit",
@@ -51,9 +47,9 @@ const QList<invention_kind>& own_kinds() {
            "P = I²R; E = Pt.\n"
            "Model limits: steady DC resistors and a source with internal resistance; no AC, "
            "capacitance, semiconductor behaviour or thermal failure."),
-       {row("voltage_v", "Source voltage (V)", 0, 48, 0.5), row("r1_ohm", "Resistor 1 (Ω)", 1, 10000, 1),
-        row("r2_ohm", "Resistor 2 (Ω)", 1, 10000, 1),
-        row("internal_ohm", "Source internal resistance (Ω)", 0.1, 10, 0.1)},
+       {{"voltage_v", "Source voltage (V)", 0, 48, 0.5}, {"r1_ohm", "Resistor 1 (Ω)", 1, 10000, 1},
+        {"r2_ohm", "Resistor 2 (Ω)", 1, 10000, 1},
+        {"internal_ohm", "Source internal resistance (Ω)", 0.1, 10, 0.1}},
        {"switch_closed", "r1_connected", "r2_connected", "bypass"},
        {{"topology", {"series", "parallel"}}}},
       {"gears", "gear_model", "Gear transmission",
@@ -62,10 +58,10 @@ const QList<invention_kind>& own_kinds() {
            "Output torque = input torque × ratio × efficiency. P = |torque × angular speed|.\n"
            "Model limits: steady prescribed input, rigid meshed gears and constant efficiency; no "
            "inertia, tooth strength, backlash or motor dynamics."),
-       {row("driver_teeth", "Driver teeth", 12, 80, 1), row("driven_teeth", "Driven teeth", 12, 80, 1),
-        row("omega_rad_s", "Input angular speed (rad/s)", -20, 20, 0.1),
-        row("torque_nm", "Input torque (N·m)", 0, 100, 0.1),
-        row("efficiency", "Transmission efficiency", 0, 1, 0.01)},
+       {{"driver_teeth", "Driver teeth", 12, 80, 1}, {"driven_teeth", "Driven teeth", 12, 80, 1},
+        {"omega_rad_s", "Input angular speed (rad/s)", -20, 20, 0.1},
+        {"torque_nm", "Input torque (N·m)", 0, 100, 0.1},
+        {"efficiency", "Transmission efficiency", 0, 1, 0.01}},
        {"assembled"},
        {}},
   };

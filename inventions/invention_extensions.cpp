@@ -128,10 +128,6 @@ QVariantMap galaxy(const QVariantMap& p, const QVariantMap& m) {
                       {})});
 }
 
-invention_kind::field row(const char* key, const char* label, double low, double high, double step) {
-  return {QString::fromUtf8(key), QString::fromUtf8(label), low, high, step};
-}
-
 }  // namespace
 
 const QStringList invention_extensions::GALAXIES = galaxy_names();
@@ -143,9 +139,9 @@ const QList<invention_kind>& invention_extensions::kinds() {
        QString::fromUtf8(
            "Vacuum free fall: y = h + v₀t − gt²/2; v = v₀ − gt. Mechanical energy = mgy + mv²/2. "
            "Motion stops at first contact; the model predicts no drag, bounce or impact force."),
-       {row("height_m", "Release height (m)", 1, 30, 0.01),
-        row("velocity_m_s", "Initial upward velocity (m/s)", -10, 10, 0.1),
-        row("gravity_m_s2", "Gravity (m/s²)", 0.1, 25, 0.01), row("mass_kg", "Mass (kg)", 0.1, 100, 0.1)},
+       {{"height_m", "Release height (m)", 1, 30, 0.01},
+        {"velocity_m_s", "Initial upward velocity (m/s)", -10, 10, 0.1},
+        {"gravity_m_s2", "Gravity (m/s²)", 0.1, 25, 0.01}, {"mass_kg", "Mass (kg)", 0.1, 100, 0.1}},
        {},
        {}},
       {"orbits", "orbit_model", "Solar-system observation",
@@ -162,19 +158,19 @@ const QList<invention_kind>& invention_extensions::kinds() {
            "Normalized resource model: illustrated rate = min(light, water, CO₂). The smallest "
            "resource limits the rate, and ties are possible. The fractions are dimensionless "
            "teaching values, not measured photosynthesis rates or predicted growth."),
-       {row("light", "Light fraction (dimensionless)", 0, 1, 0.05),
-        row("water", "Water fraction (dimensionless)", 0, 1, 0.05),
-        row("co2", "CO₂ fraction (dimensionless)", 0, 1, 0.05)},
+       {{"light", "Light fraction (dimensionless)", 0, 1, 0.05},
+        {"water", "Water fraction (dimensionless)", 0, 1, 0.05},
+        {"co2", "CO₂ fraction (dimensionless)", 0, 1, 0.05}},
        {},
        {}},
       {"robotics", "robotics_model", "Two-link robot arm",
        QString::fromUtf8(
            "Planar forward kinematics: x = L₁sin(θ₁) + L₂sin(θ₁+θ₂); y = L₁cos(θ₁) + L₂cos(θ₁+θ₂). "
            "Reach cannot exceed L₁+L₂; there is no actuator, load, collision or strength calculation."),
-       {row("shoulder_deg", "Shoulder angle (degrees)", -90, 90, 1),
-        row("elbow_deg", "Elbow angle (degrees)", -135, 135, 1),
-        row("link_1_m", "First link length (m)", 0.2, 1.5, 0.01),
-        row("link_2_m", "Second link length (m)", 0.2, 1.5, 0.01)},
+       {{"shoulder_deg", "Shoulder angle (degrees)", -90, 90, 1},
+        {"elbow_deg", "Elbow angle (degrees)", -135, 135, 1},
+        {"link_1_m", "First link length (m)", 0.2, 1.5, 0.01},
+        {"link_2_m", "Second link length (m)", 0.2, 1.5, 0.01}},
        {},
        {}},
       {"aeronautics", "aeronautics_model", "Wing force experiment",
@@ -183,9 +179,9 @@ const QList<invention_kind>& invention_extensions::kinds() {
            "in degrees and CD = 0.02 + CL²/(π × 0.8 × aspect ratio). Attached low-speed flow only, "
            "angles within ±10° and aspect ratio ≥3; not CFD, flight stability or a certified "
            "airfoil model."),
-       {row("speed_m_s", "Air speed (m/s)", 0, 80, 1), row("angle_deg", "Wing angle (degrees)", -10, 10, 0.1),
-        row("area_m2", "Wing area (m²)", 1, 30, 0.1), row("span_m", "Wing span (m)", 6, 20, 0.1),
-        row("density_kg_m3", "Air density (kg/m³)", 0.2, 1.5, 0.001)},
+       {{"speed_m_s", "Air speed (m/s)", 0, 80, 1}, {"angle_deg", "Wing angle (degrees)", -10, 10, 0.1},
+        {"area_m2", "Wing area (m²)", 1, 30, 0.1}, {"span_m", "Wing span (m)", 6, 20, 0.1},
+        {"density_kg_m3", "Air density (kg/m³)", 0.2, 1.5, 0.001}},
        {},
        {}},
       {"earth_science", "earth_science_model", "Rainfall and runoff",
@@ -194,11 +190,11 @@ const QList<invention_kind>& invention_extensions::kinds() {
            "infiltration capacity and the remaining soil storage; runoff = rainfall − stored "
            "infiltration; volume = depth × area / 1000 for mm and m². One constant storm: no "
            "drainage, evaporation, groundwater routing or flood prediction."),
-       {row("rain_mm_h", "Rainfall (mm/h)", 0, 100, 1),
-        row("infiltration_mm_h", "Infiltration capacity (mm/h)", 0, 100, 1),
-        row("capacity_mm", "Soil storage depth (mm)", 5, 200, 1),
-        row("initial_fraction", "Initial stored fraction", 0, 1, 0.05),
-        row("area_m2", "Catchment area (m²)", 10, 1000, 10)},
+       {{"rain_mm_h", "Rainfall (mm/h)", 0, 100, 1},
+        {"infiltration_mm_h", "Infiltration capacity (mm/h)", 0, 100, 1},
+        {"capacity_mm", "Soil storage depth (mm)", 5, 200, 1},
+        {"initial_fraction", "Initial stored fraction", 0, 1, 0.05},
+        {"area_m2", "Catchment area (m²)", 10, 1000, 10}},
        {},
        {}},
       {"heart", "heart_visual_model", "Heart timing illustration",
@@ -206,7 +202,7 @@ const QList<invention_kind>& invention_extensions::kinds() {
            "Illustration period = 60 / beats per minute; illustrated cycles = time / period. The "
            "rate controls an educational animation; it predicts no blood flow, cardiac output, "
            "disease, fitness or medically appropriate rate."),
-       {row("heart_rate_bpm", "Illustration rate (beats/min)", 40, 180, 1)},
+       {{"heart_rate_bpm", "Illustration rate (beats/min)", 40, 180, 1}},
        {},
        {}},
       {"molecules", "molecule_data", "Molecular geometry observation",
@@ -224,7 +220,7 @@ const QList<invention_kind>& invention_extensions::kinds() {
            "the same procedural artistic views as the telescope's galaxy studio, not measured star "
            "positions, distances or gravity. The setup check judges the selected view only, not "
            "whether you visited it: open it in 3D and add your own observations to the journal."),
-       {row("flight_speed", "Flight speed (display units/s)", 0.5, 200, 0.5)},
+       {{"flight_speed", "Flight speed (display units/s)", 0.5, 200, 0.5}},
        {},
        {{"galaxy", galaxy_names()}, {"view", view_names()}}},
   };

@@ -5,9 +5,8 @@
 #include "engine/core/text_format.h"
 #include "inventions/invention_engine.h"
 #include "inventions/invention_files.h"
+#include "inventions/record_list.h"
 #include "models/model_checks.h"
-
-#include <QSet>
 
 #include <cmath>
 #include <numbers>
@@ -42,10 +41,7 @@ QString check_layout(const QVariant& value) {
 QString check_entry(const QVariant& value, QSet<QString>& ids) {
   if (!is_map(value)) return "Invalid invention entry.";
   const QVariantMap entry = value.toMap();
-  const QVariant id = entry.value("id");
-  if (!model_checks::is_text(id) || !random_id::is_valid(id.toString()) || ids.contains(id.toString()))
-    return "Invalid or duplicate invention ID.";
-  ids.insert(id.toString());
+  if (!record_list::fresh_id(entry.value("id"), ids)) return "Invalid or duplicate invention ID.";
   const QVariant name = entry.value("name");
   if (!model_checks::is_text(name) || name.toString().trimmed().isEmpty() ||
       text_format::length(name.toString()) > invention_storage::MAX_NAME_LENGTH)
@@ -91,17 +87,7 @@ const backed_up_store& store() {
 QString invention_storage::default_path() { return invention_files::designs(); }
 
 QString invention_storage::validate(const QVariantMap& data) {
-  const QVariant version = data.value("version");
-  const QVariant designs = data.value("designs");
-  if (!model_checks::is_number(version) || version.toDouble() != 1.0 || !is_list(designs) ||
-      designs.toList().size() > LIMIT)
-    return "Invalid invention library.";
-  QSet<QString> ids;
-  for (const QVariant& entry : designs.toList()) {
-    const QString refused = check_entry(entry, ids);
-    if (!refused.isEmpty()) return refused;
-  }
-  return {};
+  return record_list::check(data, "designs", LIMIT, "Invalid invention library.", &check_entry);
 }
 
 QVariantMap invention_storage::read_file(const QString& path) { return store().read_file(path); }

@@ -6,10 +6,10 @@
 #include "inventions/evidence_format.h"
 #include "inventions/invention_engine.h"
 #include "inventions/invention_files.h"
+#include "inventions/record_list.h"
 #include "models/model_checks.h"
 
 #include <QDateTime>
-#include <QSet>
 #include <QStringList>
 
 const QString science_journal::PATH = QString::fromLatin1(invention_files::JOURNAL);
@@ -33,10 +33,7 @@ bool text_within(const QVariant& v, int limit) {
 QString check_entry(const QVariant& value, QSet<QString>& ids) {
   if (!is_map(value)) return "Invalid journal entry.";
   const QVariantMap entry = value.toMap();
-  const QVariant id = entry.value("id");
-  if (!model_checks::is_text(id) || !random_id::is_valid(id.toString()) || ids.contains(id.toString()))
-    return "Invalid or duplicate journal ID.";
-  ids.insert(id.toString());
+  if (!record_list::fresh_id(entry.value("id"), ids)) return "Invalid or duplicate journal ID.";
   if (!text_within(entry.value("title"), science_journal::MAX_TITLE) ||
       !text_within(entry.value("hypothesis"), science_journal::MAX_HYPOTHESIS) ||
       !text_within(entry.value("notes"), science_journal::MAX_NOTES))
@@ -115,17 +112,7 @@ bool science_journal::safe_value(const QVariant& value, int depth) {
 }
 
 QString science_journal::validate(const QVariantMap& data) {
-  const QVariant version = data.value("version");
-  const QVariant entries = data.value("entries");
-  if (!model_checks::is_number(version) || version.toDouble() != 1.0 || !is_list(entries) ||
-      entries.toList().size() > LIMIT)
-    return "Invalid journal schema or entry limit.";
-  QSet<QString> ids;
-  for (const QVariant& entry : entries.toList()) {
-    const QString refused = check_entry(entry, ids);
-    if (!refused.isEmpty()) return refused;
-  }
-  return {};
+  return record_list::check(data, "entries", LIMIT, "Invalid journal schema or entry limit.", &check_entry);
 }
 
 QVariantMap science_journal::read_file(const QString& path) { return store().read_file(path); }

@@ -7,11 +7,10 @@
 #include "inventions/invention_models.h"
 #include "models/model_checks.h"
 #include "models/simulation.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -69,21 +68,14 @@ struct galaxy_model_installed {
   ~galaxy_model_installed() { invention_models::set_maker("galaxy", {}); }
 };
 
+using test_files::json_of;
+
+// The file's bytes, "<missing>" when there is none (so a missing file differs from an empty one).
 inline QByteArray bytes_of(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
-  return f.readAll();
+  return QFileInfo::exists(path) ? test_files::read_file(path) : QByteArray("<missing>");
 }
 
-inline void put(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(data);
-}
-
-inline QByteArray json_of(const QVariantMap& map) {
-  return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact);
-}
+inline void put(const QString& path, const QByteArray& data) { test_files::write_file(path, data); }
 
 inline bool exists(const QString& path) { return QFileInfo::exists(path); }
 
@@ -104,10 +96,7 @@ class data_folder_test : public testing::Test {
     atomic_store::set_step_hook({});
     clear();
   }
-  static void clear() {
-    QDir dir(user_data::folder());
-    for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot)) QFile::remove(dir.filePath(name));
-  }
+  static void clear() { test_files::clear_data_folder(); }
   static QString file(const QString& name) { return user_data::path(name); }
   // Makes the given write step fail until the end of the test.
   static void fail_step(atomic_store::write_step step) {

@@ -24,6 +24,15 @@ QString ends_well(const QByteArray& data) {
   return data.endsWith("END") ? QString() : QStringLiteral("no END marker");
 }
 
+// Every safeguard on: a backup of a good file, a damaged slot for a refused one.
+atomic_store::write_options keep_all() {
+  atomic_store::write_options keep;
+  keep.keep_backup = true;
+  keep.keep_damaged = true;
+  keep.is_good = ends_well;
+  return keep;
+}
+
 struct atomic_store_test : testing::Test {
   QTemporaryDir dir;
   QString path;
@@ -115,10 +124,7 @@ TEST_F(atomic_store_test, write_into_an_unwritable_place_fails_with_a_message) {
 }
 
 TEST_F(atomic_store_test, a_refused_current_file_goes_to_the_damaged_slot_never_to_the_backup) {
-  atomic_store::write_options keep;
-  keep.keep_backup = true;
-  keep.keep_damaged = true;
-  keep.is_good = ends_well;
+  atomic_store::write_options keep = keep_all();
   ASSERT_TRUE(atomic_store::write_with(path, "one END", keep).ok());
   ASSERT_TRUE(atomic_store::write_with(path, "two END", keep).ok());
   put(path, "two E");
@@ -140,10 +146,7 @@ TEST_F(atomic_store_test, a_refused_current_file_goes_to_the_damaged_slot_never_
 }
 
 TEST_F(atomic_store_test, each_failing_step_is_named_and_a_failed_rename_puts_the_file_back) {
-  atomic_store::write_options keep;
-  keep.keep_backup = true;
-  keep.keep_damaged = true;
-  keep.is_good = ends_well;
+  const atomic_store::write_options keep = keep_all();
   ASSERT_TRUE(atomic_store::write_with(path, "old END", keep).ok());
   ASSERT_TRUE(atomic_store::write_with(path, "good END", keep).ok());
   for (const auto step : {atomic_store::write_step::folder, atomic_store::write_step::temporary,
