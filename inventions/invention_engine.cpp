@@ -153,6 +153,18 @@ QStringList kind_ids() {
 
 QVariantMap error(const QString& message) { return {{"error", message}}; }
 
+// The key checks on a fresh model of the kind, which is handed back for the value checks.
+QString keys_refused(const QString& kind, const QVariantMap& parameters, simulation_ptr& model) {
+  if (!invention_engine::is_kind(kind)) return invention_engine::UNSUPPORTED_KIND;
+  model = invention_models::make(kind);
+  if (!model) return invention_engine::NOT_AVAILABLE;
+  const QVariantMap& keys = model->parameters;
+  if (parameters.size() != keys.size()) return invention_engine::WRONG_KEY_COUNT;
+  for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+    if (!keys.contains(it.key())) return invention_engine::UNKNOWN_KEY;
+  return {};
+}
+
 double num(const QVariantMap& values, const char* key) { return values.value(key).toDouble(); }
 
 QString line(const char* templ, const QVariantList& values) {
@@ -265,22 +277,6 @@ QVariantMap invention_engine::starter(const QString& id) {
   for (auto it = spec.fixed.cbegin(); it != spec.fixed.cend(); ++it) out.insert(it.key(), it.value());
   return out;
 }
-
-namespace {
-
-// The key checks on a fresh model of the kind, which is handed back for the value checks.
-QString keys_refused(const QString& kind, const QVariantMap& parameters, simulation_ptr& model) {
-  if (!invention_engine::is_kind(kind)) return invention_engine::UNSUPPORTED_KIND;
-  model = invention_models::make(kind);
-  if (!model) return invention_engine::NOT_AVAILABLE;
-  const QVariantMap& keys = model->parameters;
-  if (parameters.size() != keys.size()) return invention_engine::WRONG_KEY_COUNT;
-  for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
-    if (!keys.contains(it.key())) return invention_engine::UNKNOWN_KEY;
-  return {};
-}
-
-}  // namespace
 
 QString invention_engine::check_keys(const QString& kind, const QVariantMap& parameters) {
   simulation_ptr model;

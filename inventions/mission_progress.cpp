@@ -5,9 +5,8 @@
 #include "inventions/invention_engine.h"
 #include "inventions/invention_files.h"
 #include "models/model_checks.h"
+#include "models/save_file.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QVariantList>
@@ -102,13 +101,17 @@ bool mission_progress::valid(const QVariantMap& data) {
 }
 
 QVariantMap mission_progress::load_data(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists()) return fresh();
-  QFile file(path);
-  if (!info.isFile() || info.size() > MAX_BYTES || !file.open(QIODevice::ReadOnly)) return {{"error", CANNOT_READ}};
-  const QByteArray data = file.read(MAX_BYTES + 1);
-  if (data.size() > MAX_BYTES) return {{"error", CANNOT_READ}};
-  return parse(data);
+  const save_file::read_outcome file = save_file::read(path, MAX_BYTES);
+  switch (file.status) {
+    case save_file::read_status::ok:
+      return parse(file.data);
+    case save_file::read_status::missing:
+      return fresh();
+    case save_file::read_status::unreadable:
+    case save_file::read_status::too_large:
+      break;
+  }
+  return {{"error", CANNOT_READ}};
 }
 
 bool mission_progress::save(const QVariantMap& data, const QString& path) {

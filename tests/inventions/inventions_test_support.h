@@ -20,7 +20,7 @@
 #include <memory>
 #include <ostream>
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_BEGIN_NAMESPACE
 // Records print as their JSON text in failure messages.
 inline void PrintTo(const QVariantMap& m, std::ostream* os) {
