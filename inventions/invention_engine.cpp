@@ -68,8 +68,8 @@ const QList<invention_kind>& own_kinds() {
   return KINDS;
 }
 
-const QList<mission_spec>& own_missions() {
-  static const QList<mission_spec> MISSIONS = {
+const QList<mission_definition>& own_missions() {
+  static const QList<mission_definition> MISSIONS = {
       {"cloudy_lights", "Keep a field station lit", "solar", 3600.0,
        QString::fromUtf8(
            "A field station needs its 40 W lamp lit for one hour under cloudy 200 W/m² sunlight. "
@@ -247,7 +247,7 @@ const QMap<QString, QList<invention_kind::field>> invention_engine::FIELDS =
     by_kind<QList<invention_kind::field>>([](const invention_kind& k) { return k.fields; });
 const QMap<QString, QStringList> invention_engine::BOOLS = own_bools();
 const QMap<QString, QList<invention_kind::choice>> invention_engine::ENUMS = all_enums();
-const QList<mission_spec> invention_engine::MISSIONS = own_missions() + invention_extensions::missions();
+const QList<mission_definition> invention_engine::MISSIONS = own_missions() + invention_extensions::missions();
 
 bool invention_engine::is_kind(const QString& kind) { return MODELS.contains(kind); }
 
@@ -255,11 +255,11 @@ QList<invention_kind::field> invention_engine::fields(const QString& kind) { ret
 QStringList invention_engine::bools(const QString& kind) { return BOOLS.value(kind); }
 QList<invention_kind::choice> invention_engine::enums(const QString& kind) { return ENUMS.value(kind); }
 
-const mission_spec& invention_engine::mission(const QString& id) {
-  static const mission_spec EMPTY;
+const mission_definition& invention_engine::mission(const QString& id) {
+  static const mission_definition EMPTY;
   if (id.isEmpty()) return EMPTY;
-  for (const mission_spec& spec : MISSIONS)
-    if (spec.id == id) return spec;
+  for (const mission_definition& task : MISSIONS)
+    if (task.id == id) return task;
   return EMPTY;
 }
 
@@ -270,11 +270,11 @@ QVariantMap invention_engine::defaults(const QString& kind) {
 }
 
 QVariantMap invention_engine::starter(const QString& id) {
-  const mission_spec& spec = mission(id);
-  if (spec.is_empty()) return {};
-  QVariantMap out = defaults(spec.kind);
-  for (auto it = spec.starter.cbegin(); it != spec.starter.cend(); ++it) out.insert(it.key(), it.value());
-  for (auto it = spec.fixed.cbegin(); it != spec.fixed.cend(); ++it) out.insert(it.key(), it.value());
+  const mission_definition& task = mission(id);
+  if (task.is_empty()) return {};
+  QVariantMap out = defaults(task.kind);
+  for (auto it = task.starter.cbegin(); it != task.starter.cend(); ++it) out.insert(it.key(), it.value());
+  for (auto it = task.fixed.cbegin(); it != task.fixed.cend(); ++it) out.insert(it.key(), it.value());
   return out;
 }
 
@@ -300,19 +300,19 @@ QVariantMap invention_engine::evaluate(const QString& kind, const QVariantMap& c
   if (!refused.isEmpty()) return error(refused);
   if (!std::isfinite(seconds) || seconds <= 0.0 || seconds > max_duration(kind)) return error(BAD_DURATION);
   const bool in_mission = !mission_id.isEmpty();
-  const mission_spec& spec = mission(mission_id);
-  if (in_mission && (spec.is_empty() || spec.kind != kind)) return error(OTHER_MISSION_KIND);
+  const mission_definition& task = mission(mission_id);
+  if (in_mission && (task.is_empty() || task.kind != kind)) return error(OTHER_MISSION_KIND);
 
   // The values are judged only once the mission's own values are in place: a value the
   // mission replaces is never the reason a test is refused.
   QVariantMap p = candidate;
   double run_seconds = seconds;
   if (in_mission) {
-    for (auto it = spec.fixed.cbegin(); it != spec.fixed.cend(); ++it) p.insert(it.key(), it.value());
-    if (!spec.choose_duration) run_seconds = spec.seconds;
+    for (auto it = task.fixed.cbegin(); it != task.fixed.cend(); ++it) p.insert(it.key(), it.value());
+    if (!task.choose_duration) run_seconds = task.seconds;
   }
   refused = model->validate(p);
-  if (refused.isEmpty() && in_mission) refused = mission_limit(spec.id, p);
+  if (refused.isEmpty() && in_mission) refused = mission_limit(task.id, p);
   if (refused.isEmpty()) refused = model->configure(p);
   if (!refused.isEmpty()) return error(refused);
 

@@ -16,7 +16,7 @@
 //   const QVariantMap r = invention_engine::evaluate("gears", set, "gear_drive", 10.0);
 //   if (r.contains("error")) toast(r["error"].toString()); else show(r["evidence"].toString());
 #include "inventions/invention_kind.h"
-#include "inventions/mission_spec.h"
+#include "inventions/mission_definition.h"
 
 #include <QList>
 #include <QMap>
@@ -44,7 +44,7 @@ class invention_engine {
   // and galaxy only.
   static const QMap<QString, QList<invention_kind::choice>> ENUMS;
   // The thirteen missions in path order (each unlocks when all earlier ones are completed).
-  static const QList<mission_spec> MISSIONS;
+  static const QList<mission_definition> MISSIONS;
 
   // Test durations: 60 s unless asked otherwise; at most one day, for orbits a thousand mean
   // Earth years (1000 x 365.256 x 86,400 s).
@@ -66,8 +66,8 @@ class invention_engine {
   static QStringList bools(const QString& kind);
   static QList<invention_kind::choice> enums(const QString& kind);
 
-  // The first mission with that id, the table's own row; the empty spec when there is none.
-  static const mission_spec& mission(const QString& id);
+  // The first mission with that id, the table's own row; the empty definition when there is none.
+  static const mission_definition& mission(const QString& id);
   // A copy of a fresh model's parameters; {} for an unknown kind, an unavailable model and
   // "orbits".
   static QVariantMap defaults(const QString& kind);

@@ -227,8 +227,8 @@ const QList<invention_kind>& invention_extensions::kinds() {
   return KINDS;
 }
 
-const QList<mission_spec>& invention_extensions::missions() {
-  static const QList<mission_spec> MISSIONS = {
+const QList<mission_definition>& invention_extensions::missions() {
+  static const QList<mission_definition> MISSIONS = {
       {"drop_timing", "Time a two-second vacuum drop", "gravity", 6.0,
        QString::fromUtf8(
            "Choose a release height so that the ball first touches the ground after 2.00 ± 0.02 s, "

@@ -6,7 +6,7 @@
 // Callers use invention_engine, whose tables merge these rows after its own; this class only
 // holds them. Class-level tables and functions, no state.
 #include "inventions/invention_kind.h"
-#include "inventions/mission_spec.h"
+#include "inventions/mission_definition.h"
 
 #include <QList>
 #include <QString>
@@ -26,7 +26,7 @@ class invention_extensions {
   // The nine kinds in catalogue order. Safe to call from any initialiser.
   static const QList<invention_kind>& kinds();
   // The nine missions in path order, after the engine's four.
-  static const QList<mission_spec>& missions();
+  static const QList<mission_definition>& missions();
 
   // The evidence and the pass rule of a test of one of the nine kinds:
   // {"passed": flag, "evidence": the lines joined with line breaks}. `p` is the tested set,

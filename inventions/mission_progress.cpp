@@ -161,12 +161,12 @@ QVariantMap mission_progress::merge(const QVariantMap& on_disk, const QVariantMa
 
   const QVariantMap session_completed = session.value("completed").toMap();
   QVariantMap completed = out.value("completed").toMap();
-  for (const mission_spec& spec : invention_engine::MISSIONS) {
-    if (!model_checks::flag_set(session_completed, spec.id)) continue;
-    if (!model_checks::flag_set(completed, spec.id))
+  for (const mission_definition& task : invention_engine::MISSIONS) {
+    if (!model_checks::flag_set(session_completed, task.id)) continue;
+    if (!model_checks::flag_set(completed, task.id))
       out.insert("points", count_after(out.value("points"), AWARD_POINTS));
-    completed.insert(spec.id, true);
-    resolve_attempts(out, spec.id);
+    completed.insert(task.id, true);
+    resolve_attempts(out, task.id);
   }
   out.insert("completed", completed);
 

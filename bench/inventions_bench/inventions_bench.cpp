@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   int tests = 0;
   t.start();
   for (int i = 0; i < rounds; ++i) {
-    for (const mission_spec& m : invention_engine::MISSIONS) {
+    for (const mission_definition& m : invention_engine::MISSIONS) {
       if (m.kind == QLatin1String("galaxy")) continue;
       const double seconds = m.choose_duration ? 91.314 * 86400.0 : 60.0;
       invention_engine::evaluate(m.kind, invention_engine::starter(m.id), m.id, seconds);

@@ -145,16 +145,16 @@ TEST_F(catalogue_test, choices_and_switches_are_what_the_models_accept) {
 
 TEST_F(catalogue_test, missions_follow_the_path_and_fit_their_kinds) {
   QStringList ids;
-  for (const mission_spec& m : invention_engine::MISSIONS) ids << m.id;
+  for (const mission_definition& m : invention_engine::MISSIONS) ids << m.id;
   EXPECT_EQ(ids, (QStringList{"cloudy_lights", "irrigation", "safe_lamp", "gear_drive", "drop_timing",
                               "orbital_quarter", "balanced_resources", "robot_target", "wing_efficiency",
                               "rain_garden", "heart_period", "linear_molecule", "galaxy_edge"}));
   for (const QString& kind : KIND_ORDER) {
     const auto n = std::count_if(invention_engine::MISSIONS.cbegin(), invention_engine::MISSIONS.cend(),
-                                 [&](const mission_spec& m) { return m.kind == kind; });
+                                 [&](const mission_definition& m) { return m.kind == kind; });
     EXPECT_EQ(n, kind == "solar" ? 2 : 1) << kind.toStdString();
   }
-  for (const mission_spec& m : invention_engine::MISSIONS) {
+  for (const mission_definition& m : invention_engine::MISSIONS) {
     SCOPED_TRACE(m.id.toStdString());
     EXPECT_FALSE(m.title.isEmpty());
     EXPECT_FALSE(m.brief.isEmpty());

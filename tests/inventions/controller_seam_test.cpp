@@ -93,7 +93,7 @@ TEST_F(controller_seam_test, tests_run_on_models_of_their_own) {
     const QVariantMap r = invention_engine::evaluate(id, model->parameters, "", 600.0);
     EXPECT_FALSE(r.contains("error")) << id.toStdString();
   }
-  for (const mission_spec& m : invention_engine::MISSIONS)
+  for (const mission_definition& m : invention_engine::MISSIONS)
     if (m.kind != "galaxy") invention_engine::evaluate(m.kind, invention_engine::starter(m.id), m.id, 60.0);
 
   QList<QVariantMap> after;

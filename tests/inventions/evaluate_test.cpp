@@ -36,20 +36,20 @@ struct evaluate_case {
 
 // Runs the cases of one mission: each is tested and, when `evidence` is given, its text compared.
 void run_mission(const QString& mission, const std::vector<evaluate_case>& cases) {
-  const mission_spec& spec = invention_engine::mission(mission);
-  ASSERT_FALSE(spec.is_empty());
+  const mission_definition& task = invention_engine::mission(mission);
+  ASSERT_FALSE(task.is_empty());
   for (const evaluate_case& c : cases) {
     SCOPED_TRACE(mission.toStdString() + ": " + c.name);
-    const QVariantMap r = invention_engine::evaluate(spec.kind, c.candidate, mission, c.seconds);
+    const QVariantMap r = invention_engine::evaluate(task.kind, c.candidate, mission, c.seconds);
     ASSERT_FALSE(r.contains("error")) << r.value("error").toString().toStdString();
     EXPECT_EQ(r.value("passed").toBool(), c.passed);
-    EXPECT_EQ(r.value("kind"), spec.kind);
+    EXPECT_EQ(r.value("kind"), task.kind);
     EXPECT_EQ(r.value("mission_id"), mission);
     EXPECT_FALSE(r.value("free_experiment").toBool());
-    EXPECT_EQ(r.value("seconds").toDouble(), spec.choose_duration ? c.seconds : spec.seconds);
+    EXPECT_EQ(r.value("seconds").toDouble(), task.choose_duration ? c.seconds : task.seconds);
     // The fixed values are what was tested, whatever the candidate said.
     const QVariantMap tested = r.value("parameters").toMap();
-    for (auto it = spec.fixed.cbegin(); it != spec.fixed.cend(); ++it) EXPECT_EQ(tested.value(it.key()), it.value());
+    for (auto it = task.fixed.cbegin(); it != task.fixed.cend(); ++it) EXPECT_EQ(tested.value(it.key()), it.value());
     if (!c.evidence.isEmpty()) {
       EXPECT_EQ(r.value("evidence").toString(), c.evidence);
     }

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 
-struct mission_spec {
-  QString id;     // unique; "" only in the empty spec that lookups of unknown ids give
+struct mission_definition {
+  QString id;     // unique; "" only in the empty definition that lookups of unknown ids give
   QString title;  // shown in lists, cards and headings
   QString kind;   // the invention kind the mission is solved with
   double seconds = 0.0;  // model seconds a test of the mission runs
