@@ -32,6 +32,7 @@
 #include "engine/core/packaged_resources.h"
 #include "engine/core/scene_registry.h"
 #include "engine/ui/modal_dialog.h"
+#include "inventions/invention_files.h"
 #include "models/gear_model.h"
 #include "models/model_factory.h"
 #include "world/player_body.h"
@@ -168,7 +169,9 @@ void world_app::start() {
   // 23. Greetings `professional_greetings`: joins here, after the chat dialog.
   // 24. Travel dialogs `world_navigation`: join here with travel.
   // 25. Invention workshop, solar playground, build screen, guided missions, in this order:
-  //     join here with the inventions subsystem.
+  //     join here with the inventions subsystem. Their files come first: under test mode
+  //     the test files start empty.
+  invention_files::prepare();
 
   // 26. The transition cover, above everything so far.
   build_transition_cover();
