@@ -11,6 +11,7 @@
 #include "app/step_slider.h"
 #include "app/studio_host.h"
 #include "app/world_app.h"
+#include "engine/core/atomic_store.h"
 #include "engine/core/config_file.h"
 #include "engine/core/config_value.h"
 #include "engine/core/frame_loop.h"
@@ -116,7 +117,21 @@ bool session_autosave::save_session() {
   last_save_status = SAVING;
   config_file file;
   file.set_value(session_record::SECTION, session_record::KEY, build_record());
-  const bool saved = file.save(path, true, &session_record::check).isEmpty();
+  // config_file::save, except that the previous file is known good without reading it again
+  // when it is exactly what this keeper wrote and checked last (reading a large record back
+  // would be most of a save's time).
+  QString why;
+  const QByteArray text = file.to_text(&why);
+  if (why.isEmpty()) why = session_record::check(file);
+  if (why.isEmpty()) {
+    const QByteArray& previous = last_written_;
+    why = atomic_store::write(path, text, true, [&previous](const QByteArray& current) {
+      if (!previous.isEmpty() && current == previous) return QString();
+      return config_file::check_record(current, &session_record::check);
+    });
+  }
+  const bool saved = why.isEmpty();
+  last_written_ = saved ? text : QByteArray();
   last_save_status = saved ? SAVED : NOT_SAVED;
   if (!saved && !failing_ && app_.toast) app_.toast->setText(SAVE_FAILED_TOAST);
   failing_ = !saved;

@@ -33,6 +33,7 @@
 // save" (any failure; the previous record is then still on disk for the next start). The first
 // failure after a success also says so on the toast line, once, so the player knows before
 // quitting; the browser hand-off refuses to open a page unless its own save succeeded.
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -141,4 +142,7 @@ class session_autosave : public QObject {
   bool restore_done_ = false;
   // The last save failed (the toast says so once per run of failures).
   bool failing_ = false;
+  // The text of the last successful save: a main file holding exactly this was checked when it
+  // was written.
+  QByteArray last_written_;
 };

@@ -251,6 +251,29 @@ TEST(session_round_trip, the_current_studio_comes_back_with_its_plot_rate_and_cl
   EXPECT_GT(b.app->samples.size(), plot.size()) << "its plot goes on from the saved samples";
 }
 
+TEST(session_round_trip, every_studio_comes_back_running_with_its_clock) {
+  for (const QString& id : world_app::MODEL_ORDER) {
+    // Outside XR the biology lab is the plants studio, which the next row covers.
+    if (id == "biology_lab") continue;
+    SCOPED_TRACE(id.toStdString());
+    data_folder folder;
+    QVariantMap state;
+    {
+      game a;
+      a.director->enter_activity(id);
+      ASSERT_EQ(a.app->activity, id);
+      if (a.model(id).paused) a.director->toggle_run();
+      a.frames(3);
+      state = a.model(id).serialize_state();
+    }
+    game b;
+    EXPECT_EQ(b.app->activity, id);
+    EXPECT_EQ(b.model(id).serialize_state(), state);
+    EXPECT_FALSE(b.model(id).paused);
+    EXPECT_TRUE(b.app->panel->findChildren<QWidget*>().size() > 3) << "its panel is built";
+  }
+}
+
 TEST(session_round_trip, the_galaxy_view_is_kept_only_while_the_galaxy_is_open) {
   data_folder folder;
   QPointer<fake_galaxy> opened;
@@ -405,7 +428,12 @@ TEST(session_damaged, a_damaged_main_file_falls_back_to_the_good_backup_and_neve
     EXPECT_EQ(read_record(folder.file() + ".bak"), good);
     // From now on the good main file is the one that becomes the backup.
     ASSERT_TRUE(g.keeper().save_session());
-    EXPECT_EQ(read_record(folder.file() + ".bak").value("external_pending"), false);
+    const QVariantMap written = read_record(folder.file() + ".bak");
+    EXPECT_EQ(written.value("external_pending"), false);
+    // And a main file damaged after the keeper wrote it is still no backup.
+    write_text(folder.file(), r.main);
+    ASSERT_TRUE(g.keeper().save_session());
+    EXPECT_EQ(read_record(folder.file() + ".bak"), written);
   }
 }
 
