@@ -3,7 +3,6 @@
 // asked to stop with SIGTERM, which must save like a closed window does.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
@@ -14,25 +13,16 @@
 #include "app/heading_label.h"
 #include "engine/core/vec3.h"
 #include "session_fixture.h"
+#include "support/window_pictures.h"
 #include "world/player_body.h"
 #include "world/world_view.h"
 
 using session_test::data_folder;
 using session_test::read_record;
 using session_test::write_record;
+using window_pictures::run_until;
 
 namespace {
-
-bool run_until(const std::function<bool()>& done, int timeout_ms = 20000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeout_ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 void click(world_app* app, const char* name) {
   auto* b = app->findChild<QPushButton*>(name);

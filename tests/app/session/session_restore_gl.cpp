@@ -5,53 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QImage>
-#include <QPixmap>
 #include <QPushButton>
-#include <QSet>
 
 #include "app/game_window.h"
 #include "app/side_panel.h"
 #include "app/toast_bar.h"
 #include "session_fixture.h"
+#include "support/window_pictures.h"
 #include "world/world_view.h"
 #include "world/world_view_surface.h"
 
 using session_test::data_folder;
+using window_pictures::colour_variety;
+using window_pictures::run_until;
+using window_pictures::shoot;
 
 namespace {
-
-template <typename F>
-bool run_until(F done, int timeout_ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < timeout_ms)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 void run_frames(game_window& window, int count) {
   const quint64 until = window.loop()->frames() + quint64(count);
   run_until([&] { return window.loop()->frames() >= until; });
-}
-
-QImage shoot(game_window& window, const QString& name) {
-  const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const QByteArray dir = qgetenv("VANTOREL_SHOT_DIR");
-  if (!dir.isEmpty()) image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
-  return image;
-}
-
-int colour_variety(const QImage& image, const QRect& area) {
-  QSet<int> bins;
-  for (int y = area.top(); y <= area.bottom(); y += 3)
-    for (int x = area.left(); x <= area.right(); x += 3) {
-      const QRgb c = image.pixel(x, y);
-      bins.insert((qRed(c) / 16) << 8 | (qGreen(c) / 16) << 4 | (qBlue(c) / 16));
-    }
-  return int(bins.size());
 }
 
 }  // namespace
