@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/session_record.h"
 #include "world/variant_reading.h"
 
 namespace {
@@ -29,7 +30,7 @@ QVariantMap galaxy_view_state::read(const QVariant& saved) {
     if (length > FLIGHT_RADIUS) *p *= float(FLIGHT_RADIUS / length);
     out.insert("position", variant_reading::vector_value(*p));
   }
-  out.insert("yaw", number(m, "yaw", 0.0));
+  out.insert("yaw", session_record::angle(m.value("yaw")));
   out.insert("pitch", clamped(m, "pitch", -PITCH_LIMIT, PITCH_LIMIT, 0.0));
   out.insert("fov", clamped(m, "fov", FOV_MIN, FOV_MAX, FOV_DEFAULT));
   out.insert("speed", clamped(m, "speed", SPEED_MIN, SPEED_MAX, SPEED_DEFAULT));

@@ -6,7 +6,7 @@
 //   index      galaxy shown (integer)     clamped to 0..6, default 0
 //   position   camera position (vec3)     only when a finite 3-vector; pulled back onto the
 //                                         700-unit flight sphere when farther out
-//   yaw        radians                    finite, default 0
+//   yaw        radians                    the same direction within -pi..pi, default 0
 //   pitch      radians                    clamped to -1.5..1.5 (the look limit), default 0
 //   fov        degrees                    clamped to 20..90, default 64
 //   speed      units per second           clamped to 0.5..200, default 18

@@ -123,12 +123,18 @@ bool session_autosave::save_session() {
   QString why;
   const QByteArray text = file.to_text(&why);
   if (why.isEmpty()) why = session_record::check(file);
+  // Never a file the reader would refuse as too large.
+  if (why.isEmpty() && text.size() > config_file::DEFAULT_MAX_BYTES)
+    why = QStringLiteral("The session record is too large.");
   if (why.isEmpty()) {
     const QByteArray& previous = last_written_;
-    why = atomic_store::write(path, text, true, [&previous](const QByteArray& current) {
-      if (!previous.isEmpty() && current == previous) return QString();
-      return config_file::check_record(current, &session_record::check);
-    });
+    why = atomic_store::write(
+        path, text, true,
+        [&previous](const QByteArray& current) {
+          if (!previous.isEmpty() && current == previous) return QString();
+          return config_file::check_record(current, &session_record::check);
+        },
+        config_file::DEFAULT_MAX_BYTES);
   }
   const bool saved = why.isEmpty();
   last_written_ = saved ? text : QByteArray();

@@ -146,9 +146,7 @@ std::optional<session_record::camera_goal> session_record::camera(const QVariant
   goal.target = *target;
   goal.distance = float(std::clamp(number_or(m.value("distance"), CAMERA_DISTANCE_DEFAULT),
                                    CAMERA_DISTANCE_MIN, CAMERA_DISTANCE_MAX));
-  // A yaw is any angle, but a float of it must stay finite.
-  const double yaw = number_or(m.value("yaw"), 0.0);
-  goal.yaw = std::fabs(yaw) < 1e30 ? float(yaw) : 0.0f;
+  goal.yaw = float(angle(m.value("yaw")));
   goal.pitch = float(
       std::clamp(number_or(m.value("pitch"), CAMERA_PITCH_DEFAULT), pitch_low, pitch_high));
   return goal;
@@ -161,6 +159,10 @@ QVariantMap session_record::experiment_draft(const QVariant& saved) {
   return {{"kind", m.value("kind")},
           {"parameters", m.value("parameters")},
           {"name", text(m.value("name"))}};
+}
+
+double session_record::angle(const QVariant& saved) {
+  return std::remainder(number_or(saved, 0.0), 2.0 * M_PI);
 }
 
 bool session_record::flag(const QVariant& saved, bool fallback) {

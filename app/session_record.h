@@ -24,7 +24,10 @@
 //   progress          ExplorationProgress                    text keys with flag values, at most
 //                                                            10,000 entries
 //   camera            {target, distance, yaw, pitch}         outside the hub, when target is a
-//                                                            finite 3-vector (camera_goal)
+//                                                            finite 3-vector (camera_goal):
+//                                                            distance 3..120 (default 18), yaw
+//                                                            as an angle, pitch -1.45..0.3 (in
+//                                                            "orbits" -1.55..1.55; default -0.6)
 //   orbit_focus       text                                   text, else ""
 //   external_pending  flag                                   flag, else false
 //   account_open      flag                                   flag, else false
@@ -106,6 +109,9 @@ class session_record {
   // text, else ""), else {}.
   static QVariantMap experiment_draft(const QVariant& saved);
 
+  // A turn angle in radians as the same direction within -pi..pi (default 0): any finite
+  // angle is a direction, and the camera eases to it the short way, not through many turns.
+  static double angle(const QVariant& saved);
   static bool flag(const QVariant& saved, bool fallback = false);
   static QString text(const QVariant& saved);
 };

@@ -491,6 +491,23 @@ TEST(session_failed_save, every_failing_step_keeps_the_previous_record_and_says_
   }
 }
 
+TEST(session_failed_save, a_record_too_large_to_read_back_is_not_written) {
+  data_folder folder;
+  screens s;
+  game g({.before_restore = [&](world_app& app) { s.install(app); }});
+  ASSERT_TRUE(g.keeper().save_session());
+  const QVariantMap previous = read_record(folder.file());
+  s.chat->state = {{"draft", QString(9 * 1024 * 1024, QChar('x'))}};
+  EXPECT_FALSE(g.keeper().save_session());
+  EXPECT_EQ(read_record(folder.file()), previous);
+  // A screen whose part the file cannot hold costs only that part.
+  s.chat->state = {{"speaker", QVariant::fromValue<QObject*>(s.chat.data())}};
+  s.workshop->state = {{"mode", "car"}};
+  ASSERT_TRUE(g.keeper().save_session());
+  EXPECT_FALSE(read_record(folder.file()).contains("chat"));
+  EXPECT_EQ(read_record(folder.file()).value("workshop").toMap(), s.workshop->state);
+}
+
 TEST(session_failed_save, a_read_only_folder_keeps_the_previous_record) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   data_folder folder;

@@ -153,7 +153,9 @@ TEST(session_record_read, camera_goals_are_clamped_with_defaults) {
 
   const auto steep = read({{"target", v3(0, 0, 0)}, {"distance", 0.5}, {"yaw", 1e300}, {"pitch", -1.5}});
   EXPECT_FLOAT_EQ(steep->distance, 3.0f);
-  EXPECT_FLOAT_EQ(steep->yaw, 0.0f) << "a yaw no float can hold";
+  EXPECT_LE(std::fabs(steep->yaw), float(M_PI)) << "a yaw no float can hold, as a direction";
+  EXPECT_NEAR(read({{"target", v3(0, 0, 0)}, {"yaw", 7.0}})->yaw, 7.0 - 2 * M_PI, 1e-6)
+      << "the same direction, so the camera does not spin a whole turn to reach it";
   EXPECT_FLOAT_EQ(steep->pitch, -1.45f);
   // The orbits studio looks further up and down.
   EXPECT_FLOAT_EQ(read({{"target", v3(0, 0, 0)}, {"pitch", -1.5}}, "orbits")->pitch, -1.5f);
@@ -249,6 +251,7 @@ TEST(galaxy_view_state, every_value_is_clamped_or_defaulted) {
       {"pitch -inf", {{"pitch", -INF}}, "pitch", 0.0},
       {"yaw NaN", {{"yaw", NaN}}, "yaw", 0.0},
       {"yaw 2", {{"yaw", 2.0}}, "yaw", 2.0},
+      {"yaw -7", {{"yaw", -7.0}}, "yaw", -7.0 + 2 * M_PI},
       {"touring 1", {{"touring", 1}}, "touring", false},
       {"touring", {{"touring", true}}, "touring", true},
       {"angle inf", {{"angle", INF}}, "angle", 0.0},
