@@ -19,8 +19,7 @@ double clamped(const QVariantMap& m, const char* key, double low, double high, d
 }  // namespace
 
 QVariantMap galaxy_view_state::read(const QVariant& saved) {
-  const QVariantMap m =
-      saved.typeId() == QMetaType::QVariantMap ? saved.toMap() : QVariantMap();
+  const QVariantMap m = saved.typeId() == QMetaType::QVariantMap ? saved.toMap() : QVariantMap();
   QVariantMap out;
   // Clamped before rounding, so a huge real never overflows the integer.
   out.insert("index", int(std::lround(clamped(m, "index", 0, GALAXY_COUNT - 1, 0))));

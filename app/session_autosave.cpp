@@ -27,12 +27,14 @@
 const QString session_autosave::SAVING = QStringLiteral("Saving");
 const QString session_autosave::SAVED = QStringLiteral("Saved automatically");
 const QString session_autosave::NOT_SAVED = QStringLiteral("Could not save");
-const QString session_autosave::SAVE_FAILED_TOAST =
-    QStringLiteral("Could not save your progress. Check free storage space; the game keeps trying.");
+const QString session_autosave::SAVE_FAILED_TOAST = QStringLiteral(
+    "Could not save your progress. Check free storage space; the game keeps trying.");
 
 namespace {
 
-bool is_map(const QVariant& v) { return v.typeId() == QMetaType::QVariantMap; }
+bool is_map(const QVariant& v) {
+  return v.typeId() == QMetaType::QVariantMap;
+}
 
 }  // namespace
 
@@ -69,10 +71,16 @@ void session_autosave::start() {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
               switch (state) {
-                case Qt::ApplicationActive: handle_notice(notice::focus_in); break;
-                case Qt::ApplicationInactive: handle_notice(notice::focus_out); break;
+                case Qt::ApplicationActive:
+                  handle_notice(notice::focus_in);
+                  break;
+                case Qt::ApplicationInactive:
+                  handle_notice(notice::focus_out);
+                  break;
                 case Qt::ApplicationHidden:
-                case Qt::ApplicationSuspended: handle_notice(notice::paused); break;
+                case Qt::ApplicationSuspended:
+                  handle_notice(notice::paused);
+                  break;
               }
             });
   }
@@ -92,13 +100,17 @@ void session_autosave::start() {
 
 void session_autosave::handle_notice(notice n) {
   switch (n) {
-    case notice::focus_in: finish_external_return(); break;
+    case notice::focus_in:
+      finish_external_return();
+      break;
     case notice::paused:
       external_pending = true;
       save_session();
       break;
     case notice::focus_out:
-    case notice::close_request: save_session(); break;
+    case notice::close_request:
+      save_session();
+      break;
   }
 }
 
@@ -230,10 +242,11 @@ bool session_autosave::restore_session() {
   const QStringList ids = app_.model_ids();
   app_.orbit_days_per_second = session_record::orbit_rate(data.value("orbit_rate"));
   app_.studio_rates = session_record::rates(data.value("rates"), ids);
-  app_.studio_histories = session_record::plots(data.value("plots"), ids, [this](const QString& id) {
-    const simulation_ptr m = app_.model_for(id);
-    return m ? m->elapsed : 0.0;
-  });
+  app_.studio_histories =
+      session_record::plots(data.value("plots"), ids, [this](const QString& id) {
+        const simulation_ptr m = app_.model_for(id);
+        return m ? m->elapsed : 0.0;
+      });
   app_.progress = session_record::progress(data.value("progress"));
 
   // Re-entering the activity: with `restoring` set it captures neither the hub nor a return

@@ -15,7 +15,9 @@ const QString session_record::KEY = QStringLiteral("data");
 
 namespace {
 
-bool is_map(const QVariant& v) { return v.typeId() == QMetaType::QVariantMap; }
+bool is_map(const QVariant& v) {
+  return v.typeId() == QMetaType::QVariantMap;
+}
 
 double number_or(const QVariant& v, double fallback) {
   return variant_reading::finite_number(v).value_or(fallback);
@@ -30,8 +32,7 @@ QString session_record::check_data(const QVariant& data) {
   if (!model_checks::is_number(version) ||
       (version.toDouble() != 1.0 && version.toDouble() != double(VERSION)))
     return QStringLiteral("The session record has an unknown version.");
-  if (!is_map(record.value("models")))
-    return QStringLiteral("The session record holds no models.");
+  if (!is_map(record.value("models"))) return QStringLiteral("The session record holds no models.");
   return {};
 }
 
@@ -140,15 +141,17 @@ std::optional<session_record::camera_goal> session_record::camera(const QVariant
   const QVariantMap m = saved.toMap();
   const auto target = variant_reading::finite_vector(m.value("target"));
   if (!target) return std::nullopt;
-  const double pitch_low = activity == QLatin1String("orbits") ? -ORBITS_PITCH_LIMIT : CAMERA_PITCH_MIN;
-  const double pitch_high = activity == QLatin1String("orbits") ? ORBITS_PITCH_LIMIT : CAMERA_PITCH_MAX;
+  const double pitch_low =
+      activity == QLatin1String("orbits") ? -ORBITS_PITCH_LIMIT : CAMERA_PITCH_MIN;
+  const double pitch_high =
+      activity == QLatin1String("orbits") ? ORBITS_PITCH_LIMIT : CAMERA_PITCH_MAX;
   camera_goal goal;
   goal.target = *target;
   goal.distance = float(std::clamp(number_or(m.value("distance"), CAMERA_DISTANCE_DEFAULT),
                                    CAMERA_DISTANCE_MIN, CAMERA_DISTANCE_MAX));
   goal.yaw = float(angle(m.value("yaw")));
-  goal.pitch = float(
-      std::clamp(number_or(m.value("pitch"), CAMERA_PITCH_DEFAULT), pitch_low, pitch_high));
+  goal.pitch =
+      float(std::clamp(number_or(m.value("pitch"), CAMERA_PITCH_DEFAULT), pitch_low, pitch_high));
   return goal;
 }
 

@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
       m->pause();
       if (id == "gears") continue;
       QVariantList plot;
-      for (int i = 0; i < 600; ++i) plot << QVariant(QVariantList{m->elapsed * i / 600.0, 0.1234567 * i});
+      for (int i = 0; i < 600; ++i)
+        plot << QVariant(QVariantList{m->elapsed * i / 600.0, 0.1234567 * i});
       g.app->studio_histories.insert(id, plot);
       g.app->studio_rates.insert(id, 1.5);
     }

@@ -3,13 +3,13 @@
 // saves, the browser hand-off, the life-cycle notices, the order of the restore, test mode.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <cmath>
 #include <limits>
-#include <unistd.h>
 
 #include "app/galaxy_view_state.h"
 #include "app/step_slider.h"
@@ -34,13 +34,19 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double INF = std::numeric_limits<double>::infinity();
 const QString GALAXY_SCENE = "scenes/galaxy_studio";
 
-QVariant v3(double x, double y, double z) { return QVariant::fromValue(vec3{x, y, z}); }
+QVariant v3(double x, double y, double z) {
+  return QVariant::fromValue(vec3{x, y, z});
+}
 
-QVector3D player_position(const game& g) { return g.app->view->explorer->global_position(); }
+QVector3D player_position(const game& g) {
+  return g.app->view->explorer->global_position();
+}
 
 // Where a hub record puts the player.
 QVariantMap hub_at(double x, double z, double facing = 0.0) {
-  return {{"position", v3(x, 0.0, z)}, {"rotation", v3(0, facing, 0)}, {"view_mode", 0},
+  return {{"position", v3(x, 0.0, z)},
+          {"rotation", v3(0, facing, 0)},
+          {"view_mode", 0},
           {"walk_mode", true}};
 }
 
@@ -55,9 +61,11 @@ QVariantMap model_entry(const QVariantMap& state, bool paused) {
 }
 
 QVariantMap gravity_state(double elapsed, double height = 10.0) {
-  return {{"parameters", QVariantMap{{"height_m", height}, {"velocity_m_s", 0.0},
-                                     {"gravity_m_s2", 9.81}, {"mass_kg", 1.0}}},
-          {"elapsed_s", elapsed}};
+  return {
+      {"parameters",
+       QVariantMap{
+           {"height_m", height}, {"velocity_m_s", 0.0}, {"gravity_m_s2", 9.81}, {"mass_kg", 1.0}}},
+      {"elapsed_s", elapsed}};
 }
 
 // An external studio that keeps its camera in the record, as the galaxy studio will.
@@ -93,7 +101,8 @@ struct screens {
     app.build_workshop = workshop.data();
     app.solar_build = solar_build.data();
     app.invention_workshop = experiment_draft.data();
-    for (fake_screen* s : {chat.data(), workshop.data(), solar_build.data(), experiment_draft.data()})
+    for (fake_screen* s :
+         {chat.data(), workshop.data(), solar_build.data(), experiment_draft.data()})
       s->keeper = session_autosave::of(app);
   }
 };
@@ -109,9 +118,11 @@ TEST(session_round_trip, every_key_comes_back) {
   const QVariantMap chat{{"threads", QVariantMap{{"Ada:doctor", QVariantList{"hello"}}}},
                          {"current_key", "Ada:doctor"}};
   const QVariantMap workshop{{"mode", "house"}, {"drafts", QVariantMap{{"house", QVariantMap{}}}}};
-  const QVariantMap solar{{"name", "Current build"}, {"layout", QVariantList{QVariantList{1.0, 2.0, 0.5}}},
+  const QVariantMap solar{{"name", "Current build"},
+                          {"layout", QVariantList{QVariantList{1.0, 2.0, 0.5}}},
                           {"draft_name", "Roof"}};
-  const QVariantMap draft{{"kind", "wing"}, {"parameters", QVariantMap{{"span_m", 4.0}}}, {"name", "Glider"}};
+  const QVariantMap draft{
+      {"kind", "wing"}, {"parameters", QVariantMap{{"span_m", 4.0}}}, {"name", "Glider"}};
 
   QMap<QString, QVariantMap> states;
   QVariantMap hub_saved;
@@ -133,7 +144,9 @@ TEST(session_round_trip, every_key_comes_back) {
     const QVector3D place = player_position(a);
     a.director->enter_activity("orbits");
     hub_saved = a.keeper().hub;
-    ASSERT_LT((variant_reading::finite_vector(hub_saved.value("position")).value() - place).length(), 1e-4f)
+    ASSERT_LT(
+        (variant_reading::finite_vector(hub_saved.value("position")).value() - place).length(),
+        1e-4f)
         << "entering a studio from the hub captured the keeper's hub";
 
     // Every model away from its defaults.
@@ -149,7 +162,8 @@ TEST(session_round_trip, every_key_comes_back) {
     a.model("gravity").step_simulation(2.5);
     a.model("gravity").pause();
     a.app->studio_rates = {{"gravity", 1.7}, {"solar", 60.0}};
-    a.app->studio_histories = {{"gravity", QVariantList{QVariantList{0.0, 30.0}, QVariantList{2.0, 10.4}}}};
+    a.app->studio_histories = {
+        {"gravity", QVariantList{QVariantList{0.0, 30.0}, QVariantList{2.0, 10.4}}}};
     a.director->set_orbit_days_per_second(250.0);
     a.app->progress.insert("mission:m1", true);
 
@@ -170,11 +184,11 @@ TEST(session_round_trip, every_key_comes_back) {
   }
 
   const QVariantMap saved = read_record(folder.file());
-  EXPECT_EQ(QStringList(saved.keys()),
-            QStringList({"account_open", "activity", "camera", "chat", "current_rate",
-                         "experiment_draft", "external_pending", "hub", "models", "orbit_focus",
-                         "orbit_rate", "plots", "progress", "rates", "solar_build", "version",
-                         "workshop"}))
+  EXPECT_EQ(
+      QStringList(saved.keys()),
+      QStringList({"account_open", "activity", "camera", "chat", "current_rate", "experiment_draft",
+                   "external_pending", "hub", "models", "orbit_focus", "orbit_rate", "plots",
+                   "progress", "rates", "solar_build", "version", "workshop"}))
       << "no galaxy outside the galaxy studio";
   EXPECT_EQ(saved.value("version"), 2);
   EXPECT_EQ(saved.value("activity"), "orbits");
@@ -218,8 +232,10 @@ TEST(session_round_trip, every_key_comes_back) {
   b.director->return_to_saved_location();
   b.frames(2);
   EXPECT_EQ(b.app->activity, "hub");
-  EXPECT_LT((player_position(b) - variant_reading::finite_vector(hub_saved.value("position")).value()).length(),
-            0.05f);
+  EXPECT_LT(
+      (player_position(b) - variant_reading::finite_vector(hub_saved.value("position")).value())
+          .length(),
+      0.05f);
 }
 
 TEST(session_round_trip, the_current_studio_comes_back_with_its_plot_rate_and_clock) {
@@ -278,8 +294,9 @@ TEST(session_round_trip, the_galaxy_view_is_kept_only_while_the_galaxy_is_open) 
   data_folder folder;
   QPointer<fake_galaxy> opened;
   scene_registry::add(GALAXY_SCENE, [&] { return opened = new fake_galaxy; });
-  const QVariantMap view{{"index", 9}, {"position", v3(0, 0, 900)}, {"yaw", 0.5}, {"pitch", -0.2},
-                         {"fov", 10.0}, {"speed", 250.0}, {"touring", true}, {"angle", 1.25}};
+  const QVariantMap view{
+      {"index", 9},     {"position", v3(0, 0, 900)}, {"yaw", 0.5},   {"pitch", -0.2}, {"fov", 10.0},
+      {"speed", 250.0}, {"touring", true},           {"angle", 1.25}};
   {
     game a;
     a.director->enter_activity("galaxy");
@@ -321,12 +338,12 @@ TEST(session_damaged, each_record_restores_a_sane_game) {
 
   struct row {
     const char* name;
-    QByteArray text;           // the file as it is on disk
-    QString activity;          // expected after the restore
-    double gravity_elapsed;    // the gravity model's clock
+    QByteArray text;         // the file as it is on disk
+    QString activity;        // expected after the restore
+    double gravity_elapsed;  // the gravity model's clock
     double orbit_rate;
     double time_scale;
-    int progress;              // entries
+    int progress;  // entries
   };
   auto text_of = [](const QVariantMap& r) {
     config_file f;
@@ -340,42 +357,52 @@ TEST(session_damaged, each_record_restores_a_sane_game) {
       {"empty", "", "hub", 0.0, 8.0, 1.0, 0},
       {"header only", "[session]\n", "hub", 0.0, 8.0, 1.0, 0},
       {"not a config file", "\x01\x02garbage{{{", "hub", 0.0, 8.0, 1.0, 0},
-      {"an integer too large", "[session]\ndata={\"version\": 2, \"models\": {}, \"orbit_rate\": 99999999999999999999}\n",
+      {"an integer too large",
+       "[session]\ndata={\"version\": 2, \"models\": {}, \"orbit_rate\": 99999999999999999999}\n",
        "hub", 0.0, 8.0, 1.0, 0},
       {"unknown version", text_of(record("gravity", {{"version", 3}})), "hub", 0.0, 8.0, 1.0, 0},
-      {"models not a dictionary", text_of(record("gravity", {{"models", QVariantList{}}})), "hub", 0.0, 8.0, 1.0, 0},
-      {"version 1", text_of(record("gravity", {{"version", 1}, {"models", good_gravity.value("models")}})),
+      {"models not a dictionary", text_of(record("gravity", {{"models", QVariantList{}}})), "hub",
+       0.0, 8.0, 1.0, 0},
+      {"version 1",
+       text_of(record("gravity", {{"version", 1}, {"models", good_gravity.value("models")}})),
        "gravity", 1.25, 8.0, 1.0, 1},
       {"wrong types",
-       text_of(record("x", {{"activity", 5},
-                            {"hub", "x"},
-                            {"models", QVariantMap{{"gravity", "state"},
-                                                   {"solar", QVariantMap{{"state", QVariantList{1, 2}}, {"paused", "no"}}}}},
-                            {"orbit_rate", "fast"},
-                            {"rates", QVariantList{1.0}},
-                            {"current_rate", true},
-                            {"plots", "many"},
-                            {"progress", "all"},
-                            {"camera", 3},
-                            {"orbit_focus", 9},
-                            {"external_pending", "yes"},
-                            {"chat", QVariantList{}},
-                            {"account_open", 1}})),
+       text_of(
+           record("x", {{"activity", 5},
+                        {"hub", "x"},
+                        {"models", QVariantMap{{"gravity", "state"},
+                                               {"solar", QVariantMap{{"state", QVariantList{1, 2}},
+                                                                     {"paused", "no"}}}}},
+                        {"orbit_rate", "fast"},
+                        {"rates", QVariantList{1.0}},
+                        {"current_rate", true},
+                        {"plots", "many"},
+                        {"progress", "all"},
+                        {"camera", 3},
+                        {"orbit_focus", 9},
+                        {"external_pending", "yes"},
+                        {"chat", QVariantList{}},
+                        {"account_open", 1}})),
        "hub", 0.0, 8.0, 1.0, 0},
       {"NaN and infinities",
-       text_of(record("gravity", {{"models", QVariantMap{{"gravity", model_entry(gravity_state(NaN), false)}}},
-                                  {"hub", QVariantMap{{"position", v3(INF, 0, 0)}}},
-                                  {"orbit_rate", INF},
-                                  {"current_rate", NaN},
-                                  {"rates", QVariantMap{{"gravity", NaN}}},
-                                  {"camera", QVariantMap{{"target", v3(NaN, 0, 0)}, {"distance", NaN}}}})),
+       text_of(record("gravity",
+                      {{"models", QVariantMap{{"gravity", model_entry(gravity_state(NaN), false)}}},
+                       {"hub", QVariantMap{{"position", v3(INF, 0, 0)}}},
+                       {"orbit_rate", INF},
+                       {"current_rate", NaN},
+                       {"rates", QVariantMap{{"gravity", NaN}}},
+                       {"camera", QVariantMap{{"target", v3(NaN, 0, 0)}, {"distance", NaN}}}})),
        "gravity", 0.0, 8.0, 1.0, 1},
       {"huge numbers",
-       text_of(record("gravity", {{"models", QVariantMap{{"gravity", model_entry(gravity_state(1e13), false)}}},
-                                  {"orbit_rate", 1e308},
-                                  {"current_rate", 1e308},
-                                  {"camera", QVariantMap{{"target", v3(1e30, 0, 0)}, {"distance", 1e308},
-                                                         {"yaw", 1e308}, {"pitch", -1e308}}}})),
+       text_of(
+           record("gravity",
+                  {{"models", QVariantMap{{"gravity", model_entry(gravity_state(1e13), false)}}},
+                   {"orbit_rate", 1e308},
+                   {"current_rate", 1e308},
+                   {"camera", QVariantMap{{"target", v3(1e30, 0, 0)},
+                                          {"distance", 1e308},
+                                          {"yaw", 1e308},
+                                          {"pitch", -1e308}}}})),
        "gravity", 0.0, 5000.0, 2.0, 1},
       {"a studio that does not exist", text_of(record("planned_flight")), "hub", 0.0, 8.0, 1.0, 0},
   };
@@ -610,7 +637,8 @@ TEST(session_restore_order, nothing_is_saved_or_captured_before_or_during_the_re
   EXPECT_FALSE(g.keeper().restoring);
   QFile f(folder.file());
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), before) << "the restore itself wrote nothing (no outside page was pending)";
+  EXPECT_EQ(f.readAll(), before)
+      << "the restore itself wrote nothing (no outside page was pending)";
   // After it, saves go through again.
   EXPECT_TRUE(g.keeper().save_session());
   EXPECT_EQ(s.chat->captures, 1);
@@ -627,10 +655,11 @@ TEST(session_restore_order, acts_on_the_activity_actually_entered) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     data_folder folder;
-    write_record(folder.file(),
-                 record(r.saved, {{"hub", hub_at(6.0, 3.0)},
-                                  {"models", QVariantMap{{"plants", model_entry({}, false)}}},
-                                  {"camera", QVariantMap{{"target", v3(0, 50, 0)}, {"distance", 100.0}}}}));
+    write_record(
+        folder.file(),
+        record(r.saved, {{"hub", hub_at(6.0, 3.0)},
+                         {"models", QVariantMap{{"plants", model_entry({}, false)}}},
+                         {"camera", QVariantMap{{"target", v3(0, 50, 0)}, {"distance", 100.0}}}}));
     game g;
     EXPECT_EQ(g.app->activity, r.entered);
     if (r.entered == "hub") {
@@ -673,7 +702,8 @@ TEST(session_test_mode, reads_and_writes_nothing) {
   write_record(folder.file() + ".bak", record("heart"));
   auto listing = [&] {
     QStringList out;
-    for (const QFileInfo& i : QDir(folder.dir.path()).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QFileInfo& i :
+         QDir(folder.dir.path()).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
       out << i.fileName() + ":" + QString::number(i.size()) + ":" +
                  QString::number(i.lastModified().toMSecsSinceEpoch());
     return out;

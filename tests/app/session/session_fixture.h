@@ -41,7 +41,8 @@ struct data_folder {
 inline QVariantMap read_record(const QString& path) {
   QFile file(path);
   config_file f;
-  if (!file.open(QIODevice::ReadOnly) || f.parse(QString::fromUtf8(file.readAll())).contains("error"))
+  if (!file.open(QIODevice::ReadOnly) ||
+      f.parse(QString::fromUtf8(file.readAll())).contains("error"))
     return {};
   return f.get_value(session_record::SECTION, session_record::KEY).toMap();
 }
@@ -90,8 +91,7 @@ struct fake_screen : QObject, session_participant {
   }
   void restore(const QVariantMap& saved) override {
     restored << saved;
-    if (log)
-      *log << objectName() + (keeper && keeper->restoring ? ":restoring" : ":restored");
+    if (log) *log << objectName() + (keeper && keeper->restoring ? ":restoring" : ":restored");
     if (on_restore) on_restore();
   }
 };

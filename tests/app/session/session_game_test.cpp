@@ -79,18 +79,16 @@ TEST(session_game, a_running_studio_comes_back_after_the_window_closes) {
 
 TEST(session_game, sigterm_saves_like_a_closed_window) {
   data_folder folder;
-  const QVariantMap gravity{
-      {"state", QVariantMap{{"parameters", QVariantMap{{"height_m", 10.0},
-                                                       {"velocity_m_s", 0.0},
-                                                       {"gravity_m_s2", 9.81},
-                                                       {"mass_kg", 1.0}}},
-                            {"elapsed_s", 0.25}}},
-      {"paused", false}};
-  write_record(folder.file(),
-               {{"version", 2},
-                {"activity", "gravity"},
-                {"models", QVariantMap{{"gravity", gravity}}},
-                {"external_pending", true}});
+  const QVariantMap gravity{{"state", QVariantMap{{"parameters", QVariantMap{{"height_m", 10.0},
+                                                                             {"velocity_m_s", 0.0},
+                                                                             {"gravity_m_s2", 9.81},
+                                                                             {"mass_kg", 1.0}}},
+                                                  {"elapsed_s", 0.25}}},
+                            {"paused", false}};
+  write_record(folder.file(), {{"version", 2},
+                               {"activity", "gravity"},
+                               {"models", QVariantMap{{"gravity", gravity}}},
+                               {"external_pending", true}});
 
   QProcess game;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -100,9 +98,8 @@ TEST(session_game, sigterm_saves_like_a_closed_window) {
   game.start(VANTOREL_GAME_PROGRAM, {});
   ASSERT_TRUE(game.waitForStarted(20000));
   // The restore ends by saving that the outside page is over.
-  EXPECT_TRUE(run_until([&] {
-    return read_record(folder.file()).value("external_pending") == QVariant(false);
-  }));
+  EXPECT_TRUE(run_until(
+      [&] { return read_record(folder.file()).value("external_pending") == QVariant(false); }));
   // Let the studio run for a moment.
   QThread::msleep(500);
   ::kill(pid_t(game.processId()), SIGTERM);

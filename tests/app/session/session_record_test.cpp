@@ -17,7 +17,9 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double INF = std::numeric_limits<double>::infinity();
 const QStringList IDS = {"gears", "gravity", "orbits", "molecules", "solar", "plants"};
 
-QVariant v3(double x, double y, double z) { return QVariant::fromValue(vec3{x, y, z}); }
+QVariant v3(double x, double y, double z) {
+  return QVariant::fromValue(vec3{x, y, z});
+}
 
 }  // namespace
 
@@ -95,17 +97,18 @@ TEST(session_record_read, numbers_take_their_ranges_and_defaults) {
 }
 
 TEST(session_record_read, rates_keep_studios_with_finite_numbers_in_their_range) {
-  const QVariantMap saved{{"gravity", 1.5},      {"solar", 400.0},  {"orbits", 3.0},
-                          {"planned_flight", 1.0}, {"hub", 1.0},      {"plants", NaN},
+  const QVariantMap saved{{"gravity", 1.5},        {"solar", 400.0}, {"orbits", 3.0},
+                          {"planned_flight", 1.0}, {"hub", 1.0},     {"plants", NaN},
                           {"molecules", "fast"},   {"gears", -1e300}};
   const QVariantMap rates = session_record::rates(saved, IDS);
-  EXPECT_EQ(rates, (QVariantMap{{"gravity", 1.5}, {"solar", 120.0}, {"orbits", 3.0}, {"gears", 0.01}}));
+  EXPECT_EQ(rates,
+            (QVariantMap{{"gravity", 1.5}, {"solar", 120.0}, {"orbits", 3.0}, {"gears", 0.01}}));
   EXPECT_TRUE(session_record::rates(QVariantList{1.0}, IDS).isEmpty());
 }
 
 TEST(session_record_read, progress_keeps_flags_up_to_the_cap) {
-  QVariantMap saved{{"gravity_opened", true}, {"mission:m1", false}, {"count", 3},
-                    {"name", "x"},            {"nan", NaN}};
+  QVariantMap saved{
+      {"gravity_opened", true}, {"mission:m1", false}, {"count", 3}, {"name", "x"}, {"nan", NaN}};
   EXPECT_EQ(session_record::progress(saved),
             (QVariantMap{{"gravity_opened", true}, {"mission:m1", false}}));
   QVariantMap huge;
@@ -118,12 +121,19 @@ TEST(session_record_read, activity_is_a_known_id_or_the_hub) {
   const struct {
     QVariant saved;
     QString expected;
-  } rows[] = {{"orbits", "orbits"},        {"galaxy", "galaxy"},          {"hub", "hub"},
-              {"planned_flight", "hub"},   {"build_workshop", "hub"},     {"", "hub"},
-              {5, "hub"},                  {QVariantList{"orbits"}, "hub"}, {QVariant(), "hub"},
+  } rows[] = {{"orbits", "orbits"},
+              {"galaxy", "galaxy"},
+              {"hub", "hub"},
+              {"planned_flight", "hub"},
+              {"build_workshop", "hub"},
+              {"", "hub"},
+              {5, "hub"},
+              {QVariantList{"orbits"}, "hub"},
+              {QVariant(), "hub"},
               {"orbits ", "hub"}};
   for (const auto& r : rows)
-    EXPECT_EQ(session_record::activity(r.saved, IDS), r.expected) << r.saved.toString().toStdString();
+    EXPECT_EQ(session_record::activity(r.saved, IDS), r.expected)
+        << r.saved.toString().toStdString();
 }
 
 TEST(session_record_read, camera_goals_are_clamped_with_defaults) {
@@ -142,16 +152,15 @@ TEST(session_record_read, camera_goals_are_clamped_with_defaults) {
   EXPECT_FLOAT_EQ(defaults->yaw, 0.0f);
   EXPECT_FLOAT_EQ(defaults->pitch, -0.6f);
 
-  const auto hostile = read({{"target", v3(0, 1, 0)},
-                             {"distance", 1e9},
-                             {"yaw", NaN},
-                             {"pitch", -INF}});
+  const auto hostile =
+      read({{"target", v3(0, 1, 0)}, {"distance", 1e9}, {"yaw", NaN}, {"pitch", -INF}});
   ASSERT_TRUE(hostile);
   EXPECT_FLOAT_EQ(hostile->distance, 120.0f);
   EXPECT_FLOAT_EQ(hostile->yaw, 0.0f);
   EXPECT_FLOAT_EQ(hostile->pitch, -0.6f);
 
-  const auto steep = read({{"target", v3(0, 0, 0)}, {"distance", 0.5}, {"yaw", 1e300}, {"pitch", -1.5}});
+  const auto steep =
+      read({{"target", v3(0, 0, 0)}, {"distance", 0.5}, {"yaw", 1e300}, {"pitch", -1.5}});
   EXPECT_FLOAT_EQ(steep->distance, 3.0f);
   EXPECT_LE(std::fabs(steep->yaw), float(M_PI)) << "a yaw no float can hold, as a direction";
   EXPECT_NEAR(read({{"target", v3(0, 0, 0)}, {"yaw", 7.0}})->yaw, 7.0 - 2 * M_PI, 1e-6)
@@ -171,8 +180,10 @@ TEST(session_record_read, an_area_view_hub_borrows_the_studio_camera) {
   const QVariantMap own{{"view_mode", 2}, {"area_camera", QVariantMap{{"distance", 9.0}}}};
   EXPECT_EQ(session_record::hub(own, camera), own);
   EXPECT_FALSE(session_record::hub(QVariantMap{{"view_mode", 1}}, camera).contains("area_camera"));
-  EXPECT_FALSE(session_record::hub(QVariantMap{{"view_mode", NaN}}, camera).contains("area_camera"));
-  EXPECT_EQ(session_record::hub(QVariantMap{{"view_mode", 2}}, 5).value("area_camera"), QVariantMap());
+  EXPECT_FALSE(
+      session_record::hub(QVariantMap{{"view_mode", NaN}}, camera).contains("area_camera"));
+  EXPECT_EQ(session_record::hub(QVariantMap{{"view_mode", 2}}, 5).value("area_camera"),
+            QVariantMap());
   EXPECT_TRUE(session_record::hub("hub", camera).isEmpty());
 }
 
@@ -195,12 +206,12 @@ TEST(session_record_read, plots_keep_clean_pairs_no_later_than_the_clock) {
   };
   const QVariantMap saved{
       {"gravity", pairs({{0.0, 5.0}, {1.0, 3.5}, {2.0, -1.0}})},
-      {"solar", pairs({{0.0, 1.0}, {11.0, 1.0}})},             // ahead of its clock
-      {"plants", pairs({{1.0, 1.0}, {0.5, 1.0}})},             // out of order
-      {"orbits", QVariantList{QVariantList{0.0, NaN}}},         // not finite
-      {"molecules", QVariantList{QVariantList{0.0}}},           // not a pair
-      {"gears", pairs({{0.0, 1.0}})},                           // the gear lab has no plot
-      {"planned_flight", pairs({{0.0, 1.0}})},                  // no such studio
+      {"solar", pairs({{0.0, 1.0}, {11.0, 1.0}})},       // ahead of its clock
+      {"plants", pairs({{1.0, 1.0}, {0.5, 1.0}})},       // out of order
+      {"orbits", QVariantList{QVariantList{0.0, NaN}}},  // not finite
+      {"molecules", QVariantList{QVariantList{0.0}}},    // not a pair
+      {"gears", pairs({{0.0, 1.0}})},                    // the gear lab has no plot
+      {"planned_flight", pairs({{0.0, 1.0}})},           // no such studio
   };
   const QVariantMap plots = session_record::plots(saved, IDS, clock);
   EXPECT_EQ(plots.keys(), QStringList({"gravity"}));
@@ -223,8 +234,10 @@ TEST(session_record_read, experiment_draft_needs_a_kind_and_parameters) {
                 QVariantMap{{"kind", "wing"}, {"parameters", p}, {"name", 7}})
                 .value("name"),
             "");
-  EXPECT_TRUE(session_record::experiment_draft(QVariantMap{{"kind", 3}, {"parameters", p}}).isEmpty());
-  EXPECT_TRUE(session_record::experiment_draft(QVariantMap{{"kind", "wing"}, {"parameters", 1}}).isEmpty());
+  EXPECT_TRUE(
+      session_record::experiment_draft(QVariantMap{{"kind", 3}, {"parameters", p}}).isEmpty());
+  EXPECT_TRUE(
+      session_record::experiment_draft(QVariantMap{{"kind", "wing"}, {"parameters", 1}}).isEmpty());
   EXPECT_TRUE(session_record::experiment_draft("wing").isEmpty());
 }
 
@@ -260,7 +273,8 @@ TEST(galaxy_view_state, every_value_is_clamped_or_defaulted) {
     EXPECT_EQ(galaxy_view_state::read(r.saved).value(r.key), r.expected) << r.name;
 
   // The position: only a finite 3-vector, pulled back onto the flight sphere.
-  EXPECT_FALSE(galaxy_view_state::read(QVariantMap{{"position", v3(NaN, 0, 0)}}).contains("position"));
+  EXPECT_FALSE(
+      galaxy_view_state::read(QVariantMap{{"position", v3(NaN, 0, 0)}}).contains("position"));
   EXPECT_FALSE(galaxy_view_state::read(QVariantMap{{"position", "far"}}).contains("position"));
   const auto near = variant_reading::finite_vector(
       galaxy_view_state::read(QVariantMap{{"position", v3(0, 100, 155)}}).value("position"));
@@ -271,7 +285,11 @@ TEST(galaxy_view_state, every_value_is_clamped_or_defaulted) {
   EXPECT_NEAR(far->length(), 700.0, 0.01);
   EXPECT_GT(far->x(), 699.0f);
   // Nothing usable at all: every default, no position.
-  EXPECT_EQ(galaxy_view_state::read(QString("galaxy")),
-            (QVariantMap{{"index", 0}, {"yaw", 0.0}, {"pitch", 0.0}, {"fov", 64.0},
-                         {"speed", 18.0}, {"touring", false}, {"angle", 0.0}}));
+  EXPECT_EQ(galaxy_view_state::read(QString("galaxy")), (QVariantMap{{"index", 0},
+                                                                     {"yaw", 0.0},
+                                                                     {"pitch", 0.0},
+                                                                     {"fov", 64.0},
+                                                                     {"speed", 18.0},
+                                                                     {"touring", false},
+                                                                     {"angle", 0.0}}));
 }
