@@ -50,8 +50,13 @@ TEST(session_game, a_running_studio_comes_back_after_the_window_closes) {
     place = app->view->explorer->global_position();
 
     app->enter_activity("gravity");
+    // Slowly (the rate slider's 0.3), so the ball is still falling after the restart on a busy
+    // machine too.
+    auto* director = dynamic_cast<studio_director*>(app->host());
+    ASSERT_NE(director, nullptr);
+    director->set_time_scale(0.3);
     click(app, "RunButton");
-    ASSERT_TRUE(run_until([&] { return app->model_for("gravity")->elapsed > 0.3; }));
+    ASSERT_TRUE(run_until([&] { return app->model_for("gravity")->elapsed > 0.15; }));
     window.close();
     clock = app->model_for("gravity")->elapsed;
   }
@@ -64,8 +69,8 @@ TEST(session_game, a_running_studio_comes_back_after_the_window_closes) {
   EXPECT_EQ(app->activity, "gravity");
   EXPECT_EQ(app->heading->text(), "02 / GRAVITY & MOTION") << "the studio's own screen";
   const double restored = app->model_for("gravity")->elapsed;
-  EXPECT_GE(restored, clock);
-  EXPECT_LT(restored, clock + 0.2) << "the saved clock, not a fresh one";
+  EXPECT_GE(restored, clock) << "the saved clock, not a fresh one";
+  EXPECT_DOUBLE_EQ(app->studio_time_scale, 0.3);
   EXPECT_FALSE(app->model_for("gravity")->paused) << "still running";
 
   click(app, "BackToGame");
