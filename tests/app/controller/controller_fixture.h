@@ -21,9 +21,6 @@ struct options {
   bool launch_immersive_vr = false;
   QString startup_notice = {};
   studio_host* host = nullptr;
-  // Off: the controller runs as under "--test-mode", so no test reads or writes the session
-  // record that another test of the same program left in the shared data folder.
-  bool session_record = false;
 };
 
 struct fixture {
@@ -34,7 +31,9 @@ struct fixture {
     game_scenes::register_all();
     launch_options launch;
     launch.mobile_ui = o.mobile;
-    launch.test_mode = !o.session_record;
+    // As under "--test-mode": no test reads or writes the session record that another test of
+    // the same program left in the shared data folder (the session tests have their own).
+    launch.test_mode = true;
     launch_options::set_current(launch);
     app = std::make_unique<world_app>();
     app->immersive_build = o.immersive_build;
