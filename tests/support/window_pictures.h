@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the tests that run a real game window: waiting on the event loop, keeping a
+// What the tests that run a real game window share: waiting on the event loop, keeping a
 // picture of a widget (when VANTOREL_SHOT_DIR names a folder) and telling a drawn scene from a
 // cleared screen.
 #include <QApplication>
