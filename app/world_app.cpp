@@ -22,6 +22,7 @@
 #include "app/header_bar.h"
 #include "app/heading_label.h"
 #include "app/navigation_menu.h"
+#include "app/session_autosave.h"
 #include "app/side_panel.h"
 #include "app/studio_host.h"
 #include "app/telemetry_box.h"
@@ -105,7 +106,11 @@ world_app::world_app(QWidget* parent)
 #endif
 }
 
-world_app::~world_app() {}
+world_app::~world_app() {
+  // The session record keeper saves as it leaves: it goes first, while the view, the models and
+  // the screens it reads still exist.
+  delete session_autosave.data();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Start sequence
@@ -188,8 +193,10 @@ void world_app::start() {
   // 30. The immersive build.
   if (immersive_build) apply_immersive_build();
 
-  // 31. Session record keeper `session_autosave`: joins here with the session record (its start
-  //     queues the restore of the last session).
+  // 31. The session record keeper: its start queues the restore of the last session.
+  auto* keeper = new class session_autosave(*this);
+  session_autosave = keeper;
+  keeper->start();
 
   // 32. Desktop access keys.
   if (!mobile_ui) create_desktop_shortcuts();

@@ -19,7 +19,10 @@ struct options {
   bool immersive_build = false;
   bool immersive_vr_feature = false;
   bool launch_immersive_vr = false;
-  bool test_mode = false;  // "--test-mode" while the controller starts
+  // "--test-mode" while the controller starts. On by default: no test reads or writes the
+  // session record that another test of the same program left in the shared data folder (the
+  // session tests have their own).
+  bool test_mode = true;
   QString startup_notice = {};
   studio_host* host = nullptr;
 };
