@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QImage>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QTest>
@@ -23,18 +21,13 @@
 #include "world/explorer_player_link.h"
 #include "world/world_view.h"
 #include "world/world_view_surface.h"
-#include "event_loop_wait.h"
+#include "support/window_pictures.h"
 
-using controller_test::run_until;
-using controller_test::run_for;
+using window_pictures::run_for;
+using window_pictures::run_until;
+using window_pictures::shoot;
 
 namespace {
-
-void shoot(QWidget& window, const QString& name) {
-  const QByteArray dir = qgetenv("VANTOREL_SHOT_DIR");
-  if (dir.isEmpty()) return;
-  window.grab().toImage().save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
-}
 
 struct game {
   std::unique_ptr<game_window> window;
