@@ -118,14 +118,17 @@ bool input_router::eventFilter(QObject* watched, QEvent* event) {
       // A key event is offered to each widget up the parent chain until one uses it. The first
       // delivery (to the focus widget, or to the window when nothing has the focus) is the
       // early one; arriving at the window itself means no widget used it.
+      auto* key = static_cast<QKeyEvent*>(event);
+      // A released walking key is let go wherever the release lands (a popup menu may have
+      // taken the keyboard meanwhile); letting go twice changes nothing.
+      if (event->type() == QEvent::KeyRelease) input_actions::shared().key_event(*key);
       QWidget* top = app_->window();
       QWidget* first = QApplication::focusWidget();
       if (!first) first = top;
       if (first->window() != top) return false;
-      auto* key = static_cast<QKeyEvent*>(event);
       const input_event e = input_event::of(*event);
       if (watched == first) {
-        input_actions::shared().key_event(*key);
+        if (event->type() == QEvent::KeyPress) input_actions::shared().key_event(*key);
         const input_route early = input_routing::early(e, state(), [this, key] {
           return services.greeting_key && services.greeting_key(key);
         });

@@ -10,12 +10,17 @@
 //   transport row from the top 104, 12 from both sides
 //   side panel    portrait: along the bottom, 12..W-12 x 0.58 H..H-80
 //                 landscape: along the right, W-430..W-12 x 194..H-80
-//   readout box   12..270 from the top 198 (portrait) or 194 (landscape), at most down to
-//                 0.56 H (portrait) or H-90 (landscape)
+//   readout box   12..270 from the top 198 (portrait) or 194 (landscape) down to 0.56 H
+//                 (portrait) or H-90 (landscape); it is as high as its readings, and when they
+//                 need more it grows down (to the side panel in portrait, the bottom bar in
+//                 landscape) and then widens toward the side panel, so no reading is cut; on a
+//                 window smaller than the canvas it keeps its 258-pixel width (its text does
+//                 not shrink below 18 px)
 //   action panel  W-260..W-20 x H-172..H-20, growing upward
-//   bottom bar    along the bottom, 12..W-12, as high as its text; in the hub it keeps clear of
-//                 the pad and the action panel (between them in landscape, above them in
-//                 portrait), so the hint is never under a control
+//   bottom bar    along the bottom, 12..W-12, as high as its text (it wraps and grows upward);
+//                 in the hub it keeps clear of the pad and the action panel (between them in
+//                 landscape, above them in portrait), so the hint is never under a control;
+//                 the side panel ends above it
 // The view renders at 1 / stretch_factor of its size: max(1, ceil(longer canvas side / 1280)).
 #include <QRect>
 #include <QSize>
@@ -40,7 +45,7 @@ class mobile_layout {
     QRect pad;
     int transport_top = 104;
     QRect sidebar;
-    QRect telemetry;  // its largest extent; the box is as high as its readings need
+    QRect telemetry;  // its planned place (see the growth rule above)
     QRect actions;
     // The band the bottom bar's lower edge and sides keep to (its height is its text's).
     QRect bottom_band;

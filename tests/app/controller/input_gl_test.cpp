@@ -10,8 +10,6 @@
 #include <cmath>
 
 #include "app/game_window.h"
-#include "app/navigation_menu.h"
-#include "app/side_panel.h"
 #include "app/touch_layer.h"
 #include "app/touch_pad.h"
 #include "app/world_app.h"
@@ -38,6 +36,7 @@ struct game {
     game_scenes::register_all();
     launch_options o;
     o.mobile_ui = mobile;
+    o.test_mode = true;  // no session record: each test starts in the hall
     launch_options::set_current(o);
     window = std::make_unique<game_window>(o);
     launch_options::set_current(launch_options());
@@ -79,8 +78,7 @@ TEST(input_gl, w_walks_the_player_forward_once_the_mouse_is_captured) {
   const float yaw = g.player->yaw();
   const QVector3D from = g.player->position_now();
   QTest::keyPress(g.handle(), Qt::Key_W);
-  run_until([&] { return game::forward_distance(from, g.player->position_now(), yaw) > 1.0f; },
-            5000);
+  run_until([&] { return game::forward_distance(from, g.player->position_now(), yaw) > 1.0f; });
   QTest::keyRelease(g.handle(), Qt::Key_W);
   EXPECT_GT(game::forward_distance(from, g.player->position_now(), yaw), 1.0f);
   // Escape lets go of the mouse and the keys stop walking.
@@ -112,8 +110,7 @@ TEST(input_gl, the_move_pad_walks_the_player_and_the_touch_layout_holds_at_every
   QTest::touchEvent(g.handle(), finger).move(1, pushed);
   EXPECT_NEAR(layer->pad->axis.y(), -1.0f, 1e-4f);
   EXPECT_NEAR(g.player->touch_axis.y(), -1.0f, 1e-4f);
-  run_until([&] { return game::forward_distance(from, g.player->position_now(), yaw) > 1.0f; },
-            5000);
+  run_until([&] { return game::forward_distance(from, g.player->position_now(), yaw) > 1.0f; });
   EXPECT_GT(game::forward_distance(from, g.player->position_now(), yaw), 1.0f);
   QTest::touchEvent(g.handle(), finger).release(1, pushed);
   EXPECT_EQ(g.player->touch_axis, QVector2D());
@@ -123,20 +120,20 @@ TEST(input_gl, the_move_pad_walks_the_player_and_the_touch_layout_holds_at_every
   const QPoint run = layer->mobile_sprint->mapTo(g.window.get(), layer->mobile_sprint->rect().center());
   QTest::touchEvent(g.handle(), finger).press(2, run);
   QTest::touchEvent(g.handle(), finger).release(2, run);
-  run_until([&] { return g.player->touch_running; }, 2000);
+  run_until([&] { return g.player->touch_running; });
   EXPECT_TRUE(g.player->touch_running);
   const bool third = g.player->third_person;
   const QPoint camera = layer->mobile_camera->mapTo(g.window.get(), layer->mobile_camera->rect().center());
   QTest::touchEvent(g.handle(), finger).press(3, camera);
   QTest::touchEvent(g.handle(), finger).release(3, camera);
-  run_until([&] { return g.player->third_person != third; }, 2000);
+  run_until([&] { return g.player->third_person != third; });
   EXPECT_NE(g.player->third_person, third);
   run_for(200);
   shoot(*g.window, "touch_hub_third_person.png");
 
   // Seated, Stand up takes Run's place; a tap on it stands the player up.
   g.player->sit_at(g.player->position_now(), g.player->yaw());
-  run_until([&] { return layer->mobile_open->isVisible(); }, 2000);
+  run_until([&] { return layer->mobile_open->isVisible(); });
   ASSERT_TRUE(layer->mobile_open->isVisible());
   EXPECT_FALSE(layer->mobile_sprint->isVisible());
   run_for(200);
@@ -144,7 +141,7 @@ TEST(input_gl, the_move_pad_walks_the_player_and_the_touch_layout_holds_at_every
   const QPoint stand = layer->mobile_open->mapTo(g.window.get(), layer->mobile_open->rect().center());
   QTest::touchEvent(g.handle(), finger).press(4, stand);
   QTest::touchEvent(g.handle(), finger).release(4, stand);
-  run_until([&] { return !g.player->sitting; }, 2000);
+  run_until([&] { return !g.player->sitting; });
   EXPECT_FALSE(g.player->sitting);
 
   // The layout at other sizes, landscape and portrait, in the hub and in a studio.
@@ -152,7 +149,7 @@ TEST(input_gl, the_move_pad_walks_the_player_and_the_touch_layout_holds_at_every
   for (const QSize& size : sizes) {
     SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
     g.window->resize(size);
-    run_until([&] { return g.app->size() == size; }, 3000);
+    run_until([&] { return g.app->size() == size; });
     run_for(300);
     ASSERT_EQ(g.app->size(), size);
     const QString tag = QString("%1x%2").arg(size.width()).arg(size.height());
