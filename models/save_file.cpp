@@ -7,19 +7,18 @@
 namespace save_file {
 
 write_outcome write(const QString& path, const QByteArray& data) {
-  const atomic_store::write_report report = atomic_store::write_detailed(path, data);
-  switch (report.status) {
-    case atomic_store::write_status::saved:
+  const atomic_store::write_outcome out = atomic_store::write_with(path, data, {});
+  switch (out.failed) {
+    case atomic_store::write_step::none:
       return {};
-    case atomic_store::write_status::saved_not_durable:
-      return {write_status::not_durable, report.error_number};
-    case atomic_store::write_status::not_written:
-      break;
+    case atomic_store::write_step::sync:
+      return {write_status::not_durable, out.error_number};
+    case atomic_store::write_step::replace:
+      return {write_status::cannot_replace, out.error_number};
+    default:
+      // Every step before the final rename left the previous file in place.
+      return {write_status::cannot_write, out.error_number};
   }
-  // Only the final rename replaces the previous file; every earlier failure left it in place.
-  return {report.failed_step == atomic_store::write_step::replace ? write_status::cannot_replace
-                                                                  : write_status::cannot_write,
-          report.error_number};
 }
 
 read_outcome read(const QString& path, qint64 max_bytes) {

@@ -6,25 +6,16 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/private_folder.h"
 
 namespace atomic_store {
 
 namespace {
-
-fault_injector& injector() {
-  static fault_injector inject;
-  return inject;
-}
-
-// The error number injected for `step`, or 0.
-int injected(write_step step) {
-  const fault_injector& inject = injector();
-  return inject ? inject(step) : 0;
-}
 
 QString error_text(int error_number) {
   return QString::fromLocal8Bit(std::strerror(error_number));
@@ -124,13 +115,14 @@ bool write_all(int fd, const QByteArray& data) {
   return true;
 }
 
-// 0 when the folder was synced, else the error number.
-int sync_folder(const QString& folder) {
+bool sync_folder(const QString& folder) {
   const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int result = ::fsync(fd) == 0 ? 0 : errno;
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  const int saved = errno;
   ::close(fd);
-  return result;
+  errno = saved;
+  return ok;
 }
 
 // Removes a leftover temporary file (whatever it is: file, link, pipe) and creates a fresh,
@@ -142,93 +134,110 @@ int create_temporary(const QByteArray& tmp_name) {
                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
 }
 
+step_hook& current_hook() {
+  static step_hook hook;
+  return hook;
+}
+
+// False when a test's hook makes this step fail.
+bool step_allowed(write_step step) {
+  const step_hook& hook = current_hook();
+  if (hook && !hook(step)) {
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-write_report write_detailed(const QString& path, const QByteArray& data, bool keep_backup,
-                            const validator& is_good, qint64 max_bytes) {
+void set_step_hook(step_hook hook) {
+  current_hook() = std::move(hook);
+}
+
+QString damaged_path(const QString& path) {
+  return path + QStringLiteral(".damaged");
+}
+
+write_outcome write_with(const QString& path, const QByteArray& data,
+                         const write_options& options) {
   const QFileInfo info(path);
   const QString name = info.fileName();
   const QString folder = info.absolutePath();
-  auto fail = [&](write_step step, int error_number, const QString& message) {
-    write_report r;
-    r.status = write_status::not_written;
-    r.failed_step = step;
-    r.error_number = error_number;
-    r.message = message;
-    return r;
+  // The failed step with the error number errno holds now; `what` gets the file's name as %1
+  // and the error's text as %2.
+  auto failed = [&](write_step step, const QString& what) {
+    const int error_number = errno;
+    return write_outcome{step, what.arg(name, error_text(error_number)), error_number};
   };
-
-  int err = injected(write_step::create_folder);
-  if (err != 0 || !private_folder::make(folder))
-    return fail(write_step::create_folder, err ? err : errno,
-                QStringLiteral("Cannot create the folder for %1.").arg(name));
+  if (!step_allowed(write_step::folder) || !private_folder::make(folder))
+    return failed(write_step::folder, QStringLiteral("Cannot create the folder for %1: %2."));
   const QByteArray main_name = QFile::encodeName(info.absoluteFilePath());
   const QByteArray tmp_name = main_name + ".tmp";
   const QByteArray bak_name = main_name + ".bak";
+  const QByteArray damaged_name = main_name + ".damaged";
 
-  err = injected(write_step::create_temporary);
-  const int fd = err ? -1 : create_temporary(tmp_name);
-  if (fd < 0) {
-    if (!err) err = errno;
-    return fail(write_step::create_temporary, err,
-                QStringLiteral("Cannot write %1: %2.").arg(name, error_text(err)));
+  const int fd = step_allowed(write_step::temporary) ? create_temporary(tmp_name) : -1;
+  if (fd < 0) return failed(write_step::temporary, QStringLiteral("Cannot write %1: %2."));
+  bool ok = write_all(fd, data) && ::fsync(fd) == 0;
+  int err = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
   }
-  write_step step = write_step::write_temporary;
-  err = injected(step);
-  if (!err && !write_all(fd, data)) err = errno;
-  if (!err) {
-    step = write_step::sync_temporary;
-    err = injected(step);
-    if (!err && ::fsync(fd) != 0) err = errno;
-  }
-  if (::close(fd) != 0 && !err) err = errno;
-  if (err) {
+  if (!ok) {
     ::unlink(tmp_name.constData());
-    return fail(step, err, QStringLiteral("Cannot write %1: %2.").arg(name, error_text(err)));
+    errno = err;
+    return failed(write_step::temporary, QStringLiteral("Cannot write %1: %2."));
   }
 
-  bool backed_up = false;
-  if (keep_backup && info.exists()) {
-    // Only a good current file becomes the backup; a damaged one is simply replaced.
-    const loaded current = load_one(info.absoluteFilePath(), max_bytes, is_good);
-    if (current.error.isEmpty()) {
-      err = injected(write_step::keep_backup);
-      if (!err && ::rename(main_name.constData(), bak_name.constData()) != 0) err = errno;
-      if (err) {
+  // Where the current file went in this write, so a failed final rename can put it back.
+  const QByteArray* moved_to = nullptr;
+  if ((options.keep_backup || options.keep_damaged) && info.exists()) {
+    const loaded current = load_one(info.absoluteFilePath(), options.max_bytes, options.is_good);
+    if (current.error.isEmpty() && options.keep_backup) {
+      // rename() replaces the old backup in one step: there is never a moment without one.
+      if (!step_allowed(write_step::backup) ||
+          ::rename(main_name.constData(), bak_name.constData()) != 0) {
+        const write_outcome out =
+            failed(write_step::backup, QStringLiteral("Cannot keep a backup of %1: %2."));
         ::unlink(tmp_name.constData());
-        return fail(write_step::keep_backup, err,
-                    QStringLiteral("Cannot keep a backup of %1: %2.").arg(name, error_text(err)));
+        return out;
       }
-      backed_up = true;
+      moved_to = &bak_name;
+    } else if (!current.error.isEmpty() && options.keep_damaged) {
+      if (!step_allowed(write_step::damaged_aside) ||
+          ::rename(main_name.constData(), damaged_name.constData()) != 0) {
+        const write_outcome out = failed(write_step::damaged_aside,
+                                         QStringLiteral("Cannot set the damaged %1 aside: %2."));
+        ::unlink(tmp_name.constData());
+        return out;
+      }
+      moved_to = &damaged_name;
     }
+    // Otherwise a damaged current file is simply replaced.
   }
-  err = injected(write_step::replace);
-  if (!err && ::rename(tmp_name.constData(), main_name.constData()) != 0) err = errno;
-  if (err) {
+  if (!step_allowed(write_step::replace) ||
+      ::rename(tmp_name.constData(), main_name.constData()) != 0) {
+    const write_outcome out = failed(write_step::replace, QStringLiteral("Cannot replace %1: %2."));
     ::unlink(tmp_name.constData());
-    // Put the previous file back where it was (it is still good: it just became the backup).
-    if (backed_up) ::rename(bak_name.constData(), main_name.constData());
-    return fail(write_step::replace, err,
-                QStringLiteral("Cannot replace %1: %2.").arg(name, error_text(err)));
+    if (moved_to) ::rename(moved_to->constData(), main_name.constData());
+    return out;
   }
-  err = injected(write_step::sync_folder);
-  if (!err) err = sync_folder(folder);
-  if (err) {
-    write_report r;
-    r.status = write_status::saved_not_durable;
-    r.failed_step = write_step::sync_folder;
-    r.error_number = err;
-    r.message = QStringLiteral("%1 was saved, but its folder could not be synced: %2.")
-                    .arg(name, error_text(err));
-    return r;
-  }
+  if (!step_allowed(write_step::sync) || !sync_folder(folder))
+    return failed(write_step::sync,
+                  QStringLiteral("%1 was saved, but its folder could not be synced: %2."));
   return {};
 }
 
 QString write(const QString& path, const QByteArray& data, bool keep_backup,
               const validator& is_good, qint64 max_bytes) {
-  const write_report r = write_detailed(path, data, keep_backup, is_good, max_bytes);
-  return r.status == write_status::not_written ? r.message : QString();
+  write_options options;
+  options.keep_backup = keep_backup;
+  options.is_good = is_good;
+  options.max_bytes = max_bytes;
+  const write_outcome out = write_with(path, data, options);
+  return out.replaced() ? QString() : out.message;
 }
 
 QVariantMap read(const QString& path, qint64 max_bytes, const validator& is_good) {
@@ -252,13 +261,11 @@ QVariantMap read(const QString& path, qint64 max_bytes, const validator& is_good
 
 QString remove(const QString& path) {
   QString failed;
-  for (const QString& f : {path, path + ".bak", path + ".tmp"}) {
+  for (const QString& f : {path, path + ".bak", path + ".tmp", damaged_path(path)}) {
     const QByteArray name = QFile::encodeName(f);
     if (::unlink(name.constData()) != 0 && errno != ENOENT) failed = QFileInfo(f).fileName();
   }
   return failed.isEmpty() ? QString() : QStringLiteral("Cannot delete %1.").arg(failed);
 }
-
-void set_fault_injector(fault_injector inject) { injector() = std::move(inject); }
 
 }  // namespace atomic_store

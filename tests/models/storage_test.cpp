@@ -214,10 +214,9 @@ TEST_F(storage_test, reader_refuses_growth_past_the_cap_and_sync_failures_say_sa
   EXPECT_EQ(storage::read_data().value("error"), "Save is unreadable or too large.");
 
   ASSERT_EQ(storage::write_data(project()), "");
-  atomic_store::set_fault_injector([](atomic_store::write_step step) {
-    return step == atomic_store::write_step::sync_folder ? EIO : 0;
-  });
+  atomic_store::set_step_hook(
+      [](atomic_store::write_step step) { return step != atomic_store::write_step::sync; });
   EXPECT_EQ(storage::write_data(project(40.0)), storage::NOT_DURABLE);
-  atomic_store::set_fault_injector({});
+  atomic_store::set_step_hook({});
   EXPECT_FALSE(storage::read_data().contains("error"));
 }

@@ -282,18 +282,16 @@ TEST_F(studio_storage_test, reader_refuses_files_that_grow_past_the_cap_when_wri
 TEST_F(studio_storage_test, a_failed_folder_sync_is_reported_as_saved_but_not_durable) {
   ASSERT_EQ(studio_storage::write_state("heart", state_at(1.0)), "");
   const QByteArray first = read_file(path_of("heart"));
-  atomic_store::set_fault_injector([](atomic_store::write_step step) {
-    return step == atomic_store::write_step::sync_folder ? EIO : 0;
-  });
+  atomic_store::set_step_hook(
+      [](atomic_store::write_step step) { return step != atomic_store::write_step::sync; });
   EXPECT_EQ(studio_storage::write_state("heart", state_at(2.0)), studio_storage::NOT_DURABLE);
   EXPECT_EQ(studio_storage::read_state("heart").value("state").toMap().value("elapsed_s"), 2.0);
 
   const QByteArray second = read_file(path_of("heart"));
-  atomic_store::set_fault_injector([](atomic_store::write_step step) {
-    return step == atomic_store::write_step::write_temporary ? ENOSPC : 0;
-  });
+  atomic_store::set_step_hook(
+      [](atomic_store::write_step step) { return step != atomic_store::write_step::temporary; });
   EXPECT_EQ(studio_storage::write_state("heart", state_at(3.0)), "Cannot write studio save.");
   EXPECT_EQ(read_file(path_of("heart")), second);
-  atomic_store::set_fault_injector({});
+  atomic_store::set_step_hook({});
   EXPECT_NE(first, second);
 }

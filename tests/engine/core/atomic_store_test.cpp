@@ -28,17 +28,25 @@ QString ends_well(const QByteArray& data) {
   return data.endsWith("END") ? QString() : QStringLiteral("no END marker");
 }
 
+// Every safeguard on: a backup of a good file, a damaged slot for a refused one.
+atomic_store::write_options keep_all() {
+  atomic_store::write_options keep;
+  keep.keep_backup = true;
+  keep.keep_damaged = true;
+  keep.is_good = ends_well;
+  return keep;
+}
+
 struct atomic_store_test : testing::Test {
   QTemporaryDir dir;
   QString path;
   void SetUp() override { path = dir.filePath("store/record.json"); }
-  void TearDown() override { atomic_store::set_fault_injector({}); }
+  void TearDown() override { atomic_store::set_step_hook({}); }
 };
 
-// Makes one step of every following write fail with `error_number`.
-void fail_step(atomic_store::write_step failing, int error_number) {
-  atomic_store::set_fault_injector(
-      [=](atomic_store::write_step step) { return step == failing ? error_number : 0; });
+// Makes one step of every following write fail.
+void fail_step(atomic_store::write_step failing) {
+  atomic_store::set_step_hook([=](atomic_store::write_step step) { return step != failing; });
 }
 
 }  // namespace
@@ -188,52 +196,78 @@ TEST_F(atomic_store_test, missing_folders_are_created_owner_only) {
   EXPECT_EQ(top.st_mode & 0777, 0700u);  // QTemporaryDir's own mode, left as it was
 }
 
-// Each step that can fail reports how far the write got; only a failed folder sync comes after
-// the new file is in place, and it is told apart from a write that left the old file.
-TEST_F(atomic_store_test, failed_steps_report_whether_the_file_was_replaced) {
-  using atomic_store::write_status;
+// Only a failed folder sync comes after the new file is in place: write_with() tells it apart
+// (replaced, with the error number), and write() counts it as written, since a text from it
+// means the previous file was left where it was (it used to return one here too).
+TEST_F(atomic_store_test, a_failed_folder_sync_is_told_apart_from_a_write_that_left_the_old_file) {
   using atomic_store::write_step;
-  const struct {
-    write_step step;
-    write_status status;
-    const char* on_disk;
-    const char* backup;
-  } cases[] = {
-      {write_step::create_folder, write_status::not_written, "old END", "older END"},
-      {write_step::create_temporary, write_status::not_written, "old END", "older END"},
-      {write_step::write_temporary, write_status::not_written, "old END", "older END"},
-      {write_step::sync_temporary, write_status::not_written, "old END", "older END"},
-      {write_step::keep_backup, write_status::not_written, "old END", "older END"},
-      // The current file had become the backup; it is put back in place.
-      {write_step::replace, write_status::not_written, "old END", "<missing>"},
-      {write_step::sync_folder, write_status::saved_not_durable, "new END", "old END"},
-  };
-  for (const auto& c : cases) {
-    atomic_store::set_fault_injector({});
-    ASSERT_EQ(atomic_store::remove(path), "");
-    ASSERT_EQ(atomic_store::write(path, "older END", true, ends_well), "");
-    ASSERT_EQ(atomic_store::write(path, "old END", true, ends_well), "");
-    fail_step(c.step, ENOSPC);
-    const atomic_store::write_report r =
-        atomic_store::write_detailed(path, "new END", true, ends_well);
-    const int step = int(c.step);
-    EXPECT_EQ(r.status, c.status) << step;
-    EXPECT_EQ(r.failed_step, c.step) << step;
-    EXPECT_EQ(r.error_number, ENOSPC) << step;
-    EXPECT_FALSE(r.message.isEmpty()) << step;
-    EXPECT_EQ(contents(path), c.on_disk) << step;
-    EXPECT_FALSE(QFileInfo::exists(path + ".tmp")) << step;
-    EXPECT_EQ(contents(path + ".bak"), c.backup) << step;
-    // The plain form: a text only when the old file is still in place.
-    atomic_store::set_fault_injector({});
-    ASSERT_EQ(atomic_store::write(path, "old END", false), "");
-    fail_step(c.step, ENOSPC);
-    EXPECT_EQ(atomic_store::write(path, "new END", true, ends_well).isEmpty(),
-              c.status == write_status::saved_not_durable)
-        << step;
+  ASSERT_EQ(atomic_store::write(path, "old END", true, ends_well), "");
+  fail_step(write_step::sync);
+  const atomic_store::write_outcome synced_not =
+      atomic_store::write_with(path, "new END", keep_all());
+  EXPECT_EQ(synced_not.failed, write_step::sync);
+  EXPECT_FALSE(synced_not.ok());
+  EXPECT_TRUE(synced_not.replaced());
+  EXPECT_EQ(synced_not.error_number, EIO);
+  EXPECT_FALSE(synced_not.message.isEmpty());
+  EXPECT_EQ(contents(path), "new END");
+  EXPECT_EQ(contents(path + ".bak"), "old END");
+  EXPECT_EQ(atomic_store::write(path, "newer END", true, ends_well), "");
+  EXPECT_EQ(contents(path), "newer END");
+
+  for (const write_step step :
+       {write_step::folder, write_step::temporary, write_step::backup, write_step::replace}) {
+    fail_step(step);
+    const atomic_store::write_outcome out = atomic_store::write_with(path, "x END", keep_all());
+    EXPECT_FALSE(out.replaced()) << int(step);
+    EXPECT_EQ(out.error_number, EIO) << int(step);
+    EXPECT_NE(atomic_store::write(path, "x END", true, ends_well), "") << int(step);
+    EXPECT_EQ(contents(path), "newer END") << int(step);
   }
-  atomic_store::set_fault_injector({});
-  const atomic_store::write_report ok = atomic_store::write_detailed(path, "fine END");
-  EXPECT_EQ(ok.status, write_status::saved);
-  EXPECT_EQ(ok.message, "");
+}
+
+TEST_F(atomic_store_test, a_refused_current_file_goes_to_the_damaged_slot_never_to_the_backup) {
+  atomic_store::write_options keep = keep_all();
+  ASSERT_TRUE(atomic_store::write_with(path, "one END", keep).ok());
+  ASSERT_TRUE(atomic_store::write_with(path, "two END", keep).ok());
+  put(path, "two E");
+  ASSERT_TRUE(atomic_store::write_with(path, "three END", keep).ok());
+  EXPECT_EQ(contents(path), "three END");
+  EXPECT_EQ(contents(path + ".bak"), "one END");
+  EXPECT_EQ(contents(atomic_store::damaged_path(path)), "two E");
+
+  // One slot: a later damaged file replaces the earlier one. Without a backup wanted, a damaged
+  // file is still kept aside.
+  keep.keep_backup = false;
+  put(path, "four");
+  ASSERT_TRUE(atomic_store::write_with(path, "five END", keep).ok());
+  EXPECT_EQ(contents(atomic_store::damaged_path(path)), "four");
+  EXPECT_EQ(contents(path + ".bak"), "one END");
+
+  EXPECT_EQ(atomic_store::remove(path), "");
+  EXPECT_FALSE(QFileInfo::exists(atomic_store::damaged_path(path)));
+}
+
+TEST_F(atomic_store_test, each_failing_step_is_named_and_a_failed_rename_puts_the_file_back) {
+  const atomic_store::write_options keep = keep_all();
+  ASSERT_TRUE(atomic_store::write_with(path, "old END", keep).ok());
+  ASSERT_TRUE(atomic_store::write_with(path, "good END", keep).ok());
+  for (const auto step : {atomic_store::write_step::folder, atomic_store::write_step::temporary,
+                          atomic_store::write_step::backup, atomic_store::write_step::replace}) {
+    atomic_store::set_step_hook([step](atomic_store::write_step s) { return s != step; });
+    const atomic_store::write_outcome out = atomic_store::write_with(path, "new END", keep);
+    atomic_store::set_step_hook({});
+    EXPECT_EQ(out.failed, step);
+    EXPECT_FALSE(out.message.isEmpty());
+    EXPECT_EQ(contents(path), "good END") << int(step);
+    EXPECT_FALSE(QFileInfo::exists(path + ".tmp"));
+  }
+  put(path, "bad");
+  atomic_store::set_step_hook(
+      [](atomic_store::write_step s) { return s != atomic_store::write_step::replace; });
+  EXPECT_EQ(atomic_store::write_with(path, "new END", keep).failed,
+            atomic_store::write_step::replace);
+  atomic_store::set_step_hook({});
+  EXPECT_EQ(contents(path), "bad");
+  EXPECT_FALSE(QFileInfo::exists(atomic_store::damaged_path(path)));
 }
