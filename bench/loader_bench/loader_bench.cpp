@@ -41,8 +41,9 @@ int main(int argc, char** argv) {
     const char* label;
     QString unit;
   } shapes[] = {
-      {"note text with tags", QStringLiteral("[b]Lift[/b] grows with [font_size=20]speed[/font_size] "
-                                             "squared; see [url=https://example.org/a]this[/url].\n")},
+      {"note text with tags",
+       QStringLiteral("[b]Lift[/b] grows with [font_size=20]speed[/font_size] "
+                      "squared; see [url=https://example.org/a]this[/url].\n")},
       {"[b] open tags", QStringLiteral("[b]")},
       {"[url] without an end", QStringLiteral("[url]")},
       {"[url=x] inside [b]", QStringLiteral("[b][url=https://example.org]")},
