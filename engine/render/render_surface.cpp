@@ -94,7 +94,10 @@ void render_surface::draw_frame() {
     f->glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
     samples = std::min(samples, int(max_samples));
   }
-  if (samples == 0 && size == out) {
+  // A world tone mapped as a last pass is drawn in linear light into a half-float target.
+  const bool linear = world_->env.tonemap_pass;
+  const GLenum colour_format = linear ? GL_RGBA16F : GL_RGBA8;
+  if (samples == 0 && size == out && !linear) {
     delete target_;
     target_ = nullptr;
     delete resolve_;
@@ -102,36 +105,43 @@ void render_surface::draw_frame() {
     renderer_.render(*world_, size, defaultFramebufferObject(), float(dpr));
     return;
   }
+  // The linear pass samples a plain texture, so a multisampled target always resolves first.
+  const bool need_resolve = samples > 0 && (size != out || linear);
   if (!target_ || target_->size() != size || target_->format().samples() != samples ||
-      (samples > 0 && size != out && !resolve_)) {
+      target_->format().internalTextureFormat() != colour_format ||
+      bool(resolve_) != need_resolve) {
     delete target_;
     delete resolve_;
     resolve_ = nullptr;
     QOpenGLFramebufferObjectFormat fmt;
     fmt.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
     fmt.setSamples(samples);
-    fmt.setInternalTextureFormat(GL_RGBA8);
+    fmt.setInternalTextureFormat(colour_format);
     target_ = new QOpenGLFramebufferObject(size, fmt);
-    if (samples > 0 && size != out) {
+    if (need_resolve) {
       QOpenGLFramebufferObjectFormat plain;
-      plain.setInternalTextureFormat(GL_RGBA8);
+      plain.setInternalTextureFormat(colour_format);
       resolve_ = new QOpenGLFramebufferObject(size, plain);
     }
   }
   renderer_.render(*world_, size, target_->handle(), float(dpr));
-  GLuint source = target_->handle();
+  QOpenGLFramebufferObject* source = target_;
   // A multisampled target of the widget's own size resolves straight into the widget.
-  if (resolve_ && size != out) {
+  if (resolve_) {
     f->glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->handle());
     f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_->handle());
     f->glBlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, size.width(), size.height(),
                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    source = resolve_->handle();
+    source = resolve_;
   }
-  f->glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());
-  f->glBlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, out.width(), out.height(),
-                       GL_COLOR_BUFFER_BIT, size == out ? GL_NEAREST : GL_LINEAR);
+  if (linear) {
+    renderer_.tonemap(source->texture(), defaultFramebufferObject(), out, world_->env);
+  } else {
+    f->glBindFramebuffer(GL_READ_FRAMEBUFFER, source->handle());
+    f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());
+    f->glBlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, out.width(), out.height(),
+                         GL_COLOR_BUFFER_BIT, size == out ? GL_NEAREST : GL_LINEAR);
+  }
   f->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
 }
 

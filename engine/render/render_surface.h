@@ -6,7 +6,9 @@
 // The world is shared (several surfaces may show one world, and one surface may switch worlds).
 // Rendering goes straight to the widget's framebuffer, or through an off-screen target when the
 // world asks for multisampling or when render_pixel_size() differs from the widget's pixel size
-// (viewport_widget), in which case the result is stretched over the widget.
+// (viewport_widget), in which case the result is stretched over the widget. A world whose
+// environment asks for `tonemap_pass` is drawn into a half-float target in linear light and
+// tone mapped over the widget in one last pass.
 //
 // GL objects are freed when the widget's context is about to be destroyed (Qt recreates it when
 // the widget moves to another window), never in a destructor.
@@ -53,7 +55,8 @@ public:
   void set_skip_multisample_on_software(bool skip) { skip_software_msaa_ = skip; }
 
   // The last off-screen image as a QImage (only when rendering goes through the off-screen
-  // target; otherwise use grabFramebuffer()).
+  // target; otherwise use grabFramebuffer()). For a world with `tonemap_pass` this is the linear
+  // picture before tone mapping; grabFramebuffer() gives what is shown.
   QImage grab_render_target();
 
 signals:

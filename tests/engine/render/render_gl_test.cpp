@@ -270,6 +270,72 @@ TEST(gl_render, additive_sprite_shader_adds_instance_colour) {
   EXPECT_NEAR(at(img, 0.5, 0.02).green(), 0, 2);  // outside the glow
 }
 
+// The tone-mapping pass: the world is drawn in linear light and mapped once at the end, so
+// light that adds up past 1 rolls off instead of clipping, and plain colours come out as they
+// would without the pass.
+TEST(gl_render, tonemap_pass_maps_the_summed_light_once) {
+  auto aces = [](float x) {
+    return std::clamp((x * (2.51f * x + 0.03f)) / (x * (2.43f * x + 0.59f) + 0.14f), 0.0f, 1.0f);
+  };
+  struct row {
+    const char* name;
+    environment::tonemap_kind curve;
+    float exposure;
+    float green;  // linear light of the sprite's centre (two copies of half of it)
+    int want;     // displayed green at the centre
+  };
+  const row rows[] = {
+      {"linear curve", environment::tonemap_kind::linear, 1.0f, 0.5f, enc(0.5f)},
+      {"filmic, under white", environment::tonemap_kind::filmic, 1.0f, 0.5f, enc(aces(0.5f))},
+      {"filmic, far past white", environment::tonemap_kind::filmic, 1.0f, 6.0f, enc(aces(6.0f))},
+      {"filmic with exposure", environment::tonemap_kind::filmic, 0.5f, 6.0f, enc(aces(3.0f))},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    fixture f;
+    f.world().env.tonemap_pass = true;
+    f.world().env.tonemap = r.curve;
+    f.world().env.exposure = r.exposure;
+    f.world().env.background_colour = QColor(60, 0, 0);
+    auto* field = new multi_mesh_instance("glow", f.world().root());
+    field->mesh_resource = primitive_mesh::plane(1, 1);
+    // A flat sprite: softness 0, so the centre carries the copy's colour exactly.
+    field->material_override = shader_material::additive_sprite(0.0f, 1.0f);
+    field->set_instance_count(2);
+    QMatrix4x4 big;
+    big.scale(3);
+    for (int i = 0; i < 2; ++i) {
+      field->set_instance_transform(i, big);
+      field->set_instance_colour(i, {0, r.green / 2, 0, 1});
+    }
+    const QImage img = f.grab("tonemap_pass");
+    const QColor centre = at(img, 0.5, 0.5);
+    EXPECT_NEAR(centre.green(), r.want, 3);
+    // The background goes through the same curve (exactly itself on the linear curve).
+    const QColor corner = at(img, 0.02, 0.02);
+    const int background = r.curve == environment::tonemap_kind::linear
+                               ? 60
+                               : enc(aces(lin(60) * r.exposure));
+    EXPECT_NEAR(corner.red(), background, 2);
+    EXPECT_NEAR(corner.green(), 0, 1);
+  }
+}
+
+TEST(gl_render, tonemap_pass_keeps_standard_materials_as_they_were) {
+  // Unshaded and lit colours through the linear target look as they do without it.
+  QColor plain, through_pass;
+  for (bool pass : {false, true}) {
+    fixture f;
+    f.world().env.tonemap_pass = pass;
+    auto mat = standard_material::make(QColor(200, 60, 30), 0, 1);
+    mat->unshaded = true;
+    new mesh_instance(primitive_mesh::box({2, 2, 2}), mat, f.world().root());
+    (pass ? through_pass : plain) = at(f.grab(pass ? "standard_pass" : "standard_plain"), 0.5, 0.5);
+  }
+  EXPECT_TRUE(near_colour(plain, QColor(200, 60, 30), 3));
+  EXPECT_TRUE(near_colour(through_pass, plain, 3));
+}
+
 TEST(gl_render, surface_survives_a_new_context_after_reparenting) {
   // Moving a GL widget into another window gives it a new context: everything is freed on the old
   // context's way out and uploaded again on the new one.
