@@ -8,7 +8,6 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QInputDevice>
 #include <QOpenGLContext>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -32,6 +31,7 @@
 #include "engine/core/packaged_resources.h"
 #include "engine/core/scene_registry.h"
 #include "engine/ui/modal_dialog.h"
+#include "engine/ui/touch_layout.h"
 #include "models/gear_model.h"
 #include "models/model_factory.h"
 #include "world/player_body.h"
@@ -81,17 +81,7 @@ QIcon packaged_icon(const QString& path) {
 
 }  // namespace
 
-bool world_app::detect_touch_layout() {
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-  return true;
-#else
-  if (launch_options::current().mobile_ui) return true;
-  for (const QInputDevice* device : QInputDevice::devices()) {
-    if (device->type() == QInputDevice::DeviceType::TouchScreen) return true;
-  }
-  return false;
-#endif
-}
+bool world_app::detect_touch_layout() { return touch_layout::detect(); }
 
 world_app::world_app(QWidget* parent)
     : QWidget(parent), mobile_ui(detect_touch_layout()), model(std::make_shared<gear_model>()) {
@@ -633,6 +623,8 @@ void world_app::layout_layers() {
   else if (view)
     view->set_control_size(size());
   if (transition_cover) transition_cover->setGeometry(rect());
+  // An open external studio fills the window.
+  if (external_studio) external_studio->setGeometry(rect());
 
   int header_bottom = EDGE;
   if (mobile_top && mobile_top->isVisibleTo(this)) {

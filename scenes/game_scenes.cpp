@@ -3,6 +3,7 @@
 #include "engine/core/scene_registry.h"
 #include "scenes/main_scene.h"
 #include "world/explorer_player_link.h"
+#include "world/galaxy_studio.h"
 #include "world/hub_world.h"
 #include "world/world_view.h"
 
@@ -18,6 +19,7 @@ void register_all() {
     hub_world::install(*view, std::move(hooks));
     return view;
   });
+  scene_registry::add("scenes/galaxy_studio", [] { return new galaxy_studio; });
 }
 
 }  // namespace game_scenes
