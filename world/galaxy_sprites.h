@@ -20,12 +20,20 @@
 #include <memory>
 #include <vector>
 
-class multi_mesh_instance;
+#include "engine/render/mesh.h"
+
+class mesh_instance;
 class node3d;
 class shader_material;
 
 class galaxy_sprites {
  public:
+  // How a field's sprites are drawn: a square of four corners each, or one point each (the
+  // rasteriser makes the square). Points are much cheaper for many small sprites; squares suit
+  // sprites that can grow large on screen (a point is limited in size and disappears as a whole
+  // once its centre leaves the screen).
+  enum class shape { squares, points };
+
   static constexpr float DEFAULT_SOFTNESS = 6.0f;
   static constexpr float DEFAULT_INTENSITY = 1.0f;
   static constexpr float EXPOSURE_DISTANCE = 65.0f;
@@ -37,13 +45,25 @@ class galaxy_sprites {
 
   // A material instance of the shared sprite program with its own softness and intensity.
   static std::shared_ptr<shader_material> material(float softness = DEFAULT_SOFTNESS,
-                                                   float intensity = DEFAULT_INTENSITY);
+                                                   float intensity = DEFAULT_INTENSITY,
+                                                   shape s = shape::squares);
 
-  // One multi-instance mesh of a 1 × 1 square under `parent`: per point a copy scaled by its
-  // size at its position, coloured by its colour. The three lists must have equal lengths
-  // (the shortest decides otherwise).
-  static multi_mesh_instance* make_field(node3d* parent, const std::vector<QVector3D>& points,
-                                         const std::vector<QVector4D>& colors,
-                                         const std::vector<float>& sizes, float softness,
-                                         float intensity, const QString& name = QString());
+  // One field under `parent`, drawn in one draw: a mesh with a camera-facing square per point,
+  // of the point's size at its position and in its colour. The three lists must have equal
+  // lengths (the shortest decides otherwise).
+  static mesh_instance* make_field(node3d* parent, const std::vector<QVector3D>& points,
+                                   const std::vector<QVector4D>& colors,
+                                   const std::vector<float>& sizes, float softness,
+                                   float intensity, const QString& name = QString(),
+                                   shape s = shape::squares);
+  // The field's mesh: per point four corners (squares) or one vertex (points), each at the
+  // point, with its colour and its size in the normal's x; a square's uv names its corner.
+  static mesh_ptr field_mesh(const std::vector<QVector3D>& points,
+                             const std::vector<QVector4D>& colors,
+                             const std::vector<float>& sizes, shape s = shape::squares);
+  // What a field holds, point by point.
+  static int point_count(const mesh_instance* field);
+  static QVector3D point(const mesh_instance* field, int index);
+  static QVector4D color(const mesh_instance* field, int index);
+  static float size(const mesh_instance* field, int index);
 };

@@ -13,7 +13,7 @@
 #include "app/ui_theme.h"
 #include "engine/core/frame_loop.h"
 #include "engine/render/camera3d.h"
-#include "engine/render/multi_mesh_instance.h"
+#include "engine/render/mesh_instance.h"
 #include "engine/render/node3d.h"
 #include "engine/render/viewport_widget.h"
 #include "engine/render/world3d.h"
@@ -162,12 +162,18 @@ void galaxy_studio::connect_input() {
 }
 
 void galaxy_studio::generate_galaxy() {
-  for (const QPointer<multi_mesh_instance>& f : fields_) delete f.data();
+  for (const QPointer<mesh_instance>& f : fields_) delete f.data();
   fields_.clear();
   const galaxy_generator::galaxy g = galaxy_generator::generate(galaxy_index_, mobile_mode);
-  for (const galaxy_generator::field& data : g) {
-    multi_mesh_instance* field =
-        make_field(data.points, data.colors, data.sizes, data.softness, data.intensity);
+  for (size_t k = 0; k < g.size(); ++k) {
+    const galaxy_generator::field& data = g[k];
+    // Stars and the sky stay small on screen: points. Dust and the glow can fill it: squares,
+    // drawn at half resolution (they are soft enough not to show it).
+    const bool small = k == galaxy_generator::STARS || k == galaxy_generator::SKY;
+    mesh_instance* field =
+        make_field(data.points, data.colors, data.sizes, data.softness, data.intensity,
+                   small ? galaxy_sprites::shape::points : galaxy_sprites::shape::squares);
+    field->material_override->half_resolution = !small;
     field->set_name(data.name);
     field->set_visible(data.visible);
   }
@@ -175,12 +181,12 @@ void galaxy_studio::generate_galaxy() {
   cloud_field_ = fields_.value(galaxy_generator::DUST);
 }
 
-multi_mesh_instance* galaxy_studio::make_field(const std::vector<QVector3D>& points,
+mesh_instance* galaxy_studio::make_field(const std::vector<QVector3D>& points,
                                                const std::vector<QVector4D>& colors,
                                                const std::vector<float>& sizes, float softness,
-                                               float intensity) {
-  multi_mesh_instance* field =
-      galaxy_sprites::make_field(cosmos_, points, colors, sizes, softness, intensity);
+                                               float intensity, galaxy_sprites::shape shape) {
+  mesh_instance* field = galaxy_sprites::make_field(cosmos_, points, colors, sizes, softness,
+                                                    intensity, QString(), shape);
   fields_.append(field);
   return field;
 }

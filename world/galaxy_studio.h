@@ -30,10 +30,11 @@
 #include <QWidget>
 #include <memory>
 
-#include "engine/render/multi_mesh_instance.h"
+#include "engine/render/mesh_instance.h"
 #include "engine/ui/pointer_capture.h"
 #include "world/galaxy_flight.h"
 #include "world/galaxy_generator.h"
+#include "world/galaxy_sprites.h"
 #include "world/input_actions.h"
 
 class camera3d;
@@ -76,16 +77,16 @@ class galaxy_studio : public QWidget {
   // Frees the previous fields and builds the four fields of `galaxy_index`.
   void generate_galaxy();
   // A field under `cosmos` from parallel lists, appended to `generated_fields`.
-  multi_mesh_instance* make_field(const std::vector<QVector3D>& points,
-                                  const std::vector<QVector4D>& colors,
-                                  const std::vector<float>& sizes, float softness,
-                                  float intensity);
+  mesh_instance* make_field(const std::vector<QVector3D>& points,
+                            const std::vector<QVector4D>& colors, const std::vector<float>& sizes,
+                            float softness, float intensity,
+                            galaxy_sprites::shape shape = galaxy_sprites::shape::squares);
   node3d* cosmos() const { return cosmos_; }
   camera3d* camera() const { return camera_; }
   // The fields of the last generation, in creation order (stars, dust, core glow, sky).
-  const QList<QPointer<multi_mesh_instance>>& generated_fields() const { return fields_; }
-  multi_mesh_instance* star_field() const { return star_field_; }
-  multi_mesh_instance* cloud_field() const { return cloud_field_; }
+  const QList<QPointer<mesh_instance>>& generated_fields() const { return fields_; }
+  mesh_instance* star_field() const { return star_field_; }
+  mesh_instance* cloud_field() const { return cloud_field_; }
   viewport_widget* surface() const { return surface_; }
 
   // --- flight ------------------------------------------------------------------------------
@@ -185,9 +186,9 @@ class galaxy_studio : public QWidget {
   QWidget* backdrop_ = nullptr;
   node3d* cosmos_ = nullptr;
   camera3d* camera_ = nullptr;
-  QList<QPointer<multi_mesh_instance>> fields_;
-  QPointer<multi_mesh_instance> star_field_;
-  QPointer<multi_mesh_instance> cloud_field_;
+  QList<QPointer<mesh_instance>> fields_;
+  QPointer<mesh_instance> star_field_;
+  QPointer<mesh_instance> cloud_field_;
   std::unique_ptr<galaxy_hud> hud_;
   QPointer<frame_loop> loop_;
 };

@@ -358,18 +358,23 @@ const char* TONEMAP_FS = R"(
 in vec2 v_uv;
 out vec4 frag_colour;
 uniform sampler2D u_texture;
+uniform sampler2D u_half;  // the half-resolution layer (black when there is none)
+uniform int u_same_size;   // the picture has the output's size: read its texels directly
 uniform int u_tonemap;
 uniform float u_exposure;
 uniform float u_white;
 vec3 aces(vec3 x) {
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
+// Linear -> sRGB without pow (within about half a percent of the exact curve).
 vec3 linear_to_srgb(vec3 c) {
-  c = clamp(c, 0.0, 1.0);
-  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+  return clamp(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0, 1.0);
 }
 void main() {
-  vec3 c = max(texture(u_texture, v_uv).rgb, vec3(0.0)) * u_exposure;
+  vec3 full = u_same_size != 0 ? texelFetch(u_texture, ivec2(gl_FragCoord.xy), 0).rgb
+                               : texture(u_texture, v_uv).rgb;
+  vec3 c = max(full + texture(u_half, v_uv).rgb, vec3(0.0)) * u_exposure;
   c = u_tonemap == 1 ? aces(c / max(u_white, 1e-3)) : clamp(c, 0.0, 1.0);
   frag_colour = vec4(linear_to_srgb(c), 1.0);
 }
@@ -613,6 +618,12 @@ bool gl_renderer::initialize() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const uint32_t black = 0;
+  glGenTextures(1, &black_texture_);
+  glBindTexture(GL_TEXTURE_2D, black_texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &black);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   initialized_ = true;
   return true;
 }
@@ -648,10 +659,11 @@ void gl_renderer::release() {
   shelf_x_ = shelf_y_ = shelf_h_ = 0;
   label_vao_ = label_instance_buffer_ = 0;
   glDeleteTextures(1, &white_texture_);
+  glDeleteTextures(1, &black_texture_);
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
   if (shadow_texture_) glDeleteTextures(1, &shadow_texture_);
   instance_buffer_ = lights_ubo_ = bones_ubo_ = quad_vbo_ = empty_vao_ = quad_vao_ = 0;
-  white_texture_ = shadow_fbo_ = shadow_texture_ = 0;
+  white_texture_ = black_texture_ = shadow_fbo_ = shadow_texture_ = 0;
   shadow_size_ = 0;
   shadow_signature_.clear();
   shadow_fit_radius_ = -1;
@@ -740,7 +752,9 @@ gl_renderer::gpu_mesh* gl_renderer::mesh_for(const render_list::batch& b) {
   } else {
     g.count = GLsizei(n);
   }
-  g.mode = m->kind() == mesh::primitive_kind::lines ? GL_LINES : GL_TRIANGLES;
+  g.mode = m->kind() == mesh::primitive_kind::lines    ? GL_LINES
+           : m->kind() == mesh::primitive_kind::points ? GL_POINTS
+                                                       : GL_TRIANGLES;
   glBindVertexArray(0);
   return &g;
 }
@@ -1428,7 +1442,7 @@ void gl_renderer::draw_labels(size_t first, size_t count, float dpr, const QSize
 }
 
 void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned target_fbo,
-                         float device_pixel_ratio) {
+                         float device_pixel_ratio, unsigned half_fbo, const QSize& half_size) {
   if (!initialized_ || pixel_size.isEmpty()) return;
   stats_ = frame_stats();
   frame_size_ = pixel_size;
@@ -1463,6 +1477,8 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
 
   glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
   glViewport(0, 0, pixel_size.width(), pixel_size.height());
+  // Shader materials may size their points (gl_PointSize).
+  glEnable(GL_PROGRAM_POINT_SIZE);
   const QColor bg = world.env.background_colour;
   const QVector3D clear = linear_output_ ? linear(bg) : srgb(bg);
   glClearColor(clear.x(), clear.y(), clear.z(), 1.0f);
@@ -1475,6 +1491,11 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   glBindTexture(GL_TEXTURE_2D, shadow_ready_ ? shadow_texture_ : 0);
   glActiveTexture(GL_TEXTURE0);
 
+  QSize viewport = pixel_size;  // of the pass being drawn
+  // Half-resolution materials go to their own target when there is one (else they are drawn
+  // like the rest).
+  const bool split = half_fbo != 0 && !half_size.isEmpty();
+  auto is_half = [](const render_list::batch& b) { return b.mat && b.mat->half_resolution; };
   auto draw_any = [&](const render_list::batch& b, size_t off, bool transparent) {
     if (auto* sm = dynamic_cast<const standard_material*>(b.mat.get())) {
       set_material_state(*sm, transparent);
@@ -1493,7 +1514,7 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
       glUniform3f(p->loc(this, "u_camera_right"), list_.camera_right.x(), list_.camera_right.y(), list_.camera_right.z());
       glUniform3f(p->loc(this, "u_camera_up"), list_.camera_up.x(), list_.camera_up.y(), list_.camera_up.z());
       glUniform1f(p->loc(this, "u_time"), float(world.time));
-      glUniform2f(p->loc(this, "u_viewport_size"), float(pixel_size.width()), float(pixel_size.height()));
+      glUniform2f(p->loc(this, "u_viewport_size"), float(viewport.width()), float(viewport.height()));
       const QMatrix4x4 id;
       glUniformMatrix4fv(p->loc(this, "u_parent"), 1, GL_FALSE, id.constData());
       const QMatrix3x3 idn;
@@ -1532,9 +1553,27 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
     } else {
       const size_t i = size_t(item.batch_index);
       current_ = current_ == label_ ? nullptr : current_;
-      draw_any(list_.transparent_batches[i], transparent_offsets_[i], true);
+      if (!(split && is_half(list_.transparent_batches[i])))
+        draw_any(list_.transparent_batches[i], transparent_offsets_[i], true);
       ++k;
     }
+  }
+  if (split) {
+    // The half-resolution layer: additive light on black, added back by the tone-mapping pass.
+    glBindFramebuffer(GL_FRAMEBUFFER, half_fbo);
+    glViewport(0, 0, half_size.width(), half_size.height());
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    viewport = half_size;
+    current_ = nullptr;
+    for (const auto& item : list_.sorted) {
+      if (item.label_index >= 0) continue;
+      const size_t i = size_t(item.batch_index);
+      if (is_half(list_.transparent_batches[i]))
+        draw_any(list_.transparent_batches[i], transparent_offsets_[i], true);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
+    glViewport(0, 0, pixel_size.width(), pixel_size.height());
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -1545,8 +1584,9 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   current_ = nullptr;
 }
 
-void gl_renderer::tonemap(unsigned source_texture, unsigned target_fbo, const QSize& target_size,
-                          const environment& env) {
+void gl_renderer::tonemap(unsigned source_texture, const QSize& source_size, unsigned target_fbo,
+                          const QSize& target_size, const environment& env,
+                          unsigned half_texture) {
   if (!initialized_ || !tonemap_ || target_size.isEmpty()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
   glViewport(0, 0, target_size.width(), target_size.height());
@@ -1564,12 +1604,22 @@ void gl_renderer::tonemap(unsigned source_texture, unsigned target_fbo, const QS
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glUniform1i(tonemap_->loc(this, "u_texture"), 0);
+  glUniform1i(tonemap_->loc(this, "u_same_size"), source_size == target_size ? 1 : 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, half_texture ? half_texture : black_texture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glUniform1i(tonemap_->loc(this, "u_half"), 1);
   glUniform1i(tonemap_->loc(this, "u_tonemap"), env.tonemap == environment::tonemap_kind::filmic ? 1 : 0);
   glUniform1f(tonemap_->loc(this, "u_exposure"), env.exposure);
   glUniform1f(tonemap_->loc(this, "u_white"), env.tonemap_white);
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDepthMask(GL_TRUE);
   glEnable(GL_DEPTH_TEST);

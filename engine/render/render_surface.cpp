@@ -66,6 +66,8 @@ void render_surface::release_gl() {
   target_ = nullptr;
   delete resolve_;
   resolve_ = nullptr;
+  delete half_;
+  half_ = nullptr;
   ready_ = false;
 }
 
@@ -102,6 +104,8 @@ void render_surface::draw_frame() {
     target_ = nullptr;
     delete resolve_;
     resolve_ = nullptr;
+    delete half_;
+    half_ = nullptr;
     renderer_.render(*world_, size, defaultFramebufferObject(), float(dpr));
     return;
   }
@@ -124,7 +128,19 @@ void render_surface::draw_frame() {
       resolve_ = new QOpenGLFramebufferObject(size, plain);
     }
   }
-  renderer_.render(*world_, size, target_->handle(), float(dpr));
+  // The half-resolution layer of a linear picture.
+  const QSize half_size((size.width() + 1) / 2, (size.height() + 1) / 2);
+  if (!linear) {
+    delete half_;
+    half_ = nullptr;
+  } else if (!half_ || half_->size() != half_size) {
+    delete half_;
+    QOpenGLFramebufferObjectFormat plain;
+    plain.setInternalTextureFormat(colour_format);
+    half_ = new QOpenGLFramebufferObject(half_size, plain);
+  }
+  renderer_.render(*world_, size, target_->handle(), float(dpr), half_ ? half_->handle() : 0,
+                   half_size);
   QOpenGLFramebufferObject* source = target_;
   // A multisampled target of the widget's own size resolves straight into the widget.
   if (resolve_) {
@@ -135,7 +151,8 @@ void render_surface::draw_frame() {
     source = resolve_;
   }
   if (linear) {
-    renderer_.tonemap(source->texture(), defaultFramebufferObject(), out, world_->env);
+    renderer_.tonemap(source->texture(), size, defaultFramebufferObject(), out, world_->env,
+                      half_ ? half_->texture() : 0);
   } else {
     f->glBindFramebuffer(GL_READ_FRAMEBUFFER, source->handle());
     f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());

@@ -336,6 +336,64 @@ TEST(gl_render, tonemap_pass_keeps_standard_materials_as_they_were) {
   EXPECT_TRUE(near_colour(through_pass, plain, 3));
 }
 
+// Point meshes: a shader material sizes each point and shades it from gl_PointCoord.
+TEST(gl_render, point_mesh_draws_sized_points) {
+  fixture f;
+  auto dots = std::make_shared<mesh>();
+  mesh::arrays a;
+  a.positions = {{-1.0f, 0, 0}, {1.0f, 0, 0}};
+  a.colours = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+  ASSERT_TRUE(dots->set_arrays(a, mesh::primitive_kind::points));
+  auto mat = std::make_shared<shader_material>(
+      QStringLiteral("v_colour = a_colour; gl_PointSize = 12.0;"
+                     "gl_Position = u_view_projection * (i_model * vec4(a_position, 1.0));"),
+      QStringLiteral("if (gl_PointCoord.y > 0.5) discard; frag_colour = v_colour;"));
+  new mesh_instance(dots, mat, f.world().root());
+  const QImage img = f.grab("points");
+  const QPointF left = f.cam->unproject_position({-1, 0, 0}, QSizeF(img.size()));
+  const QPointF right = f.cam->unproject_position({1, 0, 0}, QSizeF(img.size()));
+  EXPECT_GT(img.pixelColor((left + QPointF(3, -3)).toPoint()).red(), 200);    // 12 px wide
+  EXPECT_GT(img.pixelColor((right + QPointF(-3, -3)).toPoint()).blue(), 200);
+  EXPECT_LT(img.pixelColor((left + QPointF(0, 3)).toPoint()).red(), 20);      // lower half cut
+  EXPECT_LT(img.pixelColor((left + QPointF(9, -3)).toPoint()).red(), 20);     // beyond its size
+}
+
+// Half-resolution materials land in their own layer, which the tone-mapping pass adds back;
+// without the pass they are drawn like the rest.
+TEST(gl_render, half_resolution_glow_is_added_back) {
+  for (bool pass : {true, false}) {
+    SCOPED_TRACE(pass ? "tone-mapping pass" : "no pass");
+    fixture f(QSize(160, 120));
+    f.world().env.tonemap_pass = pass;
+    f.world().env.background_colour = QColor(0, 0, 0);
+    auto* field = new multi_mesh_instance("glow", f.world().root());
+    field->mesh_resource = primitive_mesh::plane(1, 1);
+    auto mat = shader_material::additive_sprite(0.0f, 1.0f);
+    mat->half_resolution = true;
+    field->material_override = mat;
+    field->set_instance_count(1);
+    QMatrix4x4 big;
+    big.scale(3);
+    field->set_instance_transform(0, big);
+    field->set_instance_colour(0, {0, 0.5f, 0, 1});
+    // A full-resolution sprite beside it, in the main picture.
+    auto* sharp = new multi_mesh_instance("sharp", f.world().root());
+    sharp->mesh_resource = primitive_mesh::plane(1, 1);
+    sharp->material_override = shader_material::additive_sprite(0.0f, 1.0f);
+    sharp->set_instance_count(1);
+    QMatrix4x4 side;
+    side.translate(2.6f, 0, 0);
+    sharp->set_instance_transform(0, side);
+    sharp->set_instance_colour(0, {0, 0, 0.5f, 1});
+    const QImage img = f.grab(pass ? "half_layer" : "half_layer_plain");
+    const int green = at(img, 0.5, 0.5).green();
+    EXPECT_NEAR(green, pass ? enc(0.5f) : 128, 4);
+    const QPointF blue_px = f.cam->unproject_position({2.6f, 0, 0}, QSizeF(img.size()));
+    EXPECT_NEAR(img.pixelColor(blue_px.toPoint()).blue(), pass ? enc(0.5f) : 128, 4);
+    EXPECT_NEAR(at(img, 0.02, 0.02).green(), 0, 1);
+  }
+}
+
 TEST(gl_render, surface_survives_a_new_context_after_reparenting) {
   // Moving a GL widget into another window gives it a new context: everything is freed on the old
   // context's way out and uploaded again on the new one.
