@@ -8,7 +8,6 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QOpenGLContext>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -66,14 +65,6 @@ constexpr int EDGE = 12;
 constexpr int LOGO_SIZE = 48;
 
 // Whether this platform can give a GL context at all (the offscreen platform cannot).
-bool gl_available() {
-  static const bool available = [] {
-    QOpenGLContext probe;
-    return probe.create();
-  }();
-  return available;
-}
-
 QIcon packaged_icon(const QString& path) {
   const QString file = packaged_resources::find(path);
   return file.isEmpty() ? QIcon() : QIcon(file);
@@ -220,7 +211,7 @@ void world_app::create_view(const QString& scene) {
   // The surface that draws the view, under every 2D layer and filling the window. Without
   // OpenGL (the offscreen platform) the view runs headless: nothing is drawn, everything else
   // works the same, and the controller reports its size to the view itself.
-  if (gl_available()) {
+  if (render_surface::gl_available()) {
     auto* surface = new world_view_surface(view, this);
     surface->setObjectName("WorldViewSurface");
     surface->lower();

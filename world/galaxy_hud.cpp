@@ -132,8 +132,7 @@ void galaxy_hud::build_galaxy_choice(QWidget* parent) {
   choice_->addItems(galaxy_studio::GALAXIES);
   QObject::connect(choice_, &QComboBox::activated, &studio_,
                    [this](int index) { studio_.select_galaxy(index); });
-  // Opening its list frees the mouse (the studio watches the list's window).
-  choice_->view()->window()->installEventFilter(&studio_);
+  // Opening its list frees the mouse (the studio watches for the list's window showing).
 }
 
 void galaxy_hud::build_menu(const QStringList& entries) {

@@ -68,7 +68,10 @@ bool shown(const QObject* object) {
 galaxy_studio::galaxy_studio(QWidget* parent) : galaxy_studio(touch_layout::detect(), parent) {}
 
 galaxy_studio::galaxy_studio(bool mobile, QWidget* parent)
-    : QWidget(parent), mobile_mode(mobile), hud_(std::make_unique<galaxy_hud>(*this)) {
+    : QWidget(parent),
+      mobile_mode(mobile),
+      world_(std::make_shared<world3d>()),
+      hud_(std::make_unique<galaxy_hud>(*this)) {
   setObjectName(QStringLiteral("GalaxyStudio"));
   keys_.bind(FLY_FORWARD, Qt::Key_W);
   keys_.bind(FLY_BACK, Qt::Key_S);
@@ -102,15 +105,22 @@ void galaxy_studio::build_scene() {
   backdrop_->setPalette(p);
   backdrop_->setGeometry(rect());
   // 4. The space: an off-screen viewport with a world of its own, stretched over the studio.
-  surface_ = new viewport_widget(this);
-  surface_->setObjectName(QStringLiteral("GalaxySpace"));
-  surface_->setGeometry(rect());
-  surface_->setAttribute(Qt::WA_AcceptTouchEvents);
-  surface_->setMouseTracking(true);  // a captured pointer moves without a button held
-  surface_->setFocusPolicy(Qt::StrongFocus);
-  surface_->set_skip_multisample_on_software(true);
+  //    Without OpenGL (a headless run) a plain control takes the space's input instead.
+  if (render_surface::gl_available()) {
+    surface_ = new viewport_widget(this);
+    surface_->set_world(world_);
+    surface_->set_skip_multisample_on_software(true);
+    space_ = surface_;
+  } else {
+    space_ = new QWidget(this);
+  }
+  space_->setObjectName(QStringLiteral("GalaxySpace"));
+  space_->setGeometry(rect());
+  space_->setAttribute(Qt::WA_AcceptTouchEvents);
+  space_->setMouseTracking(true);  // a captured pointer moves without a button held
+  space_->setFocusPolicy(Qt::StrongFocus);
   // 5. `cosmos` and its environment: a near-black background, tone mapped as one picture.
-  world3d& world = *surface_->world();
+  world3d& world = *world_;
   environment& env = world.env;
   env.background = environment::background_kind::colour;
   env.background_colour = QColor(BACKGROUND_COLOUR);
@@ -142,7 +152,8 @@ void galaxy_studio::build_scene() {
 }
 
 void galaxy_studio::connect_input() {
-  surface_->installEventFilter(this);
+  // One application-wide filter sees the window's keys and pointer, the space's input and the
+  // galaxy choice's list opening.
   qApp->installEventFilter(this);
   connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
     const QWidget* top = window();
@@ -155,8 +166,9 @@ void galaxy_studio::connect_input() {
   if (loop_) {
     connect(loop_, &frame_loop::frame_step, this, &galaxy_studio::process);
     // The space is drawn once per frame of the game's loop.
-    connect(loop_, &frame_loop::frame_step, surface_, [this](double) { surface_->update(); });
-  } else {
+    if (surface_)
+      connect(loop_, &frame_loop::frame_step, surface_, [this](double) { surface_->update(); });
+  } else if (surface_) {
     surface_->set_continuous(true);
   }
 }
@@ -349,13 +361,17 @@ void galaxy_studio::refresh_hud() {
 // Input
 
 bool galaxy_studio::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
   // The galaxy choice's list opening frees the mouse.
-  if (event->type() == QEvent::Show && hud_->galaxy_choice() &&
-      watched == hud_->galaxy_choice()->view()->window()) {
-    release_mouse();
+  if (type == QEvent::Show) {
+    if (hud_->galaxy_choice() && watched == hud_->galaxy_choice()->view()->window())
+      release_mouse();
     return false;
   }
-  if (watched == surface_ && space_input(event)) return true;
+  // The space's own input; a captured wheel counts as the window's.
+  if (watched == space_ && !(type == QEvent::Wheel && pointer_.captured()) &&
+      space_input(event))
+    return true;
   return window_input(watched, event);
 }
 
@@ -425,8 +441,8 @@ bool galaxy_studio::space_input(QEvent* event) {
       if (mouse->button() != Qt::LeftButton) return true;
       flight_.touring = false;
       if (!mobile_mode) {
-        surface_->setFocus(Qt::MouseFocusReason);
-        pointer_.capture(surface_);
+        space_->setFocus(Qt::MouseFocusReason);
+        pointer_.capture(space_);
       }
       return true;
     }
@@ -473,7 +489,7 @@ void galaxy_studio::window_focus_lost() {
 void galaxy_studio::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (backdrop_) backdrop_->setGeometry(rect());
-  if (surface_) surface_->setGeometry(rect());
+  if (space_) space_->setGeometry(rect());
   hud_->layout(width(), height());
 }
 

@@ -43,6 +43,7 @@ class galaxy_hud;
 class gesture_recogniser;
 class node3d;
 class viewport_widget;
+class world3d;
 class QTouchEvent;
 
 class galaxy_studio : public QWidget {
@@ -87,7 +88,12 @@ class galaxy_studio : public QWidget {
   const QList<QPointer<mesh_instance>>& generated_fields() const { return fields_; }
   mesh_instance* star_field() const { return star_field_; }
   mesh_instance* cloud_field() const { return cloud_field_; }
+  // The world drawn (fields and camera under `cosmos`).
+  world3d& world() const { return *world_; }
+  // The drawing surface, or null when there is no OpenGL (a headless run).
   viewport_widget* surface() const { return surface_; }
+  // The control that takes the space's input: the surface, or a plain control without OpenGL.
+  QWidget* space() const { return space_; }
 
   // --- flight ------------------------------------------------------------------------------
   const galaxy_flight& flight() const { return flight_; }
@@ -182,7 +188,9 @@ class galaxy_studio : public QWidget {
   QPointer<QObject> pinch_lifetime_;
   bool has_pinch_ = false;
 
+  std::shared_ptr<world3d> world_;
   viewport_widget* surface_ = nullptr;
+  QWidget* space_ = nullptr;
   QWidget* backdrop_ = nullptr;
   node3d* cosmos_ = nullptr;
   camera3d* camera_ = nullptr;

@@ -73,6 +73,14 @@ void render_surface::release_gl() {
 
 void render_surface::resizeGL(int, int) {}
 
+bool render_surface::gl_available() {
+  static const bool available = [] {
+    QOpenGLContext probe;
+    return probe.create();
+  }();
+  return available;
+}
+
 bool render_surface::software_gl() const {
   const QString name = gl_name_.toLower();
   return name.contains("llvmpipe") || name.contains("softpipe") || name.contains("swrast");

@@ -51,6 +51,9 @@ public:
   QString gl_renderer_name() const { return gl_name_; }
   // True when the GL is a software rasteriser (llvmpipe, softpipe, swrast).
   bool software_gl() const;
+  // Whether this platform can make an OpenGL context at all (the offscreen platform cannot).
+  // Screens build their surface only then and otherwise run headless. Asked once per run.
+  static bool gl_available();
   // When set, the environment's multisampling is skipped on software GL, where it costs two to
   // three times the frame. Off by default, so benchmarks can measure both.
   void set_skip_multisample_on_software(bool skip) { skip_software_msaa_ = skip; }
