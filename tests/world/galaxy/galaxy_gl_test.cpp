@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QWindow>
 
+#include "app/host/host_fixture.h"
 #include "engine/render/viewport_widget.h"
+#include "scenes/game_scenes.h"
 #include "engine/ui/modal_dialog.h"
 #include "world/galaxy_hud.h"
 #include "world/galaxy_studio.h"
@@ -94,6 +96,22 @@ TEST(galaxy_gl, touch_hud_over_the_galaxy) {
   studio.resize(720, 1280);
   QApplication::processEvents();
   shot(studio, "galaxy_touch_portrait");
+}
+
+TEST(galaxy_gl, opens_over_the_game_window) {
+  game_scenes::register_all();
+  host_test::fixture f(false, false);
+  f.director->enter_activity("galaxy");
+  auto* studio = qobject_cast<galaxy_studio*>(f.app->external_studio.data());
+  ASSERT_TRUE(studio);
+  wait_exposed(*f.app);
+  f.frames(3);
+  const QImage img = f.app->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QByteArray dir = qgetenv("VANTOREL_SHOT_DIR");
+  if (!dir.isEmpty()) img.save(QDir(QString::fromLocal8Bit(dir)).filePath("galaxy_in_game.png"));
+  // The galaxy glows in the middle of the game's window, over the hidden world.
+  EXPECT_GT(brightness(img, QRectF(0.4, 0.35, 0.2, 0.3)), 12.0);
+  EXPECT_TRUE(studio->hud().top_panel()->isVisible());
 }
 
 }  // namespace
