@@ -129,6 +129,9 @@ void galaxy_studio::build_scene() {
   env.ambient_energy = 0.0f;
   env.shadows_enabled = false;
   env.msaa_samples = 0;
+  // Dust and glow at a quarter of the width and height: their softest detail spans many
+  // pixels, and flying through them costs a sixteenth of the shading.
+  env.low_resolution_divisor = 4;
   cosmos_ = new node3d(QStringLiteral("Cosmos"), world.root());
   // 6. The flight camera.
   camera_ = new camera3d(QStringLiteral("FlightCamera"), cosmos_);
@@ -180,12 +183,12 @@ void galaxy_studio::generate_galaxy() {
   for (size_t k = 0; k < g.size(); ++k) {
     const galaxy_generator::field& data = g[k];
     // Stars and the sky stay small on screen: points. Dust and the glow can fill it: squares,
-    // drawn at half resolution (they are soft enough not to show it).
+    // drawn in the low-resolution layer (they are soft enough not to show it).
     const bool small = k == galaxy_generator::STARS || k == galaxy_generator::SKY;
     mesh_instance* field =
         make_field(data.points, data.colors, data.sizes, data.softness, data.intensity,
                    small ? galaxy_sprites::shape::points : galaxy_sprites::shape::squares);
-    field->material_override->half_resolution = !small;
+    field->material_override->low_resolution = !small;
     field->set_name(data.name);
     field->set_visible(data.visible);
   }

@@ -33,6 +33,9 @@ public:
   // labels are converted for it, so they pass through the tone curve too. Off: each draw writes
   // display colours itself.
   bool tonemap_pass = false;
+  // With the pass: the low-resolution layer of materials marked `low_resolution` is this many
+  // times smaller along each side (1 to 8).
+  int low_resolution_divisor = 2;
 
   int msaa_samples = 0;        // 0, 2, 4 or 8 (clamped to what the GL offers)
 

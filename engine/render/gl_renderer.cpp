@@ -358,7 +358,7 @@ const char* TONEMAP_FS = R"(
 in vec2 v_uv;
 out vec4 frag_colour;
 uniform sampler2D u_texture;
-uniform sampler2D u_half;  // the half-resolution layer (black when there is none)
+uniform sampler2D u_low;  // the low-resolution layer (black when there is none)
 uniform int u_same_size;   // the picture has the output's size: read its texels directly
 uniform int u_tonemap;
 uniform float u_exposure;
@@ -374,7 +374,7 @@ vec3 linear_to_srgb(vec3 c) {
 void main() {
   vec3 full = u_same_size != 0 ? texelFetch(u_texture, ivec2(gl_FragCoord.xy), 0).rgb
                                : texture(u_texture, v_uv).rgb;
-  vec3 c = max(full + texture(u_half, v_uv).rgb, vec3(0.0)) * u_exposure;
+  vec3 c = max(full + texture(u_low, v_uv).rgb, vec3(0.0)) * u_exposure;
   c = u_tonemap == 1 ? aces(c / max(u_white, 1e-3)) : clamp(c, 0.0, 1.0);
   frag_colour = vec4(linear_to_srgb(c), 1.0);
 }
@@ -1442,7 +1442,7 @@ void gl_renderer::draw_labels(size_t first, size_t count, float dpr, const QSize
 }
 
 void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned target_fbo,
-                         float device_pixel_ratio, unsigned half_fbo, const QSize& half_size) {
+                         float device_pixel_ratio, unsigned low_fbo, const QSize& low_size) {
   if (!initialized_ || pixel_size.isEmpty()) return;
   stats_ = frame_stats();
   frame_size_ = pixel_size;
@@ -1492,10 +1492,10 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   glActiveTexture(GL_TEXTURE0);
 
   QSize viewport = pixel_size;  // of the pass being drawn
-  // Half-resolution materials go to their own target when there is one (else they are drawn
+  // Low-resolution materials go to their own target when there is one (else they are drawn
   // like the rest).
-  const bool split = half_fbo != 0 && !half_size.isEmpty();
-  auto is_half = [](const render_list::batch& b) { return b.mat && b.mat->half_resolution; };
+  const bool split = low_fbo != 0 && !low_size.isEmpty();
+  auto is_low = [](const render_list::batch& b) { return b.mat && b.mat->low_resolution; };
   auto draw_any = [&](const render_list::batch& b, size_t off, bool transparent) {
     if (auto* sm = dynamic_cast<const standard_material*>(b.mat.get())) {
       set_material_state(*sm, transparent);
@@ -1553,23 +1553,23 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
     } else {
       const size_t i = size_t(item.batch_index);
       current_ = current_ == label_ ? nullptr : current_;
-      if (!(split && is_half(list_.transparent_batches[i])))
+      if (!(split && is_low(list_.transparent_batches[i])))
         draw_any(list_.transparent_batches[i], transparent_offsets_[i], true);
       ++k;
     }
   }
   if (split) {
-    // The half-resolution layer: additive light on black, added back by the tone-mapping pass.
-    glBindFramebuffer(GL_FRAMEBUFFER, half_fbo);
-    glViewport(0, 0, half_size.width(), half_size.height());
+    // The low-resolution layer: additive light on black, added back by the tone-mapping pass.
+    glBindFramebuffer(GL_FRAMEBUFFER, low_fbo);
+    glViewport(0, 0, low_size.width(), low_size.height());
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    viewport = half_size;
+    viewport = low_size;
     current_ = nullptr;
     for (const auto& item : list_.sorted) {
       if (item.label_index >= 0) continue;
       const size_t i = size_t(item.batch_index);
-      if (is_half(list_.transparent_batches[i]))
+      if (is_low(list_.transparent_batches[i]))
         draw_any(list_.transparent_batches[i], transparent_offsets_[i], true);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
@@ -1586,7 +1586,7 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
 
 void gl_renderer::tonemap(unsigned source_texture, const QSize& source_size, unsigned target_fbo,
                           const QSize& target_size, const environment& env,
-                          unsigned half_texture) {
+                          unsigned low_texture) {
   if (!initialized_ || !tonemap_ || target_size.isEmpty()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
   glViewport(0, 0, target_size.width(), target_size.height());
@@ -1606,12 +1606,12 @@ void gl_renderer::tonemap(unsigned source_texture, const QSize& source_size, uns
   glUniform1i(tonemap_->loc(this, "u_texture"), 0);
   glUniform1i(tonemap_->loc(this, "u_same_size"), source_size == target_size ? 1 : 0);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, half_texture ? half_texture : black_texture_);
+  glBindTexture(GL_TEXTURE_2D, low_texture ? low_texture : black_texture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glUniform1i(tonemap_->loc(this, "u_half"), 1);
+  glUniform1i(tonemap_->loc(this, "u_low"), 1);
   glUniform1i(tonemap_->loc(this, "u_tonemap"), env.tonemap == environment::tonemap_kind::filmic ? 1 : 0);
   glUniform1f(tonemap_->loc(this, "u_exposure"), env.exposure);
   glUniform1f(tonemap_->loc(this, "u_white"), env.tonemap_white);

@@ -64,19 +64,19 @@ public:
   bool is_initialized() const { return initialized_; }
   // Draws `world` into the framebuffer object `target_fbo` (0 = the default one) of
   // `pixel_size` pixels. `device_pixel_ratio` scales fixed-size labels.
-  // With a `half_fbo` (of `half_size`, no depth buffer), materials marked half_resolution are
+  // With a `low_fbo` (of `low_size`, no depth buffer), materials marked low_resolution are
   // drawn there instead, on black, for tonemap() to add back; without one they are drawn with
   // the rest.
   void render(const world3d& world, const QSize& pixel_size, unsigned target_fbo,
-              float device_pixel_ratio = 1.0f, unsigned half_fbo = 0,
-              const QSize& half_size = QSize());
+              float device_pixel_ratio = 1.0f, unsigned low_fbo = 0,
+              const QSize& low_size = QSize());
   // The last pass of a world drawn with `tonemap_pass`: reads the linear picture from
-  // `source_texture` of `source_size` (plus the half-resolution layer of `half_texture`, when
+  // `source_texture` of `source_size` (plus the low-resolution layer of `low_texture`, when
   // given) and writes
   // it, exposed, tone mapped and sRGB-encoded, stretched over `target_size` pixels of
   // `target_fbo`.
   void tonemap(unsigned source_texture, const QSize& source_size, unsigned target_fbo,
-               const QSize& target_size, const environment& env, unsigned half_texture = 0);
+               const QSize& target_size, const environment& env, unsigned low_texture = 0);
   // Frees every GL object. Needs the context current. Safe to call twice.
   void release();
 

@@ -66,8 +66,8 @@ void render_surface::release_gl() {
   target_ = nullptr;
   delete resolve_;
   resolve_ = nullptr;
-  delete half_;
-  half_ = nullptr;
+  delete low_;
+  low_ = nullptr;
   ready_ = false;
 }
 
@@ -112,8 +112,8 @@ void render_surface::draw_frame() {
     target_ = nullptr;
     delete resolve_;
     resolve_ = nullptr;
-    delete half_;
-    half_ = nullptr;
+    delete low_;
+    low_ = nullptr;
     renderer_.render(*world_, size, defaultFramebufferObject(), float(dpr));
     return;
   }
@@ -136,19 +136,21 @@ void render_surface::draw_frame() {
       resolve_ = new QOpenGLFramebufferObject(size, plain);
     }
   }
-  // The half-resolution layer of a linear picture.
-  const QSize half_size((size.width() + 1) / 2, (size.height() + 1) / 2);
+  // The low-resolution layer of a linear picture.
+  const int divisor = std::clamp(world_->env.low_resolution_divisor, 1, 8);
+  const QSize low_size((size.width() + divisor - 1) / divisor,
+                       (size.height() + divisor - 1) / divisor);
   if (!linear) {
-    delete half_;
-    half_ = nullptr;
-  } else if (!half_ || half_->size() != half_size) {
-    delete half_;
+    delete low_;
+    low_ = nullptr;
+  } else if (!low_ || low_->size() != low_size) {
+    delete low_;
     QOpenGLFramebufferObjectFormat plain;
     plain.setInternalTextureFormat(colour_format);
-    half_ = new QOpenGLFramebufferObject(half_size, plain);
+    low_ = new QOpenGLFramebufferObject(low_size, plain);
   }
-  renderer_.render(*world_, size, target_->handle(), float(dpr), half_ ? half_->handle() : 0,
-                   half_size);
+  renderer_.render(*world_, size, target_->handle(), float(dpr), low_ ? low_->handle() : 0,
+                   low_size);
   QOpenGLFramebufferObject* source = target_;
   // A multisampled target of the widget's own size resolves straight into the widget.
   if (resolve_) {
@@ -160,7 +162,7 @@ void render_surface::draw_frame() {
   }
   if (linear) {
     renderer_.tonemap(source->texture(), size, defaultFramebufferObject(), out, world_->env,
-                      half_ ? half_->texture() : 0);
+                      low_ ? low_->texture() : 0);
   } else {
     f->glBindFramebuffer(GL_READ_FRAMEBUFFER, source->handle());
     f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());

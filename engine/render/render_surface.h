@@ -8,7 +8,7 @@
 // world asks for multisampling or when render_pixel_size() differs from the widget's pixel size
 // (viewport_widget), in which case the result is stretched over the widget. A world whose
 // environment asks for `tonemap_pass` is drawn into a half-float target in linear light and
-// tone mapped over the widget in one last pass (with the half-resolution layer of the materials
+// tone mapped over the widget in one last pass (with the low-resolution layer of the materials
 // that ask for it added in).
 //
 // GL objects are freed when the widget's context is about to be destroyed (Qt recreates it when
@@ -84,6 +84,6 @@ private:
   bool skip_software_msaa_ = false;
   QOpenGLFramebufferObject* target_ = nullptr;    // multisampled or plain render target
   QOpenGLFramebufferObject* resolve_ = nullptr;   // single-sampled copy when target_ is multisampled
-  QOpenGLFramebufferObject* half_ = nullptr;      // the half-resolution layer of a linear picture
+  QOpenGLFramebufferObject* low_ = nullptr;      // the low-resolution layer of a linear picture
   QElapsedTimer clock_;
 };

@@ -358,18 +358,20 @@ TEST(gl_render, point_mesh_draws_sized_points) {
   EXPECT_LT(img.pixelColor((left + QPointF(9, -3)).toPoint()).red(), 20);     // beyond its size
 }
 
-// Half-resolution materials land in their own layer, which the tone-mapping pass adds back;
+// Low-resolution materials land in their own layer, which the tone-mapping pass adds back;
 // without the pass they are drawn like the rest.
-TEST(gl_render, half_resolution_glow_is_added_back) {
-  for (bool pass : {true, false}) {
-    SCOPED_TRACE(pass ? "tone-mapping pass" : "no pass");
+TEST(gl_render, low_resolution_glow_is_added_back) {
+  for (int divisor : {2, 4, 0}) {
+    const bool pass = divisor > 0;
+    SCOPED_TRACE(testing::Message() << "divisor " << divisor);
     fixture f(QSize(160, 120));
     f.world().env.tonemap_pass = pass;
+    f.world().env.low_resolution_divisor = std::max(divisor, 1);
     f.world().env.background_colour = QColor(0, 0, 0);
     auto* field = new multi_mesh_instance("glow", f.world().root());
     field->mesh_resource = primitive_mesh::plane(1, 1);
     auto mat = shader_material::additive_sprite(0.0f, 1.0f);
-    mat->half_resolution = true;
+    mat->low_resolution = true;
     field->material_override = mat;
     field->set_instance_count(1);
     QMatrix4x4 big;
@@ -385,7 +387,7 @@ TEST(gl_render, half_resolution_glow_is_added_back) {
     side.translate(2.6f, 0, 0);
     sharp->set_instance_transform(0, side);
     sharp->set_instance_colour(0, {0, 0, 0.5f, 1});
-    const QImage img = f.grab(pass ? "half_layer" : "half_layer_plain");
+    const QImage img = f.grab(pass ? "low_layer" : "low_layer_plain");
     const int green = at(img, 0.5, 0.5).green();
     EXPECT_NEAR(green, pass ? enc(0.5f) : 128, 4);
     const QPointF blue_px = f.cam->unproject_position({2.6f, 0, 0}, QSizeF(img.size()));
