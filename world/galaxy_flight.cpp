@@ -15,9 +15,6 @@ const galaxy_flight::viewpoint galaxy_flight::VIEWPOINTS[4] = {
 namespace {
 
 constexpr double DEGREES = 180.0 / 3.141592653589793;
-constexpr double TAU = 6.283185307179586;
-// The tour's path repeats after ten turns (the height swings 0.7 times per turn).
-constexpr double TOUR_PERIOD = 10.0 * TAU;
 
 }  // namespace
 
@@ -147,21 +144,12 @@ QVariantMap galaxy_flight::view_state() const {
           {"angle", tour_angle}};
 }
 
-void galaxy_flight::restore_view_state(const QVariantMap& state) {
-  if (const auto p = variant_reading::finite_vector(state.value("position"))) {
-    position = *p;
-    keep_within_radius();
-  }
-  // Angles are kept to one turn (the tour to one period of its path), which changes nothing on
-  // screen and keeps absurd saved values from overflowing the camera's float maths.
-  yaw = std::remainder(variant_reading::finite_number(state.value("yaw")).value_or(0.0), TAU);
-  pitch = std::clamp(variant_reading::finite_number(state.value("pitch")).value_or(0.0),
-                     -PITCH_LIMIT, PITCH_LIMIT);
-  fov = std::clamp(variant_reading::finite_number(state.value("fov")).value_or(DEFAULT_FOV),
-                   RESTORE_MIN_FOV, MAX_FOV);
-  speed = std::clamp(variant_reading::finite_number(state.value("speed")).value_or(DEFAULT_SPEED),
-                     MIN_SPEED, RESTORE_MAX_SPEED);
-  touring = variant_reading::flag(state.value("touring")).value_or(false);
-  tour_angle =
-      std::remainder(variant_reading::finite_number(state.value("angle")).value_or(0.0), TOUR_PERIOD);
+void galaxy_flight::apply_view_state(const QVariantMap& checked) {
+  if (const auto p = variant_reading::finite_vector(checked.value("position"))) position = *p;
+  yaw = checked.value("yaw", yaw).toDouble();
+  pitch = checked.value("pitch", pitch).toDouble();
+  fov = checked.value("fov", fov).toDouble();
+  speed = checked.value("speed", speed).toDouble();
+  touring = checked.value("touring", touring).toBool();
+  tour_angle = checked.value("angle", tour_angle).toDouble();
 }

@@ -41,9 +41,6 @@ class galaxy_flight {
   static constexpr double TOUR_WAVE = 25.0;       // height swing
   static constexpr double TOUR_WAVE_RATE = 0.7;   // swings per radian of bearing
   static constexpr double TOUR_RATE = 0.045;      // radians per second (a lap in ~139.6 s)
-  // What a restored view may hold (a saved view comes back within these).
-  static constexpr double RESTORE_MIN_FOV = 20.0;
-  static constexpr double RESTORE_MAX_SPEED = 200.0;
 
   struct viewpoint {
     const char* name;
@@ -107,11 +104,9 @@ class galaxy_flight {
   // The view as the session record keeps it (GalaxyViewState, without `index`: the studio adds
   // it): position, yaw, pitch, fov, speed, touring, angle.
   QVariantMap view_state() const;
-  // Takes a saved view back with its clamps: a position that is not a finite 3-vector is not
-  // applied, one beyond the flight radius is pulled back onto it; non-finite or missing yaw,
-  // pitch, fov, speed and angle take their defaults (0, 0, 64, 18, 0); pitch within ±1.5, fov
-  // within 20..90, speed within 0.5..200; touring only from a flag.
-  void restore_view_state(const QVariantMap& state);
+  // Takes the values of a view back as they are (the record checks and clamps them first,
+  // galaxy_view_state); `position` only when present.
+  void apply_view_state(const QVariantMap& checked);
 
  private:
   void look_at(const QVector3D& target);

@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "app/galaxy_view_state.h"
 #include "app/ui_theme.h"
 #include "engine/core/frame_loop.h"
 #include "engine/render/camera3d.h"
@@ -17,12 +18,11 @@
 #include "engine/render/node3d.h"
 #include "engine/render/viewport_widget.h"
 #include "engine/render/world3d.h"
+#include "engine/ui/pinch_gesture.h"
 #include "engine/ui/touch_layout.h"
 #include "world/galaxy_experiment_model.h"
 #include "world/galaxy_hud.h"
 #include "world/galaxy_sprites.h"
-#include "world/gesture_recogniser.h"
-#include "world/variant_reading.h"
 
 const QStringList& galaxy_studio::GALAXIES = galaxy_generator::GALAXIES;
 const QStringList& galaxy_studio::GALAXY_DETAILS = galaxy_generator::GALAXY_DETAILS;
@@ -93,7 +93,12 @@ galaxy_studio::~galaxy_studio() {
 // Scene
 
 void galaxy_studio::build_scene() {
-  // 1. The two-finger recogniser joins through set_gesture_recogniser.
+  // 1. The two-finger recogniser, with its swipes on.
+  pinch_ = new pinch_gesture(this);
+  pinch_->vertical_swipe_enabled = true;
+  connect(pinch_, &pinch_gesture::zoomed, this, &galaxy_studio::pinch_zoomed);
+  connect(pinch_, &pinch_gesture::vertical_swiped, this, &galaxy_studio::swipe_vertical);
+  connect(pinch_, &pinch_gesture::horizontal_swiped, this, &galaxy_studio::swipe_horizontal);
   // 2. The game's theme.
   ui_theme::create().apply(this);
   // 3. A backdrop behind everything.
@@ -244,7 +249,7 @@ void galaxy_studio::zoom_by(double factor) {
 void galaxy_studio::change_speed(double factor) { flight_.change_speed(factor); }
 
 void galaxy_studio::release_mouse() {
-  if (pinch_ && pinch_lifetime_) pinch_->reset();
+  pinch_->reset();
   pointer_.release();
 }
 
@@ -274,11 +279,6 @@ void galaxy_studio::request_updates() {
   if (!overlay_blocker_) hud_->show_notice(UPDATES_UNAVAILABLE);
 }
 
-void galaxy_studio::set_gesture_recogniser(gesture_recogniser* recogniser, QObject* lifetime) {
-  pinch_ = recogniser;
-  pinch_lifetime_ = lifetime ? lifetime : this;
-}
-
 void galaxy_studio::pinch_zoomed(double factor) {
   if (flight_blocked()) return;
   flight_.touring = false;
@@ -304,12 +304,10 @@ QVariantMap galaxy_studio::capture_view_state() const {
 }
 
 void galaxy_studio::restore_view_state(const QVariantMap& state) {
+  const QVariantMap checked = galaxy_view_state::read(state);
   // The index first: choosing the galaxy resets the viewpoint.
-  int chosen = 0;
-  if (const auto index = variant_reading::finite_number(state.value("index")))
-    chosen = int(std::clamp(std::round(*index), 0.0, double(galaxy_generator::GALAXY_COUNT - 1)));
-  select_galaxy(chosen);
-  flight_.restore_view_state(state);
+  select_galaxy(checked.value("index").toInt());
+  flight_.apply_view_state(checked);
   apply_camera();
   refresh_hud();
 }
@@ -433,8 +431,9 @@ bool galaxy_studio::space_input(QEvent* event) {
   }
   if (flight_blocked()) return true;
   // 1. Two-finger gestures first.
-  if (pinch_ && pinch_lifetime_ && pinch_->handle(event)) {
+  if (pinch_->handle(event)) {
     flight_.touring = false;
+    look_finger_ = -1;
     return true;
   }
   switch (event->type()) {
@@ -458,12 +457,13 @@ bool galaxy_studio::space_input(QEvent* event) {
     }
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
       // 4. One finger looks around.
       touch_look(*static_cast<QTouchEvent*>(event));
       event->accept();
       return true;
-    case QEvent::TouchEnd:
     case QEvent::TouchCancel:
+      look_finger_ = -1;
       event->accept();
       return true;
     default:
@@ -472,11 +472,29 @@ bool galaxy_studio::space_input(QEvent* event) {
 }
 
 void galaxy_studio::touch_look(const QTouchEvent& event) {
-  if (event.points().size() != 1) return;
+  // One finger looks: its moves since its last position (the event's own last positions are
+  // not kept by every source of touch events).
+  if (event.points().size() != 1) {
+    look_finger_ = -1;
+    return;
+  }
   const QEventPoint& point = event.points().front();
-  if (point.state() != QEventPoint::Updated) return;
-  const QPointF motion = point.position() - point.lastPosition();
-  if (!motion.isNull()) look_by(motion);
+  const QPointF at = point.scenePosition();
+  switch (point.state()) {
+    case QEventPoint::Pressed:
+      look_finger_ = point.id();
+      break;
+    case QEventPoint::Updated:
+      if (point.id() == look_finger_) look_by(at - look_last_);
+      look_finger_ = point.id();
+      break;
+    case QEventPoint::Released:
+      look_finger_ = -1;
+      return;
+    default:
+      break;
+  }
+  look_last_ = at;
 }
 
 void galaxy_studio::leave() {
@@ -485,6 +503,7 @@ void galaxy_studio::leave() {
 }
 
 void galaxy_studio::window_focus_lost() {
+  // release_mouse() also makes the recogniser forget its fingers.
   release_mouse();
   keys_.release_all();
 }

@@ -16,9 +16,12 @@
 // Input while open: the studio handles its own flight keys (W A S D fly, Q E altitude, Shift
 // boosts, by key position) and captures the mouse itself: a left click on the space hides and
 // holds the pointer so that moving the mouse looks around; Escape frees it, and a second Escape
-// leaves the studio. Wheel zooms. On the touch layout one finger looks; two-finger gestures
-// (zoom, swipes) come from the recogniser given to set_gesture_recogniser. All flight input is
-// ignored while flight_blocked().
+// leaves the studio. Wheel zooms. On the touch layout one finger looks; its own two-finger
+// recogniser (pinch_gesture, with swipes on) zooms and travels sideways or up and down. All
+// flight input is ignored while flight_blocked().
+//
+// The session record keeps the view through session_participant (capture and restore, the
+// GalaxyViewState of galaxy_view_state).
 //
 // The host (the studio director) connects `return_to_world`, and, because the studio
 // declares `updates_requested`, sets `overlay_blocker` (while that control, or the `panel` of
@@ -30,6 +33,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/session_participant.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/ui/pointer_capture.h"
 #include "world/galaxy_flight.h"
@@ -40,13 +44,13 @@
 class camera3d;
 class frame_loop;
 class galaxy_hud;
-class gesture_recogniser;
+class pinch_gesture;
 class node3d;
 class viewport_widget;
 class world3d;
 class QTouchEvent;
 
-class galaxy_studio : public QWidget {
+class galaxy_studio : public QWidget, public session_participant {
   Q_OBJECT
   Q_PROPERTY(QObject* overlay_blocker READ overlay_blocker WRITE set_overlay_blocker)
   Q_PROPERTY(int galaxy_index READ galaxy_index)
@@ -127,10 +131,9 @@ class galaxy_studio : public QWidget {
   // The touch menu's "Settings / Updates".
   void request_updates();
 
-  // Two-finger gestures. The recogniser (not owned; forgotten when it is freed) sees every
-  // event on the space first; its zoom and swipe notices are connected by its provider to the
-  // three operations below.
-  void set_gesture_recogniser(gesture_recogniser* recogniser, QObject* lifetime = nullptr);
+  // Two-finger gestures: the recogniser sees every event on the space first; its notices reach
+  // the three operations below (each ignored while flight is blocked).
+  pinch_gesture* pinch() const { return pinch_; }
   void pinch_zoomed(double factor);
   void swipe_vertical(double pixels);
   void swipe_horizontal(double pixels);
@@ -139,9 +142,14 @@ class galaxy_studio : public QWidget {
   // The view as the session record keeps it: index, position, yaw, pitch, fov, speed, touring,
   // angle.
   Q_INVOKABLE QVariantMap capture_view_state() const;
-  // Takes a saved view back: the index first (clamped to 0..6, shown with select_galaxy), then
-  // the flight values with their clamps (galaxy_flight::restore_view_state).
+  // Takes a saved view back with the record's clamps (galaxy_view_state::read: a position
+  // beyond the flight radius is pulled back onto it, values that are not finite take their
+  // defaults, pitch within ±1.5, fov within 20..90, speed within 0.5..200): the index first,
+  // shown with select_galaxy (which resets the viewpoint), then the camera and flight.
   Q_INVOKABLE void restore_view_state(const QVariantMap& state);
+  // --- session_participant: the record's "galaxy" key.
+  QVariantMap capture() override { return capture_view_state(); }
+  void restore(const QVariantMap& saved) override { restore_view_state(saved); }
   // The observation set-up the studio shows, as the galaxy observation model takes it (for a
   // journal snapshot or a mission test): `galaxy` (its name), `view` (the viewpoint the camera
   // is at, within 0.01 units, else "Overview") and `flight_speed` (clamped to the model's
@@ -184,9 +192,9 @@ class galaxy_studio : public QWidget {
   input_actions keys_;
   pointer_capture pointer_;
   QPointer<QObject> overlay_blocker_;
-  gesture_recogniser* pinch_ = nullptr;
-  QPointer<QObject> pinch_lifetime_;
-  bool has_pinch_ = false;
+  pinch_gesture* pinch_ = nullptr;
+  int look_finger_ = -1;  // the finger that looks, -1 for none
+  QPointF look_last_;
 
   std::shared_ptr<world3d> world_;
   viewport_widget* surface_ = nullptr;

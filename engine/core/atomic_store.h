@@ -13,6 +13,9 @@
 // leftover "<file>.tmp" (a write interrupted before its rename) is never read: the previous
 // file is still in place or, between the two renames, in "<file>.bak".
 //
+// write_with() takes the same steps with more choices (a ".damaged" slot for a refused current
+// file) and tells which step failed, so that each store can give its own message.
+//
 // Nothing throws; failures come back as an error text or an error record.
 #include <QByteArray>
 #include <QString>
@@ -33,13 +36,54 @@ inline constexpr qint64 DEFAULT_MAX_BYTES = 16LL * 1024 * 1024;
 QString write(const QString& path, const QByteArray& data, bool keep_backup = false,
               const validator& is_good = {}, qint64 max_bytes = DEFAULT_MAX_BYTES);
 
+// The steps of a write, in order, as write_with() reports the one that failed.
+enum class write_step {
+  none,           // nothing failed
+  folder,         // the folder could not be created
+  temporary,      // "<file>.tmp" could not be created, written or flushed
+  damaged_aside,  // a refused current file could not be moved to "<file>.damaged"
+  backup,         // the good current file could not be moved to "<file>.bak"
+  replace,        // "<file>.tmp" could not be renamed over "<file>"
+  sync,           // the folder could not be synced after the rename (the new file is in place)
+};
+
+struct write_options {
+  // A current file that is good becomes "<file>.bak" (replacing the previous backup at once).
+  bool keep_backup = false;
+  // A current file that is not good (refused by `is_good`, too large or unreadable) is moved to
+  // "<file>.damaged" (one slot: it replaces an older one) instead of being overwritten, so the
+  // player's data is never destroyed by a save. It never becomes the backup.
+  bool keep_damaged = false;
+  validator is_good = {};
+  qint64 max_bytes = DEFAULT_MAX_BYTES;
+};
+
+struct write_outcome {
+  write_step failed = write_step::none;
+  QString message;  // "" on success, else the sentence write() would return
+  bool ok() const { return failed == write_step::none; }
+};
+
+// Writes like write(). When the final rename fails, the file moved away in this write (to the
+// backup or the damaged slot) is moved back, so the previous file stays where it was.
+write_outcome write_with(const QString& path, const QByteArray& data, const write_options& options);
+
+// Tests only: called before each step that can fail; returning false makes that step fail as
+// if the system had refused it. An empty hook (the default) lets every step run.
+using step_hook = std::function<bool(write_step)>;
+void set_step_hook(step_hook hook);
+
 // Reads `path`, falling back to `path`.bak. On success:
 //   {"data": QByteArray, "file": the name read, "from_backup": bool}
 // On failure: {"error": sentence, "missing": true when neither file exists}.
 QVariantMap read(const QString& path, qint64 max_bytes = DEFAULT_MAX_BYTES,
                  const validator& is_good = {});
 
-// Deletes the file, its backup and any leftover temporary file. Returns "" or a sentence.
+// The name of the slot a refused file is moved to by write_with(): "<file>.damaged".
+QString damaged_path(const QString& path);
+
+// Deletes the file, its backup, its damaged slot and any leftover temporary file. Returns ""
+// or a sentence.
 QString remove(const QString& path);
 
 }  // namespace atomic_store

@@ -24,6 +24,15 @@ QString ends_well(const QByteArray& data) {
   return data.endsWith("END") ? QString() : QStringLiteral("no END marker");
 }
 
+// Every safeguard on: a backup of a good file, a damaged slot for a refused one.
+atomic_store::write_options keep_all() {
+  atomic_store::write_options keep;
+  keep.keep_backup = true;
+  keep.keep_damaged = true;
+  keep.is_good = ends_well;
+  return keep;
+}
+
 struct atomic_store_test : testing::Test {
   QTemporaryDir dir;
   QString path;
@@ -112,4 +121,48 @@ TEST_F(atomic_store_test, errors_are_records_and_missing_is_told_apart) {
 TEST_F(atomic_store_test, write_into_an_unwritable_place_fails_with_a_message) {
   put(dir.filePath("blocker"), "a file, not a folder");
   EXPECT_NE(atomic_store::write(dir.filePath("blocker/record.json"), "x"), "");
+}
+
+TEST_F(atomic_store_test, a_refused_current_file_goes_to_the_damaged_slot_never_to_the_backup) {
+  atomic_store::write_options keep = keep_all();
+  ASSERT_TRUE(atomic_store::write_with(path, "one END", keep).ok());
+  ASSERT_TRUE(atomic_store::write_with(path, "two END", keep).ok());
+  put(path, "two E");
+  ASSERT_TRUE(atomic_store::write_with(path, "three END", keep).ok());
+  EXPECT_EQ(contents(path), "three END");
+  EXPECT_EQ(contents(path + ".bak"), "one END");
+  EXPECT_EQ(contents(atomic_store::damaged_path(path)), "two E");
+
+  // One slot: a later damaged file replaces the earlier one. Without a backup wanted, a damaged
+  // file is still kept aside.
+  keep.keep_backup = false;
+  put(path, "four");
+  ASSERT_TRUE(atomic_store::write_with(path, "five END", keep).ok());
+  EXPECT_EQ(contents(atomic_store::damaged_path(path)), "four");
+  EXPECT_EQ(contents(path + ".bak"), "one END");
+
+  EXPECT_EQ(atomic_store::remove(path), "");
+  EXPECT_FALSE(QFileInfo::exists(atomic_store::damaged_path(path)));
+}
+
+TEST_F(atomic_store_test, each_failing_step_is_named_and_a_failed_rename_puts_the_file_back) {
+  const atomic_store::write_options keep = keep_all();
+  ASSERT_TRUE(atomic_store::write_with(path, "old END", keep).ok());
+  ASSERT_TRUE(atomic_store::write_with(path, "good END", keep).ok());
+  for (const auto step : {atomic_store::write_step::folder, atomic_store::write_step::temporary,
+                          atomic_store::write_step::backup, atomic_store::write_step::replace}) {
+    atomic_store::set_step_hook([step](atomic_store::write_step s) { return s != step; });
+    const atomic_store::write_outcome out = atomic_store::write_with(path, "new END", keep);
+    atomic_store::set_step_hook({});
+    EXPECT_EQ(out.failed, step);
+    EXPECT_FALSE(out.message.isEmpty());
+    EXPECT_EQ(contents(path), "good END") << int(step);
+    EXPECT_FALSE(QFileInfo::exists(path + ".tmp"));
+  }
+  put(path, "bad");
+  atomic_store::set_step_hook([](atomic_store::write_step s) { return s != atomic_store::write_step::replace; });
+  EXPECT_EQ(atomic_store::write_with(path, "new END", keep).failed, atomic_store::write_step::replace);
+  atomic_store::set_step_hook({});
+  EXPECT_EQ(contents(path), "bad");
+  EXPECT_FALSE(QFileInfo::exists(atomic_store::damaged_path(path)));
 }

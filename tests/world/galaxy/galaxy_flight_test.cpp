@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/vec3.h"
 #include "world/galaxy_flight.h"
 
 namespace {
@@ -202,61 +201,14 @@ TEST(galaxy_flight, status_lines) {
   EXPECT_EQ(f.status_line("x", true), QStringLiteral("23.9\u00d7 zoom \u00b7 205 units/s \u00b7 Tour"));
 }
 
-TEST(galaxy_flight, saved_views_come_back_within_their_ranges) {
-  struct row {
-    const char* name;
-    QVariantMap state;
-    QVector3D position;
-    double yaw, pitch, fov, speed;
-    bool touring;
-    double angle;
-  };
-  const QVector3D overview(0, 100, 155);
-  const row rows[] = {
-      {"a whole view",
-       {{"position", QVariant::fromValue(vec3{10, 20, 30})}, {"yaw", 0.5}, {"pitch", -0.2},
-        {"fov", 40.0}, {"speed", 60.0}, {"touring", true}, {"angle", 1.25}},
-       {10, 20, 30}, 0.5, -0.2, 40, 60, true, 1.25},
-      {"empty: defaults, position kept", {}, overview, 0, 0, 64, 18, false, 0},
-      {"outside the radius: pulled back",
-       {{"position", QVariantList{0.0, 0.0, 1400.0}}}, {0, 0, 700}, 0, 0, 64, 18, false, 0},
-      {"narrow restore ranges",
-       {{"fov", 3.0}, {"speed", 250.0}, {"pitch", 3.0}}, overview, 0, 1.5, 20, 200, false, 0},
-      {"the other ends", {{"fov", 500.0}, {"speed", 0.01}, {"pitch", -9.0}}, overview, 0, -1.5, 90,
-       0.5, false, 0},
-      {"not finite",
-       {{"position", QVariantList{NaN, 0.0, 0.0}}, {"yaw", NaN}, {"pitch", INF}, {"fov", NaN},
-        {"speed", -INF}, {"angle", INF}},
-       overview, 0, 0, 64, 18, false, 0},
-      {"wrong kinds",
-       {{"position", QStringLiteral("0,0,0")}, {"yaw", QStringLiteral("1")}, {"pitch", true},
-        {"fov", QVariantList{}}, {"touring", 1}, {"speed", QStringLiteral("fast")}},
-       overview, 0, 0, 64, 18, false, 0},
-      {"angles kept to a turn", {{"yaw", 1e300}, {"angle", 4 * 6.283185307179586 + 0.5}},
-       overview, std::remainder(1e300, 6.283185307179586), 0, 64, 18, false,
-       4 * 6.283185307179586 + 0.5},
-  };
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.name);
-    galaxy_flight f;
-    f.restore_view_state(r.state);
-    EXPECT_NEAR((f.position - r.position).length(), 0.0f, 1e-3f);
-    EXPECT_NEAR(f.yaw, r.yaw, 1e-9);
-    EXPECT_DOUBLE_EQ(f.pitch, r.pitch);
-    EXPECT_DOUBLE_EQ(f.fov, r.fov);
-    EXPECT_DOUBLE_EQ(f.speed, r.speed);
-    EXPECT_EQ(f.touring, r.touring);
-    EXPECT_NEAR(f.tour_angle, r.angle, 1e-9);
-    EXPECT_TRUE(std::isfinite(f.orientation().scalar()));
-  }
-  // A round trip keeps everything.
+TEST(galaxy_flight, a_view_state_round_trip_keeps_everything) {
   galaxy_flight a;
   a.set_destination("Core");
   a.speed = 42;
   a.fov = 33;
   a.toggle_tour();
   galaxy_flight b;
-  b.restore_view_state(a.view_state());
+  b.apply_view_state(a.view_state());
   EXPECT_EQ(b.position, a.position);
   EXPECT_DOUBLE_EQ(b.yaw, a.yaw);
   EXPECT_DOUBLE_EQ(b.pitch, a.pitch);
@@ -264,6 +216,11 @@ TEST(galaxy_flight, saved_views_come_back_within_their_ranges) {
   EXPECT_DOUBLE_EQ(b.speed, a.speed);
   EXPECT_EQ(b.touring, a.touring);
   EXPECT_DOUBLE_EQ(b.tour_angle, a.tour_angle);
+  // Without a position the camera stays where it is.
+  galaxy_flight c;
+  c.apply_view_state({{"yaw", 0.5}});
+  EXPECT_EQ(c.position, QVector3D(0, 100, 155));
+  EXPECT_DOUBLE_EQ(c.yaw, 0.5);
 }
 
 }  // namespace

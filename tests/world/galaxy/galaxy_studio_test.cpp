@@ -10,13 +10,18 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTouchEvent>
 #include <QWheelEvent>
 
 #include "app/host/host_fixture.h"
+#include "engine/core/vec3.h"
 #include "engine/render/camera3d.h"
 #include "engine/render/viewport_widget.h"
 #include "engine/render/world3d.h"
 #include "engine/ui/modal_dialog.h"
+#include "inventions/invention_extensions.h"
+#include "inventions/invention_models.h"
 #include "models/exhibit_registry.h"
 #include "scenes/game_scenes.h"
 #include "world/galaxy_experiment_model.h"
@@ -74,6 +79,10 @@ struct studio_fixture {
     QApplication::sendEvent(space, &e);
   }
   QString status() { return hud().status()->text(); }
+  void touch(QEvent::Type type, const QList<QEventPoint>& points) {
+    QTouchEvent e(type, QPointingDevice::primaryPointingDevice(), Qt::NoModifier, points);
+    QApplication::sendEvent(studio->space(), &e);
+  }
 };
 
 TEST(galaxy_studio, starts_on_galaxy_zero_at_the_overview) {
@@ -338,6 +347,39 @@ TEST(galaxy_studio, touch_hud_buttons_layout_and_menu) {
   EXPECT_FALSE(s.mouse_captured());
 }
 
+TEST(galaxy_studio, one_finger_looks_two_fingers_zoom_and_travel) {
+  studio_fixture f(true);
+  galaxy_studio& s = f.s();
+  s.set_destination("Edge-on");
+  s.toggle_tour();
+  using P = QEventPoint;
+  f.touch(QEvent::TouchBegin, {P(1, P::Pressed, {400, 300}, {400, 300})});
+  f.touch(QEvent::TouchUpdate, {P(1, P::Updated, {450, 300}, {450, 300})});
+  EXPECT_NEAR(s.flight().yaw, -50 * 0.003, 1e-9);
+  EXPECT_FALSE(s.touring());
+  // A second finger: a pinch, closing from 100 to 50 pixels apart, zooms out by 2.
+  f.touch(QEvent::TouchUpdate, {P(1, P::Stationary, {450, 300}, {450, 300}),
+                                P(2, P::Pressed, {550, 300}, {550, 300})});
+  f.touch(QEvent::TouchUpdate, {P(1, P::Updated, {475, 300}, {475, 300}),
+                                P(2, P::Updated, {525, 300}, {525, 300})});
+  EXPECT_NEAR(s.flight().fov, 90.0, 1e-9);  // 64 × 2, clamped
+  EXPECT_NEAR(s.flight().yaw, -50 * 0.003, 1e-9);  // the gesture did not look
+  // Both fingers moving up together: the camera rises by pixels × speed × 0.006.
+  const float y = s.camera()->position().y();
+  f.touch(QEvent::TouchUpdate, {P(1, P::Updated, {475, 250}, {475, 250}),
+                                P(2, P::Updated, {525, 250}, {525, 250})});
+  EXPECT_NEAR(s.camera()->position().y(), y + 50 * 18 * 0.006, 1e-3);
+  f.touch(QEvent::TouchEnd, {P(1, P::Released, {475, 250}, {475, 250}),
+                             P(2, P::Released, {525, 250}, {525, 250})});
+  // Blocked: a gesture's notices change nothing.
+  s.show_help();
+  const double fov = s.flight().fov;
+  s.pinch_zoomed(0.5);
+  s.swipe_vertical(100);
+  EXPECT_EQ(s.flight().fov, fov);
+  EXPECT_NEAR(s.camera()->position().y(), y + 50 * 18 * 0.006, 1e-3);
+}
+
 TEST(galaxy_studio, records_for_the_session_journal_and_missions) {
   studio_fixture f;
   galaxy_studio& s = f.s();
@@ -374,16 +416,70 @@ TEST(galaxy_studio, records_for_the_session_journal_and_missions) {
   EXPECT_EQ(g.s().speed(), 200.0);  // the record's range
   EXPECT_TRUE(g.s().touring());
   EXPECT_FLOAT_EQ(g.s().camera()->fov, 32.0f);
+}
+
+TEST(galaxy_studio, saved_views_come_back_within_their_ranges) {
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  const QVector3D overview(0, 100, 155);
   struct row {
-    QVariant index;
-    int expected;
+    const char* name;
+    QVariantMap state;
+    int index;
+    QVector3D position;
+    double yaw, pitch, fov, speed;
+    bool touring;
   };
-  for (const row& r : {row{6, 6}, row{9, 6}, row{-2, 0}, row{QStringLiteral("3"), 0},
-                       row{2.6, 3}, row{std::numeric_limits<double>::infinity(), 0}}) {
-    g.s().restore_view_state({{"index", r.index}, {"position", QVariantList{0.0, 0.0, 5000.0}}});
-    EXPECT_EQ(g.s().galaxy_index(), r.expected) << r.index.toString().toStdString();
-    EXPECT_NEAR(g.s().camera()->position().length(), 700.0f, 1e-2f);
+  const row rows[] = {
+      {"a whole view",
+       {{"index", 6}, {"position", QVariant::fromValue(vec3{10, 20, 30})}, {"yaw", 0.5},
+        {"pitch", -0.2}, {"fov", 40.0}, {"speed", 60.0}, {"touring", true}, {"angle", 1.25}},
+       6, {10, 20, 30}, 0.5, -0.2, 40, 60, true},
+      {"empty: galaxy 0 at its overview", {}, 0, overview, 0, 0, 64, 18, false},
+      {"index past the end, position past the radius",
+       {{"index", 9}, {"position", QVariantList{0.0, 0.0, 5000.0}}}, 6, {0, 0, 700}, 0, 0, 64, 18,
+       false},
+      {"index below 0", {{"index", -2}}, 0, overview, 0, 0, 64, 18, false},
+      {"narrow restore ranges", {{"fov", 3.0}, {"speed", 250.0}, {"pitch", 3.0}}, 0, overview, 0,
+       1.5, 20, 200, false},
+      {"not finite",
+       {{"index", INF}, {"position", QVariantList{NaN, 0.0, 0.0}}, {"yaw", NaN}, {"pitch", INF},
+        {"fov", NaN}, {"speed", -INF}},
+       0, overview, 0, 0, 64, 18, false},
+      {"wrong kinds",
+       {{"index", QStringLiteral("3")}, {"position", QStringLiteral("0,0,0")},
+        {"yaw", QStringLiteral("1")}, {"touring", 1}, {"speed", QStringLiteral("fast")}},
+       0, overview, 0, 0, 64, 18, false},
+  };
+  studio_fixture f;
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    f.s().select_galaxy(3);
+    f.s().set_destination("Core");
+    f.s().restore_view_state(r.state);
+    EXPECT_EQ(f.s().galaxy_index(), r.index);
+    EXPECT_NEAR((f.s().camera()->position() - r.position).length(), 0.0f, 1e-2f);
+    EXPECT_NEAR(f.s().flight().yaw, r.yaw, 1e-9);
+    EXPECT_DOUBLE_EQ(f.s().flight().pitch, r.pitch);
+    EXPECT_DOUBLE_EQ(f.s().flight().fov, r.fov);
+    EXPECT_DOUBLE_EQ(f.s().speed(), r.speed);
+    EXPECT_EQ(f.s().touring(), r.touring);
   }
+  // The session record reaches the studio through its participant interface.
+  session_participant& part = f.s();
+  part.restore({{"index", 2}, {"speed", 30.0}});
+  EXPECT_EQ(f.s().galaxy_index(), 2);
+  EXPECT_EQ(part.capture().value("speed").toDouble(), 30.0);
+}
+
+TEST(galaxy_studio, the_inventions_galaxy_kind_uses_its_model_and_names) {
+  game_scenes::register_all();
+  const simulation_ptr made = invention_models::make("galaxy");
+  ASSERT_TRUE(std::dynamic_pointer_cast<galaxy_experiment_model>(made));
+  // The catalogue's choice lists are the studio's own, in its order.
+  EXPECT_EQ(invention_extensions::GALAXIES, galaxy_studio::GALAXIES);
+  EXPECT_EQ(invention_extensions::VIEWS, galaxy_experiment_model::VIEWS);
+  invention_models::set_maker("galaxy", {});
 }
 
 TEST(galaxy_studio, opens_from_the_hub_through_the_registry_and_returns) {
