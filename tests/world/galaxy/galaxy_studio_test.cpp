@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include "app/host/host_fixture.h"
+#include "app/session/session_fixture.h"
 #include "engine/core/vec3.h"
 #include "engine/render/camera3d.h"
 #include "engine/render/viewport_widget.h"
@@ -480,6 +481,32 @@ TEST(galaxy_studio, the_inventions_galaxy_kind_uses_its_model_and_names) {
   EXPECT_EQ(invention_extensions::GALAXIES, galaxy_studio::GALAXIES);
   EXPECT_EQ(invention_extensions::VIEWS, galaxy_experiment_model::VIEWS);
   invention_models::set_maker("galaxy", {});
+}
+
+TEST(galaxy_studio, the_session_record_brings_the_galaxy_and_its_view_back) {
+  session_test::data_folder folder;
+  QVector3D flown;
+  {
+    session_test::game a;
+    a.director->enter_activity("galaxy");
+    auto* studio = qobject_cast<galaxy_studio*>(a.app->external_studio.data());
+    ASSERT_TRUE(studio);
+    studio->select_galaxy(5);
+    studio->set_destination("Spiral arm");
+    studio->change_speed(1.5);
+    studio->look_by(QPointF(20, 10));
+    flown = studio->camera()->position();
+    ASSERT_TRUE(a.keeper().save_session());
+  }
+  session_test::game b;
+  ASSERT_EQ(b.app->activity, "galaxy");
+  auto* studio = qobject_cast<galaxy_studio*>(b.app->external_studio.data());
+  ASSERT_TRUE(studio);
+  EXPECT_EQ(studio->galaxy_index(), 5);
+  EXPECT_EQ(studio->camera()->position(), flown);
+  EXPECT_DOUBLE_EQ(studio->speed(), 27.0);
+  EXPECT_NEAR(studio->flight().yaw, 1.1071 - 20 * 0.003, 1e-3);   // the look is kept
+  EXPECT_NEAR(studio->flight().pitch, -0.0279 - 10 * 0.003, 1e-3);
 }
 
 TEST(galaxy_studio, opens_from_the_hub_through_the_registry_and_returns) {
