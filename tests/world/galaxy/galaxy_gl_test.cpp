@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "app/host/host_fixture.h"
+#include "app/session/session_fixture.h"
 #include "engine/render/viewport_widget.h"
 #include "scenes/game_scenes.h"
 #include "engine/ui/modal_dialog.h"
@@ -100,18 +101,31 @@ TEST(galaxy_gl, touch_hud_over_the_galaxy) {
 
 TEST(galaxy_gl, opens_over_the_game_window) {
   game_scenes::register_all();
-  host_test::fixture f(false, false);
-  f.director->enter_activity("galaxy");
-  auto* studio = qobject_cast<galaxy_studio*>(f.app->external_studio.data());
-  ASSERT_TRUE(studio);
-  wait_exposed(*f.app);
-  f.frames(3);
-  const QImage img = f.app->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const QByteArray dir = qgetenv("VANTOREL_SHOT_DIR");
-  if (!dir.isEmpty()) img.save(QDir(QString::fromLocal8Bit(dir)).filePath("galaxy_in_game.png"));
-  // The galaxy glows in the middle of the game's window, over the hidden world.
-  EXPECT_GT(brightness(img, QRectF(0.4, 0.35, 0.2, 0.3)), 12.0);
-  EXPECT_TRUE(studio->hud().top_panel()->isVisible());
+  for (bool mobile : {false, true}) {
+    SCOPED_TRACE(mobile ? "touch layout" : "desktop");
+    session_test::data_folder folder;  // no session of the other layout comes back
+    host_test::fixture f(mobile, false);
+    // The game keeps its switches for the whole run; the fixture resets them after its start.
+    launch_options switches;
+    switches.mobile_ui = mobile;
+    launch_options::set_current(switches);
+    f.director->enter_activity("galaxy");
+    launch_options::set_current(launch_options());
+    auto* studio = qobject_cast<galaxy_studio*>(f.app->external_studio.data());
+    ASSERT_TRUE(studio);
+    EXPECT_EQ(studio->mobile_mode, mobile);
+    wait_exposed(*f.app);
+    f.frames(3);
+    ASSERT_EQ(f.app->external_studio.data(), studio);
+    const QImage img = f.app->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QByteArray dir = qgetenv("VANTOREL_SHOT_DIR");
+    if (!dir.isEmpty())
+      img.save(QDir(QString::fromLocal8Bit(dir))
+                   .filePath(mobile ? "galaxy_in_game_touch.png" : "galaxy_in_game.png"));
+    // The galaxy glows in the middle of the game's window, over the hidden world.
+    EXPECT_GT(brightness(img, QRectF(0.4, 0.35, 0.2, 0.3)), 12.0);
+    EXPECT_TRUE(studio->hud().top_panel()->isVisible());
+  }
 }
 
 }  // namespace

@@ -513,6 +513,7 @@ TEST(galaxy_studio, opens_from_the_hub_through_the_registry_and_returns) {
   game_scenes::register_all();
   // Its record passes the registry's check now that the scene and its source exist.
   EXPECT_EQ(exhibit_registry::validate_project(exhibit_registry::get_project("galaxy")), "");
+  session_test::data_folder folder;
   host_test::fixture f(false, false);
   f.director->enter_activity("galaxy");
   auto* studio = qobject_cast<galaxy_studio*>(f.app->external_studio.data());
