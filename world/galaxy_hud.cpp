@@ -126,6 +126,15 @@ QPushButton* galaxy_hud::touch_button(const QString& text, const QString& toolti
   return b;
 }
 
+QHBoxLayout* galaxy_hud::build_toolbar() {
+  toolbar_ = new QWidget(top_panel_);
+  auto* tools = new QHBoxLayout(toolbar_);
+  tools->setContentsMargins(0, 0, 0, 0);
+  tools->setSpacing(8);
+  build_galaxy_choice(toolbar_);
+  return tools;
+}
+
 void galaxy_hud::build_galaxy_choice(QWidget* parent) {
   choice_ = new QComboBox(parent);
   choice_->setObjectName(QStringLiteral("GalaxyChoice"));
@@ -205,11 +214,7 @@ void galaxy_hud::build_desktop_controls() {
   caption_ = label_in(QString(), 15, true, top_panel_);
   column_->addWidget(caption_);
 
-  toolbar_ = new QWidget(top_panel_);
-  auto* tools = new QHBoxLayout(toolbar_);
-  tools->setContentsMargins(0, 0, 0, 0);
-  tools->setSpacing(8);
-  build_galaxy_choice(toolbar_);
+  QHBoxLayout* tools = build_toolbar();
   choice_->setMinimumSize(280, DESKTOP_BUTTON_HEIGHT);
   set_font_px(choice_, DESKTOP_BUTTON_FONT);
   tools->addWidget(choice_);
@@ -307,11 +312,7 @@ void galaxy_hud::build_mobile_controls() {
   caption_->hide();
   column_->addWidget(caption_);
 
-  toolbar_ = new QWidget(top_panel_);
-  auto* tools = new QHBoxLayout(toolbar_);
-  tools->setContentsMargins(0, 0, 0, 0);
-  tools->setSpacing(8);
-  build_galaxy_choice(toolbar_);
+  QHBoxLayout* tools = build_toolbar();
   choice_->setMinimumSize(210, 64);
   choice_->setProperty(CANVAS_SIZE, QSize(210, 64));
   choice_->setProperty(CANVAS_FONT, 18);

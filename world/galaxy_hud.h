@@ -94,6 +94,8 @@ class galaxy_hud {
  private:
   QLabel* label_in(const QString& text, int font_size, bool wrap, QWidget* parent) const;
   QPushButton* touch_button(const QString& text, const QString& tooltip, QWidget* parent) const;
+  // The toolbar row under the top panel, with the galaxy choice first.
+  QHBoxLayout* build_toolbar();
   void build_galaxy_choice(QWidget* parent);
   void build_menu(const QStringList& entries);
   void choose_menu_entry(int id);
