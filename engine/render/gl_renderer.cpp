@@ -1485,6 +1485,17 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Low-resolution materials go to their own layer when there is one (else they are drawn like
+  // the rest). The layer starts black every frame, with or without a camera.
+  const bool split = low_fbo != 0 && !low_size.isEmpty();
+  if (split) {
+    glBindFramebuffer(GL_FRAMEBUFFER, low_fbo);
+    glViewport(0, 0, low_size.width(), low_size.height());
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
+    glViewport(0, 0, pixel_size.width(), pixel_size.height());
+  }
   if (!list_.has_camera) return;
 
   glActiveTexture(GL_TEXTURE1);
@@ -1492,9 +1503,6 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   glActiveTexture(GL_TEXTURE0);
 
   QSize viewport = pixel_size;  // of the pass being drawn
-  // Low-resolution materials go to their own target when there is one (else they are drawn
-  // like the rest).
-  const bool split = low_fbo != 0 && !low_size.isEmpty();
   auto is_low = [](const render_list::batch& b) { return b.mat && b.mat->low_resolution; };
   auto draw_any = [&](const render_list::batch& b, size_t off, bool transparent) {
     if (auto* sm = dynamic_cast<const standard_material*>(b.mat.get())) {
@@ -1562,8 +1570,6 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
     // The low-resolution layer: additive light on black, added back by the tone-mapping pass.
     glBindFramebuffer(GL_FRAMEBUFFER, low_fbo);
     glViewport(0, 0, low_size.width(), low_size.height());
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
     viewport = low_size;
     current_ = nullptr;
     for (const auto& item : list_.sorted) {
