@@ -77,6 +77,11 @@ bool write_all(int fd, const QByteArray& data) {
   return true;
 }
 
+fault_injector& injector() {
+  static fault_injector fails;
+  return fails;
+}
+
 bool sync_folder(const QString& folder) {
   const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -88,18 +93,35 @@ bool sync_folder(const QString& folder) {
 }  // namespace
 
 QString write(const QString& path, const QByteArray& data, bool keep_backup,
-              const validator& is_good, qint64 max_bytes) {
+              const validator& is_good, qint64 max_bytes, write_step* failed_at) {
+  write_step ignored = write_step::none;
+  write_step& failed = failed_at ? *failed_at : ignored;
+  failed = write_step::none;
   const QFileInfo info(path);
   const QString folder = info.absolutePath();
-  if (!QDir().mkpath(folder))
-    return QStringLiteral("Cannot create the folder for %1.").arg(info.fileName());
+  const QString name = info.fileName();
+  // True when the injected faults fail this step (errno is then set as for an I/O error).
+  auto injected = [&](write_step step) {
+    if (!injector() || !injector()(step, info.absoluteFilePath())) return false;
+    errno = EIO;
+    return true;
+  };
+  if (injected(write_step::folder) || !QDir().mkpath(folder)) {
+    failed = write_step::folder;
+    return QStringLiteral("Cannot create the folder for %1.").arg(name);
+  }
   const QByteArray main_name = QFile::encodeName(info.absoluteFilePath());
   const QByteArray tmp_name = main_name + ".tmp";
   const QByteArray bak_name = main_name + ".bak";
 
-  const int fd = ::open(tmp_name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return QStringLiteral("Cannot write %1: %2.").arg(info.fileName(), os_error());
-  bool ok = write_all(fd, data);
+  const int fd = injected(write_step::open)
+                     ? -1
+                     : ::open(tmp_name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    failed = write_step::open;
+    return QStringLiteral("Cannot write %1: %2.").arg(name, os_error());
+  }
+  bool ok = !injected(write_step::write) && write_all(fd, data);
   QString why = ok ? QString() : os_error();
   if (ok && ::fsync(fd) != 0) {
     ok = false;
@@ -111,26 +133,41 @@ QString write(const QString& path, const QByteArray& data, bool keep_backup,
   }
   if (!ok) {
     ::unlink(tmp_name.constData());
-    return QStringLiteral("Cannot write %1: %2.").arg(info.fileName(), why);
+    failed = write_step::write;
+    return QStringLiteral("Cannot write %1: %2.").arg(name, why);
   }
 
+  bool backed_up = false;
   if (keep_backup && info.exists()) {
     // Only a good current file becomes the backup; a damaged one is simply replaced.
     const loaded current = load_one(info.absoluteFilePath(), max_bytes, is_good);
-    if (current.error.isEmpty() && ::rename(main_name.constData(), bak_name.constData()) != 0) {
-      const QString err = os_error();
-      ::unlink(tmp_name.constData());
-      return QStringLiteral("Cannot keep a backup of %1: %2.").arg(info.fileName(), err);
+    if (current.error.isEmpty()) {
+      if (injected(write_step::backup) || ::rename(main_name.constData(), bak_name.constData()) != 0) {
+        const QString err = os_error();
+        ::unlink(tmp_name.constData());
+        failed = write_step::backup;
+        return QStringLiteral("Cannot keep a backup of %1: %2.").arg(name, err);
+      }
+      backed_up = true;
     }
   }
-  if (::rename(tmp_name.constData(), main_name.constData()) != 0) {
+  if (injected(write_step::replace) || ::rename(tmp_name.constData(), main_name.constData()) != 0) {
     const QString err = os_error();
     ::unlink(tmp_name.constData());
-    return QStringLiteral("Cannot replace %1: %2.").arg(info.fileName(), err);
+    // Put the previous file back where it was (readers would find it in the backup anyway).
+    if (backed_up) ::rename(bak_name.constData(), main_name.constData());
+    failed = write_step::replace;
+    return QStringLiteral("Cannot replace %1: %2.").arg(name, err);
   }
-  if (!sync_folder(folder))
-    return QStringLiteral("Cannot sync the folder of %1.").arg(info.fileName());
+  if (injected(write_step::sync) || !sync_folder(folder)) {
+    failed = write_step::sync;
+    return QStringLiteral("Cannot sync the folder of %1.").arg(name);
+  }
   return {};
+}
+
+void set_fault_injector(fault_injector fails) {
+  injector() = std::move(fails);
 }
 
 QVariantMap read(const QString& path, qint64 max_bytes, const validator& is_good) {

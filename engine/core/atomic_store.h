@@ -27,11 +27,29 @@ using validator = std::function<QString(const QByteArray&)>;
 // Default size cap: 16 MiB.
 inline constexpr qint64 DEFAULT_MAX_BYTES = 16LL * 1024 * 1024;
 
+// The steps of a write, in order; a failed write reports the one that failed, so a store can
+// tell the player what went wrong in its own words.
+enum class write_step {
+  none,     // nothing failed
+  folder,   // creating the folder
+  open,     // creating "<file>.tmp"
+  write,    // writing, flushing or closing "<file>.tmp" (it is removed again)
+  backup,   // moving the current "<file>" to "<file>.bak"
+  replace,  // renaming "<file>.tmp" over "<file>" (a backup made by this write is moved back)
+  sync,     // syncing the folder after the rename (the new contents are already in place)
+};
+
 // Writes `data` to `path` as described above (the folder is created when missing).
 // Returns "" on success, else a sentence naming what failed; on failure the previous file is
-// left where it was.
+// left where it was. `failed_at` (when given) receives the step that failed, or none.
 QString write(const QString& path, const QByteArray& data, bool keep_backup = false,
-              const validator& is_good = {}, qint64 max_bytes = DEFAULT_MAX_BYTES);
+              const validator& is_good = {}, qint64 max_bytes = DEFAULT_MAX_BYTES,
+              write_step* failed_at = nullptr);
+
+// For tests: while set, every write asks `fails(step, path)` before each step and fails that
+// step as the system would (an I/O error) when it returns true. Set an empty function to stop.
+using fault_injector = std::function<bool(write_step step, const QString& path)>;
+void set_fault_injector(fault_injector fails);
 
 // Reads `path`, falling back to `path`.bak. On success:
 //   {"data": QByteArray, "file": the name read, "from_backup": bool}

@@ -32,6 +32,9 @@ inline constexpr int MAX_WIDTH = 1000;
 
 // Number of Unicode code points (a surrogate pair counts once).
 qsizetype length(const QString& text);
+// The first `count` code points of `text` (all of it when shorter; "" for count <= 0). A
+// surrogate pair is never split; an unpaired surrogate counts as one code point.
+QString left(const QString& text, qsizetype count);
 
 QString format(const QString& templ, const QVariantList& args);
 QString format_checked(const QString& templ, const QVariantList& args, QString* error);

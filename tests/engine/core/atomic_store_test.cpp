@@ -113,3 +113,44 @@ TEST_F(atomic_store_test, write_into_an_unwritable_place_fails_with_a_message) {
   put(dir.filePath("blocker"), "a file, not a folder");
   EXPECT_NE(atomic_store::write(dir.filePath("blocker/record.json"), "x"), "");
 }
+
+TEST_F(atomic_store_test, each_failed_step_is_reported_and_leaves_the_previous_files_in_place) {
+  struct row {
+    atomic_store::write_step step;
+    const char* main_after;  // contents of the main file after the failed write
+    const char* backup_after;
+  };
+  // The first good write leaves "one END" with no backup; the second "two END" over it.
+  const row rows[] = {
+      {atomic_store::write_step::folder, "two END", "one END"},
+      {atomic_store::write_step::open, "two END", "one END"},
+      {atomic_store::write_step::write, "two END", "one END"},
+      {atomic_store::write_step::backup, "two END", "one END"},
+      // The backup this write made is moved back, so the main file keeps its contents.
+      {atomic_store::write_step::replace, "two END", "<missing>"},
+      // Only the folder sync failed: the new contents are already in place.
+      {atomic_store::write_step::sync, "three END", "two END"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(int(r.step));
+    ASSERT_EQ(atomic_store::remove(path), "");
+    ASSERT_EQ(atomic_store::write(path, "one END", true, ends_well), "");
+    ASSERT_EQ(atomic_store::write(path, "two END", true, ends_well), "");
+    atomic_store::set_fault_injector(
+        [&r](atomic_store::write_step step, const QString&) { return step == r.step; });
+    atomic_store::write_step failed = atomic_store::write_step::none;
+    const QString why = atomic_store::write(path, "three END", true, ends_well,
+                                            atomic_store::DEFAULT_MAX_BYTES, &failed);
+    atomic_store::set_fault_injector({});
+    EXPECT_NE(why, "");
+    EXPECT_EQ(failed, r.step);
+    EXPECT_EQ(contents(path), r.main_after);
+    EXPECT_EQ(contents(path + ".bak"), r.backup_after);
+    EXPECT_FALSE(QFileInfo::exists(path + ".tmp"));
+  }
+  atomic_store::write_step failed = atomic_store::write_step::open;
+  EXPECT_EQ(atomic_store::write(path, "four END", true, ends_well, atomic_store::DEFAULT_MAX_BYTES,
+                                &failed),
+            "");
+  EXPECT_EQ(failed, atomic_store::write_step::none);
+}
