@@ -41,8 +41,11 @@ void put(const QString& path, const QByteArray& data) {
 }
 
 QByteArray store_text(const QVariantMap& threads, int version = 1) {
-  QVariantMap root{{"version", version}, {"threads", threads}, {"metadata", QVariantMap()},
-                   {"active", QVariantMap()}, {"deleted", QVariantMap()}};
+  QVariantMap root{{"version", version},
+                   {"threads", threads},
+                   {"metadata", QVariantMap()},
+                   {"active", QVariantMap()},
+                   {"deleted", QVariantMap()}};
   return QJsonDocument(QJsonObject::fromVariantMap(root)).toJson(QJsonDocument::Compact);
 }
 
@@ -93,8 +96,7 @@ TEST(conversation_history_redact, replaces_keys_and_tokens_wherever_they_stand) 
        gst + QString(64, 'd') + key, R + R},
       {"several occurrences", "a " + key + " b " + key + " c", "a " + R + " b " + R + " c"},
   };
-  for (const row& r : rows)
-    EXPECT_EQ(conversation_history::redact(r.input), r.expected) << r.name;
+  for (const row& r : rows) EXPECT_EQ(conversation_history::redact(r.input), r.expected) << r.name;
 }
 
 TEST(conversation_history_clean, keeps_only_well_formed_lines_in_their_order) {
@@ -116,8 +118,9 @@ TEST(conversation_history_clean, keeps_only_well_formed_lines_in_their_order) {
   };
   const QVariantList out = conversation_history::clean_messages(input);
   ASSERT_EQ(out.size(), 4);
-  EXPECT_EQ(out[0].toMap(), (QVariantMap{{"role", "user"}, {"content", "no source"},
-                                         {"source", "local"}, {"speaker", ""}}));
+  EXPECT_EQ(out[0].toMap(),
+            (QVariantMap{
+                {"role", "user"}, {"content", "no source"}, {"source", "local"}, {"speaker", ""}}));
   const QVariantMap credited = out[1].toMap();
   EXPECT_EQ(credited.value("content").toString(), "Hi " + conversation_history::REDACTED);
   EXPECT_EQ(credited.value("credits_used").toLongLong(), 3);
@@ -135,7 +138,8 @@ TEST(conversation_history_clean, questions_are_redacted_before_the_cut) {
   // whole rather than leave its prefix and half its digits behind.
   QString long_question;
   for (int i = 0; i < 1499; ++i) long_question += rocket;
-  const QString cleaned = conversation_history::clean_question("  " + long_question + account_key() + "  ");
+  const QString cleaned =
+      conversation_history::clean_question("  " + long_question + account_key() + "  ");
   EXPECT_EQ(cleaned.size(), 1499 * 2 + 1);  // 1,500 code points: the rockets and "["
   EXPECT_FALSE(cleaned.contains(ai_service_settings::account_key_prefix()));
   EXPECT_TRUE(cleaned.endsWith(rocket + "["));
@@ -182,15 +186,20 @@ TEST_F(conversation_history_test, threads_and_tables_round_trip_through_the_file
   EXPECT_EQ(meta.value("speaker").toString(), "Maya");
   EXPECT_DOUBLE_EQ(meta.value("updated").toDouble(), 1700000000.25);
   // The caller's threads are never changed by saving.
-  EXPECT_TRUE(threads.value("Maya:botanist").toList()[0].toMap().value("content").toString().contains(
-      guest_token()));
+  EXPECT_TRUE(threads.value("Maya:botanist")
+                  .toList()[0]
+                  .toMap()
+                  .value("content")
+                  .toString()
+                  .contains(guest_token()));
 }
 
 TEST_F(conversation_history_test, ensure_thread_derives_metadata_from_the_key) {
   store->ensure_thread("Solo");
-  EXPECT_EQ(store->metadata.value("Solo").toMap(),
-            (QVariantMap{{"owner", "Solo"}, {"field", ""}, {"speaker", "Solo"},
-                         {"updated", 1700000000.25}}));
+  EXPECT_EQ(
+      store->metadata.value("Solo").toMap(),
+      (QVariantMap{
+          {"owner", "Solo"}, {"field", ""}, {"speaker", "Solo"}, {"updated", 1700000000.25}}));
   store->metadata.insert("Kept:geologist", QVariantMap{{"owner", "Kenji"}});
   store->ensure_thread("Kept:geologist");
   EXPECT_EQ(store->metadata.value("Kept:geologist").toMap(), (QVariantMap{{"owner", "Kenji"}}));
@@ -221,7 +230,8 @@ TEST_F(conversation_history_test, tombstoned_threads_are_never_loaded_or_written
 }
 
 TEST_F(conversation_history_test, unusable_main_files_fall_back_to_the_backup) {
-  const QByteArray good = store_text({{"Good:teacher", QVariantList{message("user", "from backup")}}});
+  const QByteArray good =
+      store_text({{"Good:teacher", QVariantList{message("user", "from backup")}}});
   struct row {
     const char* name;
     QByteArray main;
@@ -265,7 +275,8 @@ TEST_F(conversation_history_test, the_size_cap_is_exact_and_refused_saves_change
   const QByteArray main_before = contents(path);
   const QByteArray backup_before = contents(path + ".bak");
   const QVariantMap huge{
-      {"Big:teacher", QVariantList{message("user", QString(conversation_history::MAX_BYTES, 'x'))}}};
+      {"Big:teacher",
+       QVariantList{message("user", QString(conversation_history::MAX_BYTES, 'x'))}}};
   EXPECT_FALSE(store->save_threads(huge));
   EXPECT_EQ(store->error, conversation_history::STORAGE_FULL);
   EXPECT_EQ(contents(path), main_before);

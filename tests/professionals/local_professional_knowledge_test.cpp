@@ -15,7 +15,8 @@ using knowledge = local_professional_knowledge;
 
 QStringList profession_ids() {
   QStringList ids;
-  for (const QVariantMap& row : character_identities::PROFESSIONS) ids << row.value("id").toString();
+  for (const QVariantMap& row : character_identities::PROFESSIONS)
+    ids << row.value("id").toString();
   return ids;
 }
 
@@ -41,15 +42,20 @@ TEST(knowledge_lint, tables_have_their_rows_sizes_and_keyword_form) {
     EXPECT_TRUE(knowledge::LEARNING_PLANS.contains(id)) << id.toStdString();
     EXPECT_TRUE(knowledge::ROLE_DEFINITIONS.contains(id)) << id.toStdString();
   }
-  const QMap<QString, int> plan_sizes{{"scientist", 617}, {"botanist", 385}, {"astronomer", 412},
-                                      {"geologist", 382}, {"engineer", 394},
-                                      {"software_developer", 399}, {"doctor", 417},
-                                      {"architect", 404}, {"teacher", 370},
-                                      {"environmental_specialist", 385}};
-  const QMap<QString, int> role_sizes{{"doctor", 174}, {"engineer", 140}, {"scientist", 127},
-                                      {"botanist", 173}, {"software_developer", 207},
-                                      {"astronomer", 133}, {"geologist", 119},
-                                      {"architect", 159}, {"teacher", 85},
+  const QMap<QString, int> plan_sizes{{"scientist", 617},  {"botanist", 385},
+                                      {"astronomer", 412}, {"geologist", 382},
+                                      {"engineer", 394},   {"software_developer", 399},
+                                      {"doctor", 417},     {"architect", 404},
+                                      {"teacher", 370},    {"environmental_specialist", 385}};
+  const QMap<QString, int> role_sizes{{"doctor", 174},
+                                      {"engineer", 140},
+                                      {"scientist", 127},
+                                      {"botanist", 173},
+                                      {"software_developer", 207},
+                                      {"astronomer", 133},
+                                      {"geologist", 119},
+                                      {"architect", 159},
+                                      {"teacher", 85},
                                       {"environmental_specialist", 134}};
   for (auto it = plan_sizes.begin(); it != plan_sizes.end(); ++it) {
     const QString plan = knowledge::LEARNING_PLANS.value(it.key());
@@ -81,10 +87,16 @@ TEST(knowledge_lint, tables_have_their_rows_sizes_and_keyword_form) {
     EXPECT_FALSE(l.answer.contains("\n\n\n"));
     ++per_field[l.field];
   }
-  EXPECT_EQ(per_field, (QMap<QString, int>{{"software_developer", 6}, {"scientist", 3},
-                                            {"doctor", 2}, {"engineer", 2}, {"geologist", 2},
-                                            {"astronomer", 2}, {"botanist", 1}, {"architect", 1},
-                                            {"teacher", 1}, {"environmental_specialist", 1}}));
+  EXPECT_EQ(per_field, (QMap<QString, int>{{"software_developer", 6},
+                                           {"scientist", 3},
+                                           {"doctor", 2},
+                                           {"engineer", 2},
+                                           {"geologist", 2},
+                                           {"astronomer", 2},
+                                           {"botanist", 1},
+                                           {"architect", 1},
+                                           {"teacher", 1},
+                                           {"environmental_specialist", 1}}));
 
   expect_size(knowledge::game_overview(), 540, "game overview");
 
@@ -107,11 +119,13 @@ TEST(knowledge_lint, answers_carry_the_statements_their_rows_require) {
   };
   const row rows[] = {
       {"doctor plan", plans["doctor"], {"not training to diagnose or treat", "heart studio"}},
-      {"astronomer plan", plans["astronomer"],
+      {"astronomer plan",
+       plans["astronomer"],
        {"Never look at the Sun through a telescope", "supervision", "orbit studio",
         "rooftop telescopes"}},
       {"architect plan", plans["architect"], {"engineering coordination", "professional review"}},
-      {"scientist plan", plans["scientist"],
+      {"scientist plan",
+       plans["scientist"],
        {"\n\n1. Scientific method", "\n2. Physics", "\n3. Chemistry", "\n4. Biology",
         "gravity, orbit and molecule studios", "one setting at a time",
         "Science Knowledge Journal"}},
@@ -120,23 +134,31 @@ TEST(knowledge_lint, answers_carry_the_statements_their_rows_require) {
       {"environmental plan", plans["environmental_specialist"], {"measured", "infer"}},
       {"doctor role", roles["doctor"], {"educational", "cannot diagnose or treat"}},
       {"botanist role", roles["botanist"], {"Botany is the study of plants"}},
-      {"IT role", roles["software_developer"],
+      {"IT role",
+       roles["software_developer"],
        {"IT specialist", "Software developers", "computers, networks, websites, programming",
         "defensive cybersecurity"}},
       {"offline help", help[1].answer, {"no internet, account or credits", "explicitly"}},
-      {"AI help", help[2].answer,
+      {"AI help",
+       help[2].answer,
        {"5,000 free online credits", ai_service_settings::bare_domain(), "QUORVANE",
         "Never share your account key"}},
-      {"repair lesson", lessons[1].answer,
+      {"repair lesson",
+       lessons[1].answer,
        {"back up", "Power down", "Power supplies need trained repair"}},
-      {"security lesson", lessons[2].answer,
+      {"security lesson",
+       lessons[2].answer,
        {"Never share passwords, recovery codes or private API keys"}},
       {"specialties lesson", lessons[5].answer, {"not a diagnosis or treatment plan"}},
-      {"rock lesson", lessons[8].answer,
+      {"rock lesson",
+       lessons[8].answer,
        {"Igneous", "Sedimentary", "Metamorphic", "rock cycle", "not a fourth rock group"}},
-      {"body lesson", lessons[13].answer, {"cannot diagnose or advise treatment", "qualified clinician"}},
+      {"body lesson",
+       lessons[13].answer,
+       {"cannot diagnose or advise treatment", "qualified clinician"}},
       {"architecture lesson", lessons[18].answer, {"building regulations", "professional review"}},
-      {"overview", knowledge::game_overview(),
+      {"overview",
+       knowledge::game_overview(),
        {"Vantorel", "press T", "teleport map", "5,000 free online credits", "QUORVANE"}},
   };
   for (const row& r : rows)
@@ -153,20 +175,20 @@ TEST(knowledge_lessons, scores_pick_the_best_lesson_with_the_earlier_one_on_ties
   const row rows[] = {
       {"Tell me about electrical engineering", "engineer", 15},  // 20 beats 7's 10
       {"electrical engineering", "teacher", 15},
-      {"What is biology?", "teacher", 8},              // "biology" and "biolog": 20
-      {"neurologist", "teacher", 6},                   // a prefix matches a longer word
-      {"Is HTML hard?", "engineer", 1},                // weight 20 ...
-      {"password tips please", "doctor", 3},           // ... beats a single hit
+      {"What is biology?", "teacher", 8},     // "biology" and "biolog": 20
+      {"neurologist", "teacher", 6},          // a prefix matches a longer word
+      {"Is HTML hard?", "engineer", 1},       // weight 20 ...
+      {"password tips please", "doctor", 3},  // ... beats a single hit
       {"stars", "botanist", 11},
-      {"the moon and stars", "astronomer", 11},        // tie 10:10, earlier wins (11 before 12)
+      {"the moon and stars", "astronomer", 11},  // tie 10:10, earlier wins (11 before 12)
       {"the moon and stars", "botanist", 11},
       {"plants", "doctor", 13},
       {"heart", "doctor", 14},
-      {"wi-fi trouble", "teacher", 4},                 // punctuation reads as a blank
-      {"star2", "astronomer", 0},                      // a digit after the letters spoils it
-      {"superstar", "astronomer", 0},                  // must start a word
+      {"wi-fi trouble", "teacher", 4},  // punctuation reads as a blank
+      {"star2", "astronomer", 0},       // a digit after the letters spoils it
+      {"superstar", "astronomer", 0},   // must start a word
       {"nothing here", "doctor", 0},
-      {"computer engineering", "engineer", 2},         // three of lesson 2's keys, plus 15's
+      {"computer engineering", "engineer", 2},  // three of lesson 2's keys, plus 15's
   };
   for (const row& r : rows)
     EXPECT_EQ(lesson_number(knowledge::lesson_for(r.prompt, r.preferred)), r.lesson) << r.prompt;
@@ -187,7 +209,7 @@ TEST(knowledge_specialists, requests_name_a_profession_by_person_title_or_id) {
   const row rows[] = {
       {"Talk to Leo", "astronomer"},
       {"talk to leo!", "astronomer"},
-      {"Talk to Leonardo", ""},  // the name must end at a word boundary
+      {"Talk to Leonardo", ""},                     // the name must end at a word boundary
       {"Could you please talk to the doctor", ""},  // one courtesy prefix only
       {"Please talk to the doctor", "doctor"},
       {"Can you ask the astronomer about stars?", "astronomer"},

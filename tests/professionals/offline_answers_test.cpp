@@ -133,7 +133,10 @@ TEST_F(offline_fixture, quick_questions_and_own_field_answers_for_every_professi
                  "with you; if you want to change professionals, explicitly ask to speak to them. "
                  "You can also ask me for learning materials in my own field.")
              .arg(walker(name)->partner_occupation().toLower(),
-                  character_identities::profession(other_field).value("title").toString().toLower())},
+                  character_identities::profession(other_field)
+                      .value("title")
+                      .toString()
+                      .toLower())},
         {"qwerty zxcv",
          "My offline lessons cover " + knowledge::topics(field) +
              ". Could you name the topic you want explained? I will stay with you unless you "
@@ -268,9 +271,12 @@ TEST(offline_host_questions, places_and_the_professional_themselves) {
     const char* question;
     bool host;
   };
-  const row rows[] = {{"What is your name?", true},     {"where is the bench", true},
-                      {"How do I get to the campus", true}, {"directions to the lookout", true},
-                      {"the museum is nice", false},     {"rooftop", false},
+  const row rows[] = {{"What is your name?", true},
+                      {"where is the bench", true},
+                      {"How do I get to the campus", true},
+                      {"directions to the lookout", true},
+                      {"the museum is nice", false},
+                      {"rooftop", false},
                       {"where are rocks", false}};
   for (const row& r : rows)
     EXPECT_EQ(offline_answers::is_local_host_question(r.question), r.host) << r.question;
