@@ -1,6 +1,7 @@
 #include "professionals/conversation_history.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -151,8 +152,9 @@ QVariantMap conversation_history::load_threads() {
   if (!enabled) return {};
   const QVariantMap file = atomic_store::read(path, MAX_BYTES, &check_file);
   if (file.contains(QStringLiteral("error"))) return {};
-  const QJsonObject root =
-      QJsonDocument::fromJson(file.value(QStringLiteral("data")).toByteArray()).object();
+  const QByteArray data = file.value(QStringLiteral("data")).toByteArray();
+  if (!file.value(QStringLiteral("from_backup")).toBool()) last_written_ = data;
+  const QJsonObject root = QJsonDocument::fromJson(data).object();
   auto table = [&root](const char* key) {
     const QJsonValue v = root.value(QLatin1String(key));
     return v.isObject() ? v.toObject().toVariantMap() : QVariantMap();
@@ -183,26 +185,46 @@ void conversation_history::ensure_thread(const QString& key) {
 
 bool conversation_history::save_threads(const QVariantMap& threads) {
   if (!enabled) return true;
-  QVariantMap kept;
+  auto json = [](const QJsonValue& v) {
+    // A one-element array gives any value's compact text; its brackets are dropped.
+    return QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).chopped(1).mid(1);
+  };
+  QHash<QString, cached_thread> next;
+  QByteArray stored_threads = "{";
   for (auto it = threads.begin(); it != threads.end(); ++it) {
     if (deleted.contains(it.key()) || it.value().metaType().id() != QMetaType::QVariantList)
       continue;
-    kept.insert(it.key(), clean_messages(it.value().toList()));
+    const QVariantList list = it.value().toList();
+    const auto cached = cache_.constFind(it.key());
+    const bool unchanged = cached != cache_.constEnd() &&
+                           cached->source.constData() == list.constData() &&
+                           cached->source.size() == list.size();
+    const QByteArray messages =
+        unchanged ? cached->json
+                  : QJsonDocument(QJsonArray::fromVariantList(clean_messages(list)))
+                        .toJson(QJsonDocument::Compact);
+    next.insert(it.key(), {list, messages});
+    if (stored_threads.size() > 1) stored_threads += ',';
+    stored_threads += json(it.key()) + ':' + messages;
   }
-  QVariantMap root;
-  root.insert(QStringLiteral("version"), 1);
-  root.insert(QStringLiteral("threads"), kept);
-  root.insert(QStringLiteral("metadata"), metadata);
-  root.insert(QStringLiteral("active"), active);
-  root.insert(QStringLiteral("deleted"), deleted);
-  const QByteArray text =
-      QJsonDocument(QJsonObject::fromVariantMap(root)).toJson(QJsonDocument::Compact);
+  stored_threads += '}';
+  cache_ = std::move(next);
+
+  const QByteArray text = "{\"active\":" + json(QJsonObject::fromVariantMap(active)) +
+                          ",\"deleted\":" + json(QJsonObject::fromVariantMap(deleted)) +
+                          ",\"metadata\":" + json(QJsonObject::fromVariantMap(metadata)) +
+                          ",\"threads\":" + stored_threads + ",\"version\":1}";
   if (text.size() > MAX_BYTES) {
     error = STORAGE_FULL;
     return false;
   }
+  // The main file becomes the backup only when it is a good store; what this store wrote itself
+  // is known to be one.
+  const atomic_store::validator good_main = [this](const QByteArray& data) {
+    return data == last_written_ ? QString() : check_file(data);
+  };
   atomic_store::write_step failed = atomic_store::write_step::none;
-  const QString why = atomic_store::write(path, text, true, &check_file, MAX_BYTES, &failed);
+  const QString why = atomic_store::write(path, text, true, good_main, MAX_BYTES, &failed);
   if (!why.isEmpty()) {
     switch (failed) {
       case atomic_store::write_step::folder:
@@ -222,5 +244,6 @@ bool conversation_history::save_threads(const QVariantMap& threads) {
     return false;
   }
   error.clear();
+  last_written_ = text;
   return true;
 }

@@ -25,6 +25,13 @@
 // Saving goes through engine/core's atomic store (".tmp", fsync, ".bak", rename); a damaged main
 // file is never rotated over a good backup, and loading falls back to the backup when the main
 // file is missing, too large or not a version-1 store.
+//
+// Cost: every save rewrites the whole file. A thread handed in unchanged since the last save
+// (the same shared list: Qt's copy-on-write detaches any list that is changed) reuses its
+// cleaned JSON text, and a main file that still holds what this store last wrote needs no
+// second parse before it becomes the backup, so a save costs little more than writing the file.
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -85,4 +92,11 @@ class conversation_history {
 
  private:
   double now() const;
+
+  struct cached_thread {
+    QVariantList source;  // shares the caller's list: any change to it detaches
+    QByteArray json;      // its cleaned messages as compact JSON
+  };
+  QHash<QString, cached_thread> cache_;
+  QByteArray last_written_;  // the main file's contents as this store last wrote or read them
 };

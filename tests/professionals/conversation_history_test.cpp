@@ -364,3 +364,28 @@ TEST_F(conversation_history_test, a_disabled_store_reads_and_writes_nothing) {
   EXPECT_FALSE(contents(path).contains("B:doctor"));
   EXPECT_FALSE(QFileInfo::exists(path + ".bak"));
 }
+
+TEST_F(conversation_history_test, unchanged_threads_are_reused_and_changed_ones_written_anew) {
+  QVariantMap threads{{"A:doctor", QVariantList{message("user", "one")}},
+                      {"B:doctor", QVariantList{message("user", "two " + account_key())}}};
+  ASSERT_TRUE(store->save_threads(threads));
+  // Changed in place by the caller: Qt detaches the shared list, so the change is seen.
+  QVariantList a = threads.value("A:doctor").toList();
+  a[0] = message("user", "uno");
+  threads.insert("A:doctor", a);
+  ASSERT_TRUE(store->save_threads(threads));
+  QVariantMap loaded = fresh()->load_threads();
+  EXPECT_EQ(loaded.value("A:doctor").toList()[0].toMap().value("content").toString(), "uno");
+  EXPECT_EQ(loaded.value("B:doctor").toList()[0].toMap().value("content").toString(),
+            "two " + conversation_history::REDACTED);  // the reused text is the cleaned one
+  // A thread deleted since is left out even though its text was kept.
+  store->deleted.insert("B:doctor", 3.0);
+  ASSERT_TRUE(store->save_threads(threads));
+  loaded = fresh()->load_threads();
+  EXPECT_EQ(loaded.keys(), QStringList{"A:doctor"});
+  // Changed on disk behind the store's back: the main file is judged again before it becomes
+  // the backup.
+  put(path, "{");
+  ASSERT_TRUE(store->save_threads(threads));
+  EXPECT_TRUE(contents(path + ".bak").startsWith("{\"active\""));
+}

@@ -480,8 +480,9 @@ TEST_F(client_test, transport_failures_are_retryable_and_bodies_count_decoded_by
   scripted bomb = scripted::oversize(200000);  // a few hundred bytes on the wire
   bomb.encode = scripted::scripted::encoding::deflate;
   // Stored (uncompressed) deflate blocks: more bytes on the wire than the limit, fewer decoded.
-  scripted just_under = scripted::oversize(professional_ai_client::MAX_BODY_BYTES - 20);
+  scripted just_under = scripted::oversize(professional_ai_client::MAX_BODY_BYTES - 4);
   just_under.encode = scripted::encoding::deflate_stored;
+  ASSERT_GT(qCompress(just_under.body, 0).size() - 4, professional_ai_client::MAX_BODY_BYTES);
   scripted cut = scripted::reply(200, R"({"content":"a long answer that never ends"})");
   cut.close_mid_body = true;
   const row rows[] = {
