@@ -30,8 +30,8 @@ double median(std::vector<double> v) {
 // Threads of 40 messages of about 400 characters each, ~`bytes` of history in all.
 QVariantMap history_of(qint64 bytes) {
   seeded_random r(7);
-  const QString words[] = {"plants", "orbit", "energy", "the", "and", "gear", "cell", "rock",
-                           "light", "water", "force", "why", "how", "because", "Moon", "ω"};
+  const QString words[] = {"plants", "orbit", "energy", "the", "and", "gear",    "cell", "rock",
+                           "light",  "water", "force",  "why", "how", "because", "Moon", "ω"};
   QVariantMap threads;
   qint64 total = 0;
   for (int t = 0; total < bytes; ++t) {
@@ -67,8 +67,10 @@ int main(int argc, char** argv) {
       // As in a conversation: one message more in one thread, then the whole store is saved.
       const QString key = threads.firstKey();
       QVariantList thread = threads.value(key).toList();
-      thread << QVariantMap{{"role", "user"}, {"content", QStringLiteral("And why %1?").arg(i)},
-                            {"source", "ai"}, {"speaker", ""}};
+      thread << QVariantMap{{"role", "user"},
+                            {"content", QStringLiteral("And why %1?").arg(i)},
+                            {"source", "ai"},
+                            {"speaker", ""}};
       threads.insert(key, thread);
       QElapsedTimer t;
       t.start();
@@ -96,9 +98,10 @@ int main(int argc, char** argv) {
   const int prompts = 2000;
   qsizetype chars = 0;
   for (int i = 0; i < prompts; ++i)
-    chars += ai_prompt_builder::build_prompt("Maya", "Botanist", "Alex", thread,
-                                             QStringLiteral("Why do leaves change colour %1?").arg(i))
-                 .size();
+    chars +=
+        ai_prompt_builder::build_prompt("Maya", "Botanist", "Alex", thread,
+                                        QStringLiteral("Why do leaves change colour %1?").arg(i))
+            .size();
   std::printf("  build_prompt: %.3f ms per prompt (40-message thread, %lld chars average)\n",
               ms(t) / prompts, (long long)(chars / prompts));
 
@@ -106,7 +109,8 @@ int main(int argc, char** argv) {
   const int questions = 20000;
   int answered = 0;
   for (int i = 0; i < questions; ++i) {
-    const QString q = i % 2 ? QStringLiteral("How do volcanoes form?") : QStringLiteral("Where is the map?");
+    const QString q =
+        i % 2 ? QStringLiteral("How do volcanoes form?") : QStringLiteral("Where is the map?");
     answered += !local_professional_knowledge::common_answer(q, "Kenji", "geologist").isEmpty() ||
                 local_professional_knowledge::lesson_for(q, "geologist");
   }
@@ -114,7 +118,6 @@ int main(int argc, char** argv) {
               answered);
 
   QFile load(QStringLiteral("/proc/loadavg"));
-  if (load.open(QIODevice::ReadOnly))
-    std::printf("  load average: %s", load.readAll().constData());
+  if (load.open(QIODevice::ReadOnly)) std::printf("  load average: %s", load.readAll().constData());
   return 0;
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "qstring_printer.h"
+#include "support/qstring_printer.h"
 
 #include <qt6keychain/keychain.h>
 #include <QElapsedTimer>

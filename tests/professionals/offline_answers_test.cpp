@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "qstring_printer.h"
+#include "support/qstring_printer.h"
 
 #include <QPointer>
 #include <functional>
@@ -147,7 +147,9 @@ TEST_F(offline_fixture, quick_questions_and_own_field_answers_for_every_professi
     for (const row& r : rows) {
       const auto got = ask(r.question);
       ASSERT_EQ(got.size(), 1u) << r.question.toStdString();
-      if (!r.expected.isEmpty()) EXPECT_EQ(got[0].content, r.expected) << r.question.toStdString();
+      if (!r.expected.isEmpty()) {
+        EXPECT_EQ(got[0].content, r.expected) << r.question.toStdString();
+      }
       EXPECT_TRUE(r.question != "museum" || got[0].content.startsWith("My offline lessons cover"));
       EXPECT_EQ(got[0].speaker, name);
     }

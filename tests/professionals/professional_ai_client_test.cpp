@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "qstring_printer.h"
+#include "support/qstring_printer.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -582,7 +582,9 @@ TEST_F(client_test, every_balance_outcome_has_its_message) {
     EXPECT_FALSE(client->connected());
     EXPECT_FALSE(last("connection")->args[0].toBool());
     EXPECT_EQ(last("connection")->args[1].toString(), r.message);
-    if (!r.guest) EXPECT_EQ(client->access_key() == key, r.keeps_key);
+    if (!r.guest) {
+      EXPECT_EQ(client->access_key() == key, r.keeps_key);
+    }
   }
 }
 

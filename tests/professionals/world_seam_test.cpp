@@ -4,7 +4,7 @@
 // exhibit are never touched again.
 #include <gtest/gtest.h>
 
-#include "qstring_printer.h"
+#include "support/qstring_printer.h"
 
 #include <QPointer>
 
@@ -82,7 +82,8 @@ TEST(chat_world_seam, a_professional_found_in_the_hub_answers_and_hands_over) {
   EXPECT_TRUE(maya->talking);
   answers.answer_locally("Tell me about your profession");
   ASSERT_EQ(dialog.lines.size(), 1);
-  EXPECT_EQ(dialog.lines[0], "Maya: " + local_professional_knowledge::introduction("Maya", "botanist"));
+  EXPECT_EQ(dialog.lines[0],
+            "Maya: " + local_professional_knowledge::introduction("Maya", "botanist"));
 
   answers.answer_locally("Can you ask the astronomer about stars?");
   EXPECT_EQ(dialog.visitor.data(), leo);

@@ -2,22 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_files.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(data);
-}
 
 // A store whose good files end with "END".
 QString ends_well(const QByteArray& data) {
@@ -36,34 +27,35 @@ TEST_F(atomic_store_test, write_replaces_and_keeps_previous_good_file_as_backup)
   ASSERT_EQ(atomic_store::write(path, "one END", true, ends_well), "");
   EXPECT_FALSE(QFileInfo::exists(path + ".bak"));  // nothing to back up yet
   ASSERT_EQ(atomic_store::write(path, "two END", true, ends_well), "");
-  EXPECT_EQ(contents(path), "two END");
-  EXPECT_EQ(contents(path + ".bak"), "one END");
+  EXPECT_EQ(file_contents(path), "two END");
+  EXPECT_EQ(file_contents(path + ".bak"), "one END");
   EXPECT_FALSE(QFileInfo::exists(path + ".tmp"));
   EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
 
   ASSERT_EQ(atomic_store::write(path, "three END", false), "");
-  EXPECT_EQ(contents(path), "three END");
-  EXPECT_EQ(contents(path + ".bak"), "one END");  // without keep_backup the backup is untouched
+  EXPECT_EQ(file_contents(path), "three END");
+  // Without keep_backup the backup is untouched.
+  EXPECT_EQ(file_contents(path + ".bak"), "one END");
 }
 
 TEST_F(atomic_store_test, interrupted_writes_leave_the_old_file_readable) {
   ASSERT_EQ(atomic_store::write(path, "good END", true, ends_well), "");
 
   // Killed while writing the temporary file: the main file is untouched, .tmp is ignored.
-  put(path + ".tmp", "half writ");
+  put_file(path + ".tmp", "half writ");
   QVariantMap r = atomic_store::read(path, atomic_store::DEFAULT_MAX_BYTES, ends_well);
   EXPECT_EQ(r.value("data").toByteArray(), "good END");
   EXPECT_FALSE(r.value("from_backup").toBool());
 
   // The next write simply overwrites the leftover.
   ASSERT_EQ(atomic_store::write(path, "newer END", true, ends_well), "");
-  EXPECT_EQ(contents(path), "newer END");
+  EXPECT_EQ(file_contents(path), "newer END");
   EXPECT_FALSE(QFileInfo::exists(path + ".tmp"));
 
   // Killed between the two renames: no main file, the previous one waits in .bak.
   ASSERT_TRUE(QFile::remove(path + ".bak"));
   ASSERT_TRUE(QFile::rename(path, path + ".bak"));
-  put(path + ".tmp", "newest END");
+  put_file(path + ".tmp", "newest END");
   r = atomic_store::read(path, atomic_store::DEFAULT_MAX_BYTES, ends_well);
   EXPECT_EQ(r.value("data").toByteArray(), "newer END");
   EXPECT_TRUE(r.value("from_backup").toBool());
@@ -73,21 +65,21 @@ TEST_F(atomic_store_test, interrupted_writes_leave_the_old_file_readable) {
 TEST_F(atomic_store_test, damaged_or_oversized_main_file_falls_back_to_backup) {
   ASSERT_EQ(atomic_store::write(path, "first END", true, ends_well), "");
   ASSERT_EQ(atomic_store::write(path, "second END", true, ends_well), "");
-  put(path, "second E");  // truncated on disk
+  put_file(path, "second E");  // truncated on disk
 
   QVariantMap r = atomic_store::read(path, atomic_store::DEFAULT_MAX_BYTES, ends_well);
   EXPECT_EQ(r.value("data").toByteArray(), "first END");
   EXPECT_TRUE(r.value("from_backup").toBool());
 
-  put(path, QByteArray(100, 'x') + "END");
+  put_file(path, QByteArray(100, 'x') + "END");
   r = atomic_store::read(path, 50, ends_well);
   EXPECT_EQ(r.value("data").toByteArray(), "first END");
 
   // A damaged main file must not push the good backup out on the next save.
-  put(path, "garbage");
+  put_file(path, "garbage");
   ASSERT_EQ(atomic_store::write(path, "third END", true, ends_well), "");
-  EXPECT_EQ(contents(path + ".bak"), "first END");
-  EXPECT_EQ(contents(path), "third END");
+  EXPECT_EQ(file_contents(path + ".bak"), "first END");
+  EXPECT_EQ(file_contents(path), "third END");
 }
 
 TEST_F(atomic_store_test, errors_are_records_and_missing_is_told_apart) {
@@ -110,7 +102,7 @@ TEST_F(atomic_store_test, errors_are_records_and_missing_is_told_apart) {
 }
 
 TEST_F(atomic_store_test, write_into_an_unwritable_place_fails_with_a_message) {
-  put(dir.filePath("blocker"), "a file, not a folder");
+  put_file(dir.filePath("blocker"), "a file, not a folder");
   EXPECT_NE(atomic_store::write(dir.filePath("blocker/record.json"), "x"), "");
 }
 
@@ -144,8 +136,8 @@ TEST_F(atomic_store_test, each_failed_step_is_reported_and_leaves_the_previous_f
     atomic_store::set_fault_injector({});
     EXPECT_NE(why, "");
     EXPECT_EQ(failed, r.step);
-    EXPECT_EQ(contents(path), r.main_after);
-    EXPECT_EQ(contents(path + ".bak"), r.backup_after);
+    EXPECT_EQ(file_contents(path), r.main_after);
+    EXPECT_EQ(file_contents(path + ".bak"), r.backup_after);
     EXPECT_FALSE(QFileInfo::exists(path + ".tmp"));
   }
   atomic_store::write_step failed = atomic_store::write_step::open;
