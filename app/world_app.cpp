@@ -22,6 +22,7 @@
 #include "app/header_bar.h"
 #include "app/heading_label.h"
 #include "app/navigation_menu.h"
+#include "app/session_autosave.h"
 #include "app/side_panel.h"
 #include "app/studio_host.h"
 #include "app/telemetry_box.h"
@@ -32,6 +33,7 @@
 #include "engine/core/packaged_resources.h"
 #include "engine/core/scene_registry.h"
 #include "engine/ui/modal_dialog.h"
+#include "inventions/invention_files.h"
 #include "models/gear_model.h"
 #include "models/model_factory.h"
 #include "world/player_body.h"
@@ -104,7 +106,11 @@ world_app::world_app(QWidget* parent)
 #endif
 }
 
-world_app::~world_app() {}
+world_app::~world_app() {
+  // The session record keeper saves as it leaves: it goes first, while the view, the models and
+  // the screens it reads still exist.
+  delete session_autosave.data();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Start sequence
@@ -168,7 +174,9 @@ void world_app::start() {
   // 23. Greetings `professional_greetings`: joins here, after the chat dialog.
   // 24. Travel dialogs `world_navigation`: join here with travel.
   // 25. Invention workshop, solar playground, build screen, guided missions, in this order:
-  //     join here with the inventions subsystem.
+  //     join here with the inventions subsystem. Their files come first: under test mode
+  //     the test files start empty.
+  invention_files::prepare();
 
   // 26. The transition cover, above everything so far.
   build_transition_cover();
@@ -185,8 +193,10 @@ void world_app::start() {
   // 30. The immersive build.
   if (immersive_build) apply_immersive_build();
 
-  // 31. Session record keeper `session_autosave`: joins here with the session record (its start
-  //     queues the restore of the last session).
+  // 31. The session record keeper: its start queues the restore of the last session.
+  auto* keeper = new class session_autosave(*this);
+  session_autosave = keeper;
+  keeper->start();
 
   // 32. Desktop access keys.
   if (!mobile_ui) create_desktop_shortcuts();

@@ -21,7 +21,8 @@
 //   readout box, the side panel, the bottom bar with the toast, the notes dialog,
 //   [character dialog, chat, music, library, greetings, travel, workshop, playground, build
 //   screen, missions: later subsystems], the transition cover, [touch controls], the hub,
-//   the start notice, the immersive-build differences, [session record], the desktop access
+//   the start notice, the immersive-build differences, the session record keeper
+//   "SessionAutosave" (its restore runs at the end of the first frame), the desktop access
 //   keys "DesktopShortcuts" and the focus-loss rule. The bracketed steps join the sequence at
 //   their place when their subsystems exist (see `start()`); nothing stands in for them.
 //
@@ -158,6 +159,9 @@ class world_app : public QWidget {
 
   // Service children. Each is created at its step of the start sequence once its subsystem
   // exists; until then it stays null and every use of it is skipped.
+  // The session record keeper (session_autosave::of gives it typed). The screens behind
+  // visitor_dialog, build_workshop, solar_build, invention_workshop and the galaxy studio keep
+  // their part of the record through session_participant.h.
   QPointer<QObject> session_autosave;
   QPointer<QObject> update_checker;
   QPointer<QObject> professional_voice;

@@ -218,30 +218,34 @@ bool conversation_history::save_threads(const QVariantMap& threads) {
     error = STORAGE_FULL;
     return false;
   }
-  // The main file becomes the backup only when it is a good store; what this store wrote itself
-  // is known to be one.
+  // The main file becomes the backup only when it is a good store (what this store wrote itself
+  // is known to be one); a damaged one is set aside as ".damaged", never over the backup.
   const atomic_store::validator good_main = [this](const QByteArray& data) {
     return data == last_written_ ? QString() : check_file(data);
   };
-  atomic_store::write_step failed = atomic_store::write_step::none;
-  const QString why = atomic_store::write(path, text, true, good_main, MAX_BYTES, &failed);
-  if (!why.isEmpty()) {
-    switch (failed) {
-      case atomic_store::write_step::folder:
-      case atomic_store::write_step::open:
-        error = CANNOT_OPEN;
-        break;
-      case atomic_store::write_step::write:
-        error = CANNOT_WRITE;
-        break;
-      case atomic_store::write_step::backup:
-        error = CANNOT_BACK_UP;
-        break;
-      default:
-        error = CANNOT_REPLACE;
-        break;
-    }
-    return false;
+  atomic_store::write_options options;
+  options.keep_backup = true;
+  options.keep_damaged = true;
+  options.max_bytes = MAX_BYTES;
+  options.is_good = good_main;
+  switch (atomic_store::write_with(path, text, options).failed) {
+    case atomic_store::write_step::none:
+      break;
+    case atomic_store::write_step::folder:
+    case atomic_store::write_step::temporary:
+      error = CANNOT_OPEN;
+      return false;
+    case atomic_store::write_step::flush:
+      error = CANNOT_WRITE;
+      return false;
+    case atomic_store::write_step::damaged_aside:
+    case atomic_store::write_step::backup:
+      error = CANNOT_BACK_UP;
+      return false;
+    case atomic_store::write_step::replace:
+    case atomic_store::write_step::sync:
+      error = CANNOT_REPLACE;
+      return false;
   }
   error.clear();
   last_written_ = text;

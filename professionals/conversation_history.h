@@ -23,8 +23,8 @@
 // never loaded or written, and tombstones are never removed.
 //
 // Saving goes through engine/core's atomic store (".tmp", fsync, ".bak", rename); a damaged main
-// file is never rotated over a good backup, and loading falls back to the backup when the main
-// file is missing, too large or not a version-1 store.
+// file is never rotated over a good backup but set aside as ".damaged", and loading falls back
+// to the backup when the main file is missing, too large or not a version-1 store.
 //
 // Cost: every save rewrites the whole file. A thread handed in unchanged since the last save
 // (the same shared list: Qt's copy-on-write detaches any list that is changed) reuses its

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace atomic_store {
 
@@ -77,11 +78,6 @@ bool write_all(int fd, const QByteArray& data) {
   return true;
 }
 
-fault_injector& injector() {
-  static fault_injector fails;
-  return fails;
-}
-
 bool sync_folder(const QString& folder) {
   const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -90,38 +86,43 @@ bool sync_folder(const QString& folder) {
   return ok;
 }
 
+step_hook& current_hook() {
+  static step_hook hook;
+  return hook;
+}
+
+// False when a test's hook makes this step fail.
+bool step_allowed(write_step step) {
+  const step_hook& hook = current_hook();
+  if (hook && !hook(step)) {
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-QString write(const QString& path, const QByteArray& data, bool keep_backup,
-              const validator& is_good, qint64 max_bytes, write_step* failed_at) {
-  write_step ignored = write_step::none;
-  write_step& failed = failed_at ? *failed_at : ignored;
-  failed = write_step::none;
+void set_step_hook(step_hook hook) { current_hook() = std::move(hook); }
+
+QString damaged_path(const QString& path) { return path + QStringLiteral(".damaged"); }
+
+write_outcome write_with(const QString& path, const QByteArray& data, const write_options& options) {
   const QFileInfo info(path);
   const QString folder = info.absolutePath();
-  const QString name = info.fileName();
-  // True when the injected faults fail this step (errno is then set as for an I/O error).
-  auto injected = [&](write_step step) {
-    if (!injector() || !injector()(step, info.absoluteFilePath())) return false;
-    errno = EIO;
-    return true;
-  };
-  if (injected(write_step::folder) || !QDir().mkpath(folder)) {
-    failed = write_step::folder;
-    return QStringLiteral("Cannot create the folder for %1.").arg(name);
-  }
+  if (!step_allowed(write_step::folder) || !QDir().mkpath(folder))
+    return {write_step::folder, QStringLiteral("Cannot create the folder for %1.").arg(info.fileName())};
   const QByteArray main_name = QFile::encodeName(info.absoluteFilePath());
   const QByteArray tmp_name = main_name + ".tmp";
   const QByteArray bak_name = main_name + ".bak";
+  const QByteArray damaged_name = main_name + ".damaged";
 
-  const int fd = injected(write_step::open)
-                     ? -1
-                     : ::open(tmp_name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    failed = write_step::open;
-    return QStringLiteral("Cannot write %1: %2.").arg(name, os_error());
-  }
-  bool ok = !injected(write_step::write) && write_all(fd, data);
+  const int fd = step_allowed(write_step::temporary)
+                     ? ::open(tmp_name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
+                     : -1;
+  if (fd < 0)
+    return {write_step::temporary, QStringLiteral("Cannot write %1: %2.").arg(info.fileName(), os_error())};
+  bool ok = step_allowed(write_step::flush) && write_all(fd, data);
   QString why = ok ? QString() : os_error();
   if (ok && ::fsync(fd) != 0) {
     ok = false;
@@ -133,41 +134,52 @@ QString write(const QString& path, const QByteArray& data, bool keep_backup,
   }
   if (!ok) {
     ::unlink(tmp_name.constData());
-    failed = write_step::write;
-    return QStringLiteral("Cannot write %1: %2.").arg(name, why);
+    return {write_step::flush, QStringLiteral("Cannot write %1: %2.").arg(info.fileName(), why)};
   }
 
-  bool backed_up = false;
-  if (keep_backup && info.exists()) {
-    // Only a good current file becomes the backup; a damaged one is simply replaced.
-    const loaded current = load_one(info.absoluteFilePath(), max_bytes, is_good);
-    if (current.error.isEmpty()) {
-      if (injected(write_step::backup) || ::rename(main_name.constData(), bak_name.constData()) != 0) {
+  // Where the current file went in this write, so a failed final rename can put it back.
+  const QByteArray* moved_to = nullptr;
+  if ((options.keep_backup || options.keep_damaged) && info.exists()) {
+    const loaded current = load_one(info.absoluteFilePath(), options.max_bytes, options.is_good);
+    if (current.error.isEmpty() && options.keep_backup) {
+      // rename() replaces the old backup in one step: there is never a moment without one.
+      if (!step_allowed(write_step::backup) || ::rename(main_name.constData(), bak_name.constData()) != 0) {
         const QString err = os_error();
         ::unlink(tmp_name.constData());
-        failed = write_step::backup;
-        return QStringLiteral("Cannot keep a backup of %1: %2.").arg(name, err);
+        return {write_step::backup,
+                QStringLiteral("Cannot keep a backup of %1: %2.").arg(info.fileName(), err)};
       }
-      backed_up = true;
+      moved_to = &bak_name;
+    } else if (!current.error.isEmpty() && options.keep_damaged) {
+      if (!step_allowed(write_step::damaged_aside) ||
+          ::rename(main_name.constData(), damaged_name.constData()) != 0) {
+        const QString err = os_error();
+        ::unlink(tmp_name.constData());
+        return {write_step::damaged_aside,
+                QStringLiteral("Cannot set the damaged %1 aside: %2.").arg(info.fileName(), err)};
+      }
+      moved_to = &damaged_name;
     }
+    // Otherwise a damaged current file is simply replaced.
   }
-  if (injected(write_step::replace) || ::rename(tmp_name.constData(), main_name.constData()) != 0) {
+  if (!step_allowed(write_step::replace) || ::rename(tmp_name.constData(), main_name.constData()) != 0) {
     const QString err = os_error();
     ::unlink(tmp_name.constData());
-    // Put the previous file back where it was (readers would find it in the backup anyway).
-    if (backed_up) ::rename(bak_name.constData(), main_name.constData());
-    failed = write_step::replace;
-    return QStringLiteral("Cannot replace %1: %2.").arg(name, err);
+    if (moved_to) ::rename(moved_to->constData(), main_name.constData());
+    return {write_step::replace, QStringLiteral("Cannot replace %1: %2.").arg(info.fileName(), err)};
   }
-  if (injected(write_step::sync) || !sync_folder(folder)) {
-    failed = write_step::sync;
-    return QStringLiteral("Cannot sync the folder of %1.").arg(name);
-  }
+  if (!step_allowed(write_step::sync) || !sync_folder(folder))
+    return {write_step::sync, QStringLiteral("Cannot sync the folder of %1.").arg(info.fileName())};
   return {};
 }
 
-void set_fault_injector(fault_injector fails) {
-  injector() = std::move(fails);
+QString write(const QString& path, const QByteArray& data, bool keep_backup,
+              const validator& is_good, qint64 max_bytes) {
+  write_options options;
+  options.keep_backup = keep_backup;
+  options.is_good = is_good;
+  options.max_bytes = max_bytes;
+  return write_with(path, data, options).message;
 }
 
 QVariantMap read(const QString& path, qint64 max_bytes, const validator& is_good) {
@@ -191,7 +203,7 @@ QVariantMap read(const QString& path, qint64 max_bytes, const validator& is_good
 
 QString remove(const QString& path) {
   QString failed;
-  for (const QString& f : {path, path + ".bak", path + ".tmp"}) {
+  for (const QString& f : {path, path + ".bak", path + ".tmp", damaged_path(path)}) {
     if (QFileInfo::exists(f) && !QFile::remove(f)) failed = QFileInfo(f).fileName();
   }
   return failed.isEmpty() ? QString() : QStringLiteral("Cannot delete %1.").arg(failed);

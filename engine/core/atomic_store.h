@@ -13,6 +13,9 @@
 // leftover "<file>.tmp" (a write interrupted before its rename) is never read: the previous
 // file is still in place or, between the two renames, in "<file>.bak".
 //
+// write_with() takes the same steps with more choices (a ".damaged" slot for a refused current
+// file) and tells which step failed, so that each store can give its own message.
+//
 // Nothing throws; failures come back as an error text or an error record.
 #include <QByteArray>
 #include <QString>
@@ -27,29 +30,49 @@ using validator = std::function<QString(const QByteArray&)>;
 // Default size cap: 16 MiB.
 inline constexpr qint64 DEFAULT_MAX_BYTES = 16LL * 1024 * 1024;
 
-// The steps of a write, in order; a failed write reports the one that failed, so a store can
-// tell the player what went wrong in its own words.
-enum class write_step {
-  none,     // nothing failed
-  folder,   // creating the folder
-  open,     // creating "<file>.tmp"
-  write,    // writing, flushing or closing "<file>.tmp" (it is removed again)
-  backup,   // moving the current "<file>" to "<file>.bak"
-  replace,  // renaming "<file>.tmp" over "<file>" (a backup made by this write is moved back)
-  sync,     // syncing the folder after the rename (the new contents are already in place)
-};
-
 // Writes `data` to `path` as described above (the folder is created when missing).
 // Returns "" on success, else a sentence naming what failed; on failure the previous file is
-// left where it was. `failed_at` (when given) receives the step that failed, or none.
+// left where it was.
 QString write(const QString& path, const QByteArray& data, bool keep_backup = false,
-              const validator& is_good = {}, qint64 max_bytes = DEFAULT_MAX_BYTES,
-              write_step* failed_at = nullptr);
+              const validator& is_good = {}, qint64 max_bytes = DEFAULT_MAX_BYTES);
 
-// For tests: while set, every write asks `fails(step, path)` before each step and fails that
-// step as the system would (an I/O error) when it returns true. Set an empty function to stop.
-using fault_injector = std::function<bool(write_step step, const QString& path)>;
-void set_fault_injector(fault_injector fails);
+// The steps of a write, in order, as write_with() reports the one that failed.
+enum class write_step {
+  none,           // nothing failed
+  folder,         // the folder could not be created
+  temporary,      // "<file>.tmp" could not be created
+  flush,          // "<file>.tmp" could not be written, flushed or closed (it is removed again)
+  damaged_aside,  // a refused current file could not be moved to "<file>.damaged"
+  backup,         // the good current file could not be moved to "<file>.bak"
+  replace,        // "<file>.tmp" could not be renamed over "<file>"
+  sync,           // the folder could not be synced after the rename (the new file is in place)
+};
+
+struct write_options {
+  // A current file that is good becomes "<file>.bak" (replacing the previous backup at once).
+  bool keep_backup = false;
+  // A current file that is not good (refused by `is_good`, too large or unreadable) is moved to
+  // "<file>.damaged" (one slot: it replaces an older one) instead of being overwritten, so the
+  // player's data is never destroyed by a save. It never becomes the backup.
+  bool keep_damaged = false;
+  validator is_good = {};
+  qint64 max_bytes = DEFAULT_MAX_BYTES;
+};
+
+struct write_outcome {
+  write_step failed = write_step::none;
+  QString message;  // "" on success, else the sentence write() would return
+  bool ok() const { return failed == write_step::none; }
+};
+
+// Writes like write(). When the final rename fails, the file moved away in this write (to the
+// backup or the damaged slot) is moved back, so the previous file stays where it was.
+write_outcome write_with(const QString& path, const QByteArray& data, const write_options& options);
+
+// Tests only: called before each step that can fail; returning false makes that step fail as
+// if the system had refused it. An empty hook (the default) lets every step run.
+using step_hook = std::function<bool(write_step)>;
+void set_step_hook(step_hook hook);
 
 // Reads `path`, falling back to `path`.bak. On success:
 //   {"data": QByteArray, "file": the name read, "from_backup": bool}
@@ -57,7 +80,11 @@ void set_fault_injector(fault_injector fails);
 QVariantMap read(const QString& path, qint64 max_bytes = DEFAULT_MAX_BYTES,
                  const validator& is_good = {});
 
-// Deletes the file, its backup and any leftover temporary file. Returns "" or a sentence.
+// The name of the slot a refused file is moved to by write_with(): "<file>.damaged".
+QString damaged_path(const QString& path);
+
+// Deletes the file, its backup, its damaged slot and any leftover temporary file. Returns ""
+// or a sentence.
 QString remove(const QString& path);
 
 }  // namespace atomic_store

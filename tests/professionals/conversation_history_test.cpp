@@ -48,7 +48,7 @@ struct conversation_history_test : testing::Test {
     store = std::make_unique<conversation_history>(path);
     store->clock = [] { return 1700000000.25; };
   }
-  void TearDown() override { atomic_store::set_fault_injector({}); }
+  void TearDown() override { atomic_store::set_step_hook({}); }
   std::unique_ptr<conversation_history> fresh() const {
     return std::make_unique<conversation_history>(path);
   }
@@ -155,7 +155,7 @@ TEST_F(conversation_history_test, threads_and_tables_round_trip_through_the_file
   EXPECT_EQ(store->error, "");
   EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
 
-  const QByteArray text = file_contents(path);
+  const QByteArray text = test_files::read_file(path);
   EXPECT_FALSE(text.contains('\n'));  // compact
   EXPECT_FALSE(text.contains(guest_token().toUtf8()));
   EXPECT_EQ(QJsonDocument::fromJson(text).object().value("version").toInt(), 1);
@@ -205,7 +205,7 @@ TEST_F(conversation_history_test, tombstoned_threads_are_never_loaded_or_written
                                            {"Broken:doctor", 5}}},
                    {"deleted", QVariantMap{{"Gone:doctor", 1.5}}},
                    {"metadata", 3}};
-  put_file(path, QJsonDocument(QJsonObject::fromVariantMap(root)).toJson());
+  test_files::write_file(path, QJsonDocument(QJsonObject::fromVariantMap(root)).toJson());
   const QVariantMap loaded = store->load_threads();
   EXPECT_EQ(loaded.keys(), QStringList{"Kept:doctor"});
   EXPECT_TRUE(store->metadata.isEmpty());  // not an object: empty
@@ -214,7 +214,7 @@ TEST_F(conversation_history_test, tombstoned_threads_are_never_loaded_or_written
   QVariantMap again = loaded;
   again.insert("Gone:doctor", QVariantList{message("user", "resurrected")});
   ASSERT_TRUE(store->save_threads(again));
-  const QJsonObject written = QJsonDocument::fromJson(file_contents(path)).object();
+  const QJsonObject written = QJsonDocument::fromJson(test_files::read_file(path)).object();
   EXPECT_FALSE(written.value("threads").toObject().contains("Gone:doctor"));
   EXPECT_TRUE(written.value("deleted").toObject().contains("Gone:doctor"));
 }
@@ -234,18 +234,18 @@ TEST_F(conversation_history_test, unusable_main_files_fall_back_to_the_backup) {
       {"threads as an array", R"({"version":1,"threads":[]})"},
   };
   for (const row& r : rows) {
-    put_file(path, r.main);
-    put_file(path + ".bak", good);
+    test_files::write_file(path, r.main);
+    test_files::write_file(path + ".bak", good);
     auto s = fresh();
     EXPECT_EQ(s->load_threads().keys(), QStringList{"Good:teacher"}) << r.name;
   }
   // A version written as the real number 1.0 counts as 1.
-  put_file(path, R"({"version":1.0,"threads":{"Main:teacher":[]}})");
+  test_files::write_file(path, R"({"version":1.0,"threads":{"Main:teacher":[]}})");
   EXPECT_EQ(fresh()->load_threads().keys(), QStringList{"Main:teacher"});
 
   // Neither usable: empty, and the tables keep what they held.
-  put_file(path, "{");
-  put_file(path + ".bak", "{");
+  test_files::write_file(path, "{");
+  test_files::write_file(path + ".bak", "{");
   store->active.insert("Keep:doctor", "Keep:doctor");
   EXPECT_TRUE(store->load_threads().isEmpty());
   EXPECT_EQ(store->active.value("Keep:doctor").toString(), "Keep:doctor");
@@ -256,21 +256,21 @@ TEST_F(conversation_history_test, the_size_cap_is_exact_and_refused_saves_change
   QByteArray exact = store_text({{"Big:teacher", QVariantList{message("user", "hello")}}});
   exact += QByteArray(conversation_history::MAX_BYTES - exact.size(), ' ');
   ASSERT_EQ(exact.size(), conversation_history::MAX_BYTES);
-  put_file(path, exact);
-  put_file(path + ".bak", store_text({{"Small:teacher", QVariantList{}}}));
+  test_files::write_file(path, exact);
+  test_files::write_file(path + ".bak", store_text({{"Small:teacher", QVariantList{}}}));
   EXPECT_EQ(fresh()->load_threads().keys(), QStringList{"Big:teacher"});
-  put_file(path, exact + " ");
+  test_files::write_file(path, exact + " ");
   EXPECT_EQ(fresh()->load_threads().keys(), QStringList{"Small:teacher"});
 
-  const QByteArray main_before = file_contents(path);
-  const QByteArray backup_before = file_contents(path + ".bak");
+  const QByteArray main_before = test_files::read_file(path);
+  const QByteArray backup_before = test_files::read_file(path + ".bak");
   const QVariantMap huge{
       {"Big:teacher",
        QVariantList{message("user", QString(conversation_history::MAX_BYTES, 'x'))}}};
   EXPECT_FALSE(store->save_threads(huge));
   EXPECT_EQ(store->error, conversation_history::STORAGE_FULL);
-  EXPECT_EQ(file_contents(path), main_before);
-  EXPECT_EQ(file_contents(path + ".bak"), backup_before);
+  EXPECT_EQ(test_files::read_file(path), main_before);
+  EXPECT_EQ(test_files::read_file(path + ".bak"), backup_before);
 }
 
 TEST_F(conversation_history_test, every_failed_save_step_has_its_message_and_keeps_the_files) {
@@ -281,8 +281,8 @@ TEST_F(conversation_history_test, every_failed_save_step_has_its_message_and_kee
     QString message;
   };
   const row rows[] = {
-      {atomic_store::write_step::open, conversation_history::CANNOT_OPEN},
-      {atomic_store::write_step::write, conversation_history::CANNOT_WRITE},
+      {atomic_store::write_step::temporary, conversation_history::CANNOT_OPEN},
+      {atomic_store::write_step::flush, conversation_history::CANNOT_WRITE},
       {atomic_store::write_step::backup, conversation_history::CANNOT_BACK_UP},
       {atomic_store::write_step::replace, conversation_history::CANNOT_REPLACE},
   };
@@ -291,13 +291,12 @@ TEST_F(conversation_history_test, every_failed_save_step_has_its_message_and_kee
     ASSERT_EQ(atomic_store::remove(path), "");
     ASSERT_TRUE(store->save_threads(first));
     ASSERT_TRUE(store->save_threads(first));  // a backup exists
-    const QByteArray main_before = file_contents(path);
-    atomic_store::set_fault_injector(
-        [&r](atomic_store::write_step step, const QString&) { return step == r.step; });
+    const QByteArray main_before = test_files::read_file(path);
+    atomic_store::set_step_hook([&r](atomic_store::write_step step) { return step != r.step; });
     EXPECT_FALSE(store->save_threads(second));
-    atomic_store::set_fault_injector({});
+    atomic_store::set_step_hook({});
     EXPECT_EQ(store->error, r.message);
-    EXPECT_EQ(file_contents(path), main_before);
+    EXPECT_EQ(test_files::read_file(path), main_before);
     EXPECT_EQ(fresh()->load_threads().value("A:doctor").toList()[0].toMap().value("content"),
               "first");
     // The message stays until a save succeeds.
@@ -314,44 +313,55 @@ TEST_F(conversation_history_test, a_damaged_main_file_never_pushes_out_the_good_
   const QVariantMap threads{{"A:doctor", QVariantList{message("user", "kept")}}};
   ASSERT_TRUE(store->save_threads(threads));
   ASSERT_TRUE(store->save_threads(threads));
-  const QByteArray good = file_contents(path + ".bak");
-  put_file(path, "{\"version\":1,\"thre");  // torn by a crash elsewhere
+  const QByteArray good = test_files::read_file(path + ".bak");
+  test_files::write_file(path, "{\"version\":1,\"thre");  // torn by a crash elsewhere
 
   auto reread = fresh();
   const QVariantMap loaded = reread->load_threads();
   ASSERT_EQ(loaded.keys(), QStringList{"A:doctor"});
   QVariantMap changed = loaded;
   changed.insert("B:doctor", QVariantList{message("user", "new")});
+  // When the damaged file cannot be set aside, nothing is replaced.
+  atomic_store::set_step_hook([](atomic_store::write_step step) {
+    return step != atomic_store::write_step::damaged_aside;
+  });
+  EXPECT_FALSE(reread->save_threads(changed));
+  atomic_store::set_step_hook({});
+  EXPECT_EQ(reread->error, conversation_history::CANNOT_BACK_UP);
+  EXPECT_EQ(test_files::read_file(path), "{\"version\":1,\"thre");
+
   ASSERT_TRUE(reread->save_threads(changed));
-  EXPECT_EQ(file_contents(path + ".bak"), good);  // the damaged file was replaced, not backed up
+  EXPECT_EQ(test_files::read_file(path + ".bak"), good);  // not pushed out by the damaged file
+  EXPECT_EQ(test_files::read_file(atomic_store::damaged_path(path)), "{\"version\":1,\"thre");
   EXPECT_EQ(fresh()->load_threads().size(), 2);
 }
 
 TEST_F(conversation_history_test, a_missing_main_file_is_read_from_the_backup_and_then_recreated) {
   const QByteArray backup = store_text({{"B:geologist", QVariantList{message("user", "rocks")}}});
-  put_file(path + ".bak", backup);
+  test_files::write_file(path + ".bak", backup);
   const QVariantMap loaded = store->load_threads();
   ASSERT_EQ(loaded.keys(), QStringList{"B:geologist"});
   ASSERT_TRUE(store->save_threads(loaded));
   EXPECT_TRUE(QFileInfo::exists(path));
-  EXPECT_EQ(file_contents(path + ".bak"), backup);  // nothing to rotate: the backup is as it was
+  EXPECT_EQ(test_files::read_file(path + ".bak"),
+            backup);  // nothing to rotate: the backup is as it was
 
   // Two saves in a row leave the same content in both files, so a deletion reaches the backup.
   store->deleted.insert("B:geologist", 2.0);
   ASSERT_TRUE(store->save_threads(loaded));
   ASSERT_TRUE(store->save_threads(loaded));
-  EXPECT_EQ(file_contents(path), file_contents(path + ".bak"));
-  EXPECT_FALSE(file_contents(path + ".bak").contains("rocks"));
+  EXPECT_EQ(test_files::read_file(path), test_files::read_file(path + ".bak"));
+  EXPECT_FALSE(test_files::read_file(path + ".bak").contains("rocks"));
 }
 
 TEST_F(conversation_history_test, a_disabled_store_reads_and_writes_nothing) {
-  put_file(path, store_text({{"A:doctor", QVariantList{}}}));
+  test_files::write_file(path, store_text({{"A:doctor", QVariantList{}}}));
   store->enabled = false;
   EXPECT_TRUE(store->load_threads().isEmpty());
   store->error = "earlier";
   EXPECT_TRUE(store->save_threads({{"B:doctor", QVariantList{}}}));
   EXPECT_EQ(store->error, "earlier");
-  EXPECT_FALSE(file_contents(path).contains("B:doctor"));
+  EXPECT_FALSE(test_files::read_file(path).contains("B:doctor"));
   EXPECT_FALSE(QFileInfo::exists(path + ".bak"));
 }
 
@@ -375,7 +385,7 @@ TEST_F(conversation_history_test, unchanged_threads_are_reused_and_changed_ones_
   EXPECT_EQ(loaded.keys(), QStringList{"A:doctor"});
   // Changed on disk behind the store's back: the main file is judged again before it becomes
   // the backup.
-  put_file(path, "{");
+  test_files::write_file(path, "{");
   ASSERT_TRUE(store->save_threads(threads));
-  EXPECT_TRUE(file_contents(path + ".bak").startsWith("{\"active\""));
+  EXPECT_TRUE(test_files::read_file(path + ".bak").startsWith("{\"active\""));
 }

@@ -19,6 +19,10 @@ struct options {
   bool immersive_build = false;
   bool immersive_vr_feature = false;
   bool launch_immersive_vr = false;
+  // "--test-mode" while the controller starts. On by default: no test reads or writes the
+  // session record that another test of the same program left in the shared data folder (the
+  // session tests have their own).
+  bool test_mode = true;
   QString startup_notice = {};
   studio_host* host = nullptr;
 };
@@ -31,6 +35,7 @@ struct fixture {
     game_scenes::register_all();
     launch_options launch;
     launch.mobile_ui = o.mobile;
+    launch.test_mode = o.test_mode;
     launch_options::set_current(launch);
     app = std::make_unique<world_app>();
     app->immersive_build = o.immersive_build;
