@@ -26,6 +26,13 @@ inline bool run_until(const std::function<bool()>& done, int timeout_ms = 20000)
   return done();
 }
 
+// Lets the game run for `ms` of wall time.
+inline void run_for(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // The widget's picture; also written as `name` into $VANTOREL_SHOT_DIR when that is set.
 inline QImage shoot(QWidget& widget, const QString& name) {
   const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
