@@ -179,7 +179,7 @@ write_outcome write_with(const QString& path, const QByteArray& data,
 
   const int fd = step_allowed(write_step::temporary) ? create_temporary(tmp_name) : -1;
   if (fd < 0) return failed(write_step::temporary, QStringLiteral("Cannot write %1: %2."));
-  bool ok = write_all(fd, data) && ::fsync(fd) == 0;
+  bool ok = step_allowed(write_step::flush) && write_all(fd, data) && ::fsync(fd) == 0;
   int err = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -188,7 +188,7 @@ write_outcome write_with(const QString& path, const QByteArray& data,
   if (!ok) {
     ::unlink(tmp_name.constData());
     errno = err;
-    return failed(write_step::temporary, QStringLiteral("Cannot write %1: %2."));
+    return failed(write_step::flush, QStringLiteral("Cannot write %1: %2."));
   }
 
   // Where the current file went in this write, so a failed final rename can put it back.
