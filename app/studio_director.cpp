@@ -259,7 +259,10 @@ void studio_director::enter_activity(const QString& requested) {
 
   // 26. The transport row.
   if (transport_visible) build_transport();
-  app_.layout_layers();
+  if (app_.mobile_ui)
+    app_.layout_mobile();
+  else
+    app_.layout_layers();
 
   // 27-28. Heading; the hub ends here.
   if (app_.heading) {

@@ -94,8 +94,8 @@ class studio_director : public QObject, public studio_host, public studio_action
   void restore_return_location(const QVariantMap& snapshot, int expected_generation = -1);
 
   // --- transport ---------------------------------------------------------------------------
-  void toggle_run();
-  void reset_activity();
+  void toggle_run() override;
+  void reset_activity() override;
   void step_once();
 
   // --- panels ------------------------------------------------------------------------------

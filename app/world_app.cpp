@@ -1,15 +1,11 @@
 #include "app/world_app.h"
 
-#include "app/desktop_input.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QInputDevice>
-#include <QOpenGLContext>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -21,17 +17,23 @@
 #include "app/flow_layout.h"
 #include "app/header_bar.h"
 #include "app/heading_label.h"
+#include "app/input_router.h"
+#include "app/mobile_layout.h"
 #include "app/navigation_menu.h"
+#include "app/session_autosave.h"
 #include "app/side_panel.h"
 #include "app/studio_host.h"
 #include "app/telemetry_box.h"
 #include "app/toast_bar.h"
+#include "app/touch_layer.h"
 #include "app/ui_theme.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/packaged_resources.h"
 #include "engine/core/scene_registry.h"
 #include "engine/ui/modal_dialog.h"
+#include "engine/ui/touch_layout.h"
+#include "inventions/invention_files.h"
 #include "models/gear_model.h"
 #include "models/model_factory.h"
 #include "world/player_body.h"
@@ -59,39 +61,17 @@ namespace {
 
 constexpr int NOTES_WIDTH = 740;
 constexpr int NOTES_HEIGHT = 570;
-constexpr int MENU_WIDTH = 112;
-constexpr int BACK_WIDTH = 64;
-constexpr int TOUCH_CONTROL_HEIGHT = 72;
 constexpr int EDGE = 12;
 constexpr int LOGO_SIZE = 48;
 
-// Whether this platform can give a GL context at all (the offscreen platform cannot).
-bool gl_available() {
-  static const bool available = [] {
-    QOpenGLContext probe;
-    return probe.create();
-  }();
-  return available;
-}
+}  // namespace
 
-QIcon packaged_icon(const QString& path) {
+QIcon world_app::packaged_icon(const QString& path) {
   const QString file = packaged_resources::find(path);
   return file.isEmpty() ? QIcon() : QIcon(file);
 }
 
-}  // namespace
-
-bool world_app::detect_touch_layout() {
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-  return true;
-#else
-  if (launch_options::current().mobile_ui) return true;
-  for (const QInputDevice* device : QInputDevice::devices()) {
-    if (device->type() == QInputDevice::DeviceType::TouchScreen) return true;
-  }
-  return false;
-#endif
-}
+bool world_app::detect_touch_layout() { return touch_layout::detect(); }
 
 world_app::world_app(QWidget* parent)
     : QWidget(parent), mobile_ui(detect_touch_layout()), model(std::make_shared<gear_model>()) {
@@ -104,7 +84,11 @@ world_app::world_app(QWidget* parent)
 #endif
 }
 
-world_app::~world_app() {}
+world_app::~world_app() {
+  // The session record keeper saves as it leaves: it goes first, while the view, the models and
+  // the screens it reads still exist.
+  delete session_autosave.data();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Start sequence
@@ -168,13 +152,18 @@ void world_app::start() {
   // 23. Greetings `professional_greetings`: joins here, after the chat dialog.
   // 24. Travel dialogs `world_navigation`: join here with travel.
   // 25. Invention workshop, solar playground, build screen, guided missions, in this order:
-  //     join here with the inventions subsystem.
+  //     join here with the inventions subsystem. Their files come first: under test mode
+  //     the test files start empty.
+  invention_files::prepare();
 
   // 26. The transition cover, above everything so far.
   build_transition_cover();
 
-  // 27. Touch controls (touch layout outside the immersive build): join here with the input
-  //     routing.
+  // 27. Touch controls (touch layout outside the immersive build), and the touch layout.
+  if (mobile_ui && !immersive_build) {
+    build_touch_controls();
+    layout_mobile();
+  }
 
   // 28. The hub.
   enter_activity(QStringLiteral("hub"));
@@ -185,14 +174,19 @@ void world_app::start() {
   // 30. The immersive build.
   if (immersive_build) apply_immersive_build();
 
-  // 31. Session record keeper `session_autosave`: joins here with the session record (its start
-  //     queues the restore of the last session).
+  // 31. The session record keeper: its start queues the restore of the last session.
+  auto* keeper = new class session_autosave(*this);
+  session_autosave = keeper;
+  keeper->start();
 
   // 32. Desktop access keys.
   if (!mobile_ui) create_desktop_shortcuts();
 
   // 33. Focus loss releases the player's mouse.
   connect_focus_loss();
+
+  // Input routing: the early handler and the key map.
+  input = new input_router(*this);
 
   layout_layers();
   // The header's final height is known once this frame's layout has run.
@@ -230,7 +224,7 @@ void world_app::create_view(const QString& scene) {
   // The surface that draws the view, under every 2D layer and filling the window. Without
   // OpenGL (the offscreen platform) the view runs headless: nothing is drawn, everything else
   // works the same, and the controller reports its size to the view itself.
-  if (gl_available()) {
+  if (render_surface::gl_available()) {
     auto* surface = new world_view_surface(view, this);
     surface->setObjectName("WorldViewSurface");
     surface->lower();
@@ -363,7 +357,7 @@ void world_app::build_mobile_navigation() {
   mobile_menu->setStyleSheet(
       "QPushButton { padding-left: 10px; padding-right: 10px; }"
       " QPushButton::menu-indicator { image: none; width: 0px; }");
-  mobile_menu->resize(MENU_WIDTH, TOUCH_CONTROL_HEIGHT);
+  mobile_menu->resize(mobile_layout::MENU_WIDTH, mobile_layout::TOP_BUTTON_HEIGHT);
   // Teleports, area views, map, Task, Account and Settings arrive with travel, the missions and
   // the settings dialogs; their entries are there from the start and enabled once those exist.
   mobile_menu->add_entry("Museum entrance", {});
@@ -385,7 +379,7 @@ void world_app::build_mobile_navigation() {
       QStringLiteral("←"), [this] { return_to_saved_location(); }, this);
   mobile_back->setObjectName("ReturnToMuseum");
   mobile_back->setToolTip("Return to where you entered from");
-  mobile_back->resize(BACK_WIDTH, TOUCH_CONTROL_HEIGHT);
+  mobile_back->resize(mobile_layout::BACK_WIDTH, mobile_layout::TOP_BUTTON_HEIGHT);
   mobile_back->hide();
 }
 
@@ -457,7 +451,6 @@ void world_app::create_desktop_shortcuts() {
     shortcuts->set_own_timer(false);
     connect(loop_, &frame_loop::frame_step, shortcuts, &desktop_shortcuts::process);
   }
-  player_input = new desktop_input(this);
 }
 
 void world_app::connect_focus_loss() {
@@ -474,8 +467,8 @@ void world_app::connect_focus_loss() {
 // Frame step
 
 void world_app::process(double dt) {
-  // 1. Touch controls: join here with the input routing.
-  if (player_input) player_input->process();
+  // 1. Touch controls.
+  if (mobile_ui && touch_controls) update_touch_controls();
   // 2. An external studio runs itself.
   if (external_studio) return;
   if (activity == "hub") {
@@ -509,6 +502,32 @@ void world_app::cycle_view() {
 
 void world_app::focus_lost() {
   if (view && view->explorer) view->explorer->capture(false);
+  if (auto* layer = qobject_cast<touch_layer*>(touch_controls.data())) layer->focus_lost();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Touch layout
+
+void world_app::build_touch_controls() {
+  if (touch_controls) return;
+  touch_controls = new touch_layer(*this);
+}
+
+void world_app::update_touch_controls() {
+  if (auto* layer = qobject_cast<touch_layer*>(touch_controls.data()); layer && input)
+    layer->update_controls(input->state());
+}
+
+void world_app::layout_mobile() {
+  if (!mobile_ui || !started_) return;
+  mobile_size_ = size();
+  apply_touch_canvas();
+  if (view) {
+    view->set_shrink_factor(mobile_layout::stretch_factor(canvas_.size));
+    if (auto* surface = qobject_cast<world_view_surface*>(surface_.data())) surface->sync_size();
+  }
+  layout_layers();
+  if (toast) toast->setText(activity == "hub" ? mobile_layout::HUB_HINT : mobile_layout::STUDIO_HINT);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -620,8 +639,12 @@ QString world_app::navigation_label(const QString& title, const QString& key) co
 
 void world_app::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (mobile_ui) apply_touch_canvas();
-  layout_layers();
+  // The first show repeats the size set before it: only a real change lays the touch layout
+  // out again (and puts its hint back on the toast).
+  if (mobile_ui && size() != mobile_size_)
+    layout_mobile();
+  else
+    layout_layers();
 }
 
 void world_app::layout_layers() {
@@ -633,6 +656,13 @@ void world_app::layout_layers() {
   else if (view)
     view->set_control_size(size());
   if (transition_cover) transition_cover->setGeometry(rect());
+  // An open external studio fills the window.
+  if (external_studio) external_studio->setGeometry(rect());
+
+  if (mobile_ui) {
+    mobile_layout::place(*this);
+    return;
+  }
 
   int header_bottom = EDGE;
   if (mobile_top && mobile_top->isVisibleTo(this)) {
@@ -640,24 +670,6 @@ void world_app::layout_layers() {
     const int header_height = mobile_top->height_for(header_width);
     mobile_top->setGeometry(EDGE, EDGE, header_width, header_height);
     header_bottom = EDGE + header_height;
-  }
-  const touch_canvas c = canvas_;
-  if (mobile_ui) {
-    // Touch controls sit on the canvas and scale with it.
-    if (mobile_menu)
-      mobile_menu->setGeometry(c.to_window(
-          QRect(c.size.width() - EDGE - MENU_WIDTH, EDGE, MENU_WIDTH, TOUCH_CONTROL_HEIGHT)));
-    if (mobile_back)
-      mobile_back->setGeometry(c.to_window(QRect(EDGE, EDGE, BACK_WIDTH, TOUCH_CONTROL_HEIGHT)));
-    // Their lettering and the toast's scale with the canvas too.
-    for (QWidget* layer : std::initializer_list<QWidget*>{mobile_menu, mobile_back, toast}) {
-      if (!layer) continue;
-      QFont f = layer->font();
-      f.setPixelSize(std::max(1, c.to_window(MIN_TOUCH_TEXT_SIZE)));
-      layer->setFont(f);
-    }
-    if (mobile_menu) mobile_menu->setIconSize(QSize(c.to_window(22), c.to_window(22)));
-    header_bottom = c.to_window(EDGE + TOUCH_CONTROL_HEIGHT);
   }
   const int below_header = header_bottom + HEADER_GAP;
 
@@ -673,31 +685,13 @@ void world_app::layout_layers() {
                          std::max(60, bottom_top - EDGE - below_header));
   }
   if (transport) {
-    const int row_width = std::max(1, w - side_width - 3 * EDGE - (mobile_ui ? 0 : 0));
+    const int row_width = std::max(1, w - side_width - 3 * EDGE);
     const int row_height = transport->layout()->heightForWidth(row_width);
     transport->setGeometry(EDGE, below_header, row_width, std::max(0, row_height));
   }
   if (telemetry) {
     const int box_width = std::min(360, std::max(160, w / 3));
-    // The readings wrap to the box's width; the height follows from that width, plus the
-    // frame the panel style draws around the column. Each line is asked directly: a layout's
-    // cached height-for-width lags one frame behind a text that just changed.
-    const ui_theme::style_box frame = ui_theme::box(QColor(), QColor());
-    const int frame_x = frame.margin_left + frame.margin_right + frame.border_left + frame.border_right;
-    const int frame_y = frame.margin_top + frame.margin_bottom + frame.border_top + frame.border_bottom;
-    const QMargins outer = telemetry->layout()->contentsMargins();
-    const int inner_width = box_width - frame_x - outer.left() - outer.right();
-    int content_height = outer.top() + outer.bottom();
-    int shown = 0;
-    for (QWidget* line : readout_box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-      if (line->isHidden()) continue;
-      content_height += line->hasHeightForWidth() ? line->heightForWidth(inner_width)
-                                                  : line->sizeHint().height();
-      ++shown;
-    }
-    if (auto* column = readout_box->layout(); column && shown > 1)
-      content_height += column->spacing() * (shown - 1);
-    const int box_height = std::min(content_height + frame_y,
+    const int box_height = std::min(telemetry->height_for(box_width),
                                     std::max(60, bottom_top - 2 * EDGE - below_header));
     telemetry->setGeometry(EDGE, bottom_top - EDGE - box_height, box_width, box_height);
   }

@@ -21,7 +21,8 @@
 //   readout box, the side panel, the bottom bar with the toast, the notes dialog,
 //   [character dialog, chat, music, library, greetings, travel, workshop, playground, build
 //   screen, missions: later subsystems], the transition cover, [touch controls], the hub,
-//   the start notice, the immersive-build differences, [session record], the desktop access
+//   the start notice, the immersive-build differences, the session record keeper
+//   "SessionAutosave" (its restore runs at the end of the first frame), the desktop access
 //   keys "DesktopShortcuts" and the focus-loss rule. The bracketed steps join the sequence at
 //   their place when their subsystems exist (see `start()`); nothing stands in for them.
 //
@@ -44,8 +45,9 @@
 #include "engine/core/frame_loop.h"
 #include "models/simulation.h"
 
-class desktop_input;
 class desktop_shortcuts;
+class input_router;
+class QIcon;
 
 class header_bar;
 class modal_dialog;
@@ -158,6 +160,9 @@ class world_app : public QWidget {
 
   // Service children. Each is created at its step of the start sequence once its subsystem
   // exists; until then it stays null and every use of it is skipped.
+  // The session record keeper (session_autosave::of gives it typed). The screens behind
+  // visitor_dialog, build_workshop, solar_build, invention_workshop and the galaxy studio keep
+  // their part of the record through session_participant.h.
   QPointer<QObject> session_autosave;
   QPointer<QObject> update_checker;
   QPointer<QObject> professional_voice;
@@ -192,10 +197,12 @@ class world_app : public QWidget {
   header_bar* mobile_top = nullptr;
   toast_bar* mobile_bottom = nullptr;
   QPushButton* mobile_back = nullptr;
+  // The touch controls (a touch_layer): the move pad and the action panel.
   QPointer<QWidget> touch_controls;
   desktop_shortcuts* shortcuts = nullptr;
-  // Keyboard and captured-mouse bridge to the player (desktop only).
-  desktop_input* player_input = nullptr;
+  // Input routing: the early handler and the key map of unhandled keys, with the hooks through
+  // which later services answer their keys (input_router::services).
+  input_router* input = nullptr;
 
   // --- operations -------------------------------------------------------------------------
   // The start sequence; runs once (later calls do nothing).
@@ -251,6 +258,17 @@ class world_app : public QWidget {
   // Lays the 2D layers out for the current size (also run on every resize).
   void layout_layers();
 
+  // Touch layout (see mobile_layout and touch_layer): the touch controls, built once at start
+  // outside the immersive build; their per-frame update; and the layout of the whole touch
+  // layout (canvas, the view's stretch factor, layers, hint), run on start, on every resize and
+  // on every change of activity.
+  void build_touch_controls();
+  void update_touch_controls();
+  void layout_mobile();
+
+  // A packaged image as an icon (null when it is missing).
+  static QIcon packaged_icon(const QString& path);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
@@ -284,6 +302,7 @@ class world_app : public QWidget {
   QPointer<frame_loop> loop_;
   QPointer<QWidget> surface_;
   touch_canvas canvas_;
+  QSize mobile_size_;  // the size the touch layout was last laid out for
   int frame_rate_cap_ = DESKTOP_FPS;
   bool started_ = false;
 };
