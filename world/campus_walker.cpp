@@ -11,6 +11,7 @@
 #include "engine/core/node_groups.h"
 #include "engine/physics/collision_shape.h"
 #include "engine/render/label3d.h"
+#include "world/angle_blend.h"
 #include "world/animated_human.h"
 #include "world/fall_rule.h"
 #include "world/player_presence.h"
@@ -21,24 +22,11 @@
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
-
 quint64 next_instance_id = 1;
 
-float wrap_angle(float a) {
-  a = std::fmod(a + PI, 2.0f * PI);
-  if (a < 0) a += 2.0f * PI;
-  return a - PI;
-}
-
-float flat_length(const QVector3D& v) { return std::hypot(v.x(), v.z()); }
-
-QVector3D flat(const QVector3D& v) { return QVector3D(v.x(), 0.0f, v.z()); }
-
-QVector3D flat_unit(const QVector3D& v) {
-  const float l = flat_length(v);
-  return l > 0.0f ? QVector3D(v.x() / l, 0.0f, v.z() / l) : QVector3D();
-}
+QVector3D flat(const QVector3D& v) { return walker_steering::flat(v); }
+float flat_length(const QVector3D& v) { return walker_steering::flat_length(v); }
+QVector3D flat_unit(const QVector3D& v) { return walker_steering::flat_unit(v); }
 
 float blend(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
 
@@ -82,7 +70,6 @@ void campus_walker::place_at(const QVector3D& at) {
 void campus_walker::start(physics_space* space) {
   if (started_) return;
   started_ = true;
-  space_ = space;
   body_.set_interpolation_enabled(true);
   node_groups::shared().add(VISITORS_GROUP, this);
   body_.set_collision_layer(BODY_LAYER);
@@ -242,7 +229,7 @@ void campus_walker::move(const QVector3D& horizontal, float dt) {
 }
 
 void campus_walker::turn_figure_to(float yaw, float weight) {
-  figure_yaw_ = wrap_angle(figure_yaw_ + wrap_angle(yaw - figure_yaw_) * weight);
+  figure_yaw_ = angle_blend::toward(figure_yaw_, yaw, weight);
   if (human) human->set_rotation_euler(QVector3D(0.0f, figure_yaw_, 0.0f));
 }
 

@@ -26,7 +26,7 @@
 // walking: arrival with the occupied-stop rule and seat stops, the progress watch and detour
 // requests, following a detour, stall recovery and crowd steering with safe velocities.
 //
-// Where the behaviour differs from the first design (each deliberate):
+// Kept on purpose where a plainer rule would go wrong:
 // - the occupied-stop test compares the heights of the people near a marker with the walker's
 //   own height, not the marker's (markers on the bridge and the mountain carry y 0);
 // - set_route_option to another option also clears the seat stops and the detour and cancels a
@@ -184,7 +184,6 @@ private:
   void place_label();
 
   kinematic_body body_;
-  physics_space* space_ = nullptr;
   bool started_ = false;
   float pace_ = 1.25f;
   int route_option_ = 0;

@@ -12,16 +12,17 @@
 const QVector3D campus_walker_spawn::PICK_CENTRE(0.0f, 1.0f, 0.0f);
 
 const campus_walker_spawn::walker_row campus_walker_spawn::WALKERS[10] = {
-    {tour::mountain, 0, false, true, false},        // Maya: sits at the mountain bench x -6
-    {tour::rooftop, 6, false, false, true},         // Leo: sits at the rooftop bench x 7.8
-    {tour::world, 3, true, false, false},           // Nina
-    {tour::mountain_east, 10, true, true, false},   // Arun: mountain bench x 6 (after a lap)
-    {tour::museum_campus, 3, false, false, false},  // Amara
-    {tour::rooftop, 8, false, false, false},        // Ethan
-    {tour::mountain, 5, false, false, false},       // Sofia
-    {tour::mountain, 7, false, false, false},       // Kenji
-    {tour::rooftop, 5, false, false, false},        // Isabel
-    {tour::museum_campus, 10, false, false, false}, // Daniel
+    {tour::mountain, 0, false, 9, 1.2f},        // Maya: the mountain bench at x -6
+    {tour::rooftop, 6, false, 8, 1.1f},         // Leo: the rooftop bench at x 7.8
+    {tour::world, 3, true, -1, 0},              // Nina
+    {tour::mountain_east, 10, true, 9, 1.2f},   // Arun: the mountain bench at x 6 (not before
+                                                // his first change of tour: he starts past it)
+    {tour::museum_campus, 3, false, -1, 0},     // Amara
+    {tour::rooftop, 8, false, -1, 0},           // Ethan
+    {tour::mountain, 5, false, -1, 0},          // Sofia
+    {tour::mountain, 7, false, -1, 0},          // Kenji
+    {tour::rooftop, 5, false, -1, 0},           // Isabel
+    {tour::museum_campus, 10, false, -1, 0},    // Daniel
 };
 
 QList<QList<QVector3D>> campus_walker_spawn::tours() {
@@ -80,8 +81,9 @@ void campus_walker_spawn::build_campus_walkers(world_view& v) {
     w->profession_id = profession_key;
     w->visitor_name = identity.value(QStringLiteral("name")).toString();
     w->occupation = profession.value(QStringLiteral("title")).toString();
-    if (row.seat_at_marker_9) w->seat_stops.insert(9, QVector3D(0.0f, -0.39f, -1.2f));
-    if (row.seat_at_marker_8) w->seat_stops.insert(8, QVector3D(0.0f, -0.39f, -1.1f));
+    // The body moves back onto the seat and 0.39 m down.
+    if (row.seat_marker >= 0)
+      w->seat_stops.insert(row.seat_marker, QVector3D(0.0f, -0.39f, -row.seat_depth));
 
     v.exhibit->add_child(w);
     w->start(&v.space);

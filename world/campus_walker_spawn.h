@@ -19,11 +19,11 @@ public:
   // Tour of each walker (see walker_routes): index into tours() or one of its own.
   enum class tour { museum_campus, rooftop, mountain, world, mountain_east };
   struct walker_row {
-    tour first;      // its first (current) route
-    int start_index;  // start marker on that route
-    bool own_option;  // its route is appended to the shared tours as a fourth option
-    bool seat_at_marker_9;
-    bool seat_at_marker_8;
+    tour first;        // its first (current) route
+    int start_index;   // start marker on that route
+    bool own_option;   // its route is appended to the shared tours as a fourth option
+    int seat_marker;   // the marker of its seat stop, -1 for none
+    float seat_depth;  // how far behind the marker the seat is (the offset's -z)
   };
   static const walker_row WALKERS[10];
   static constexpr float PICK_RADIUS = 0.55f;

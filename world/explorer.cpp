@@ -12,6 +12,7 @@
 #include "engine/physics/collision_shape.h"
 #include "engine/physics/physics_space.h"
 #include "engine/render/camera3d.h"
+#include "world/angle_blend.h"
 #include "world/animated_human.h"
 #include "world/camera_boom.h"
 #include "world/character_identities.h"
@@ -23,14 +24,6 @@
 #include "world/xr_walk_host.h"
 
 namespace {
-
-constexpr float PI = 3.14159265358979f;
-
-float wrap_angle(float a) {
-  a = std::fmod(a + PI, 2.0f * PI);
-  if (a < 0) a += 2.0f * PI;
-  return a - PI;
-}
 
 QVector3D flat_unit(QVector3D v) {
   v.setY(0.0f);
@@ -365,7 +358,7 @@ void explorer::physics_process(double dt_in) {
   if (!xr && combined.length() > 0.1f) {
     const float target = std::atan2(combined.x(), combined.y());
     const float w = 1.0f - std::exp(-12.0f * dt);
-    avatar_yaw_ = wrap_angle(avatar_yaw_ + wrap_angle(target - avatar_yaw_) * w);
+    avatar_yaw_ = angle_blend::toward(avatar_yaw_, target, w);
     if (avatar) avatar->set_rotation_euler(QVector3D(0.0f, avatar_yaw_, 0.0f));
   }
   if (avatar) avatar->animate_motion(measured_speed_, dt);

@@ -12,20 +12,14 @@ namespace {
 
 constexpr quint32 GROUND_MASK = 1;
 
-float flat_length(const QVector3D& v) { return std::hypot(v.x(), v.z()); }
-
-QVector3D flat_unit(const QVector3D& v) {
-  const float l = flat_length(v);
-  return l > 0.0f ? QVector3D(v.x() / l, 0.0f, v.z() / l) : QVector3D();
-}
-
 bool busy(const campus_walker& w) { return w.sitting || w.talking || w.greeting; }
 
 // A passing partner at `offset` is let go once more than 1.2 m behind (along the heading d),
 // farther than `reach` or on another level.
 bool passed(const QVector3D& offset, const QVector3D& d, float reach) {
-  return QVector3D::dotProduct(QVector3D(offset.x(), 0.0f, offset.z()), d) < -1.2f ||
-         flat_length(offset) > reach || std::fabs(offset.y()) > walker_steering::SAME_LEVEL;
+  return QVector3D::dotProduct(walker_steering::flat(offset), d) < -1.2f ||
+         walker_steering::flat_length(offset) > reach ||
+         std::fabs(offset.y()) > walker_steering::SAME_LEVEL;
 }
 
 }  // namespace

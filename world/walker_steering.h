@@ -19,6 +19,7 @@
 // Every test looks at other walkers within 1.3 m in height and 3.2 m (steering) or 2 m
 // (clearance) horizontally; players are members of "campus_players".
 #include <QVector3D>
+#include <cmath>
 
 class campus_walker;
 
@@ -52,5 +53,11 @@ public:
   // toward the right).
   static QVector3D right_of(const QVector3D& d) { return QVector3D(-d.z(), 0.0f, d.x()); }
   static QVector3D turned(const QVector3D& d, float angle);
+  // The horizontal part of a vector, its length and its direction (zero for a zero vector).
   static QVector3D flat(const QVector3D& v) { return QVector3D(v.x(), 0.0f, v.z()); }
+  static float flat_length(const QVector3D& v) { return std::hypot(v.x(), v.z()); }
+  static QVector3D flat_unit(const QVector3D& v) {
+    const float l = flat_length(v);
+    return l > 0.0f ? QVector3D(v.x() / l, 0.0f, v.z() / l) : QVector3D();
+  }
 };
