@@ -77,12 +77,20 @@ QVector3D joint_position(const QString& joint, int side) {
   return {s * 0.31f, 1.12f, 0.015f};  // elbow
 }
 
+// The badge and the spectacles: every body shares one mesh per size and one material per
+// colour, so all the people's badges go out in one instanced draw. Too small to cast a shadow.
 mesh_instance* detail_box(node3d* parent, const QString& name, const QVector3D& size,
                           const QVector3D& at, const char* colour) {
-  auto* m = new mesh_instance(
-      primitive_mesh::box(size),
-      standard_material::make(QColor(QLatin1Char('#') + QLatin1String(colour)), 0.0f, 0.5f),
-      nullptr);
+  static QHash<QString, mesh_ptr> boxes;
+  static QHash<QString, material_ptr> paints;
+  const QString size_key = QStringLiteral("%1/%2/%3").arg(size.x()).arg(size.y()).arg(size.z());
+  mesh_ptr& box = boxes[size_key];
+  if (!box) box = primitive_mesh::box(size);
+  material_ptr& paint = paints[QLatin1String(colour)];
+  if (!paint)
+    paint = standard_material::make(QColor(QLatin1Char('#') + QLatin1String(colour)), 0.0f, 0.5f);
+  auto* m = new mesh_instance(box, paint, nullptr);
+  m->cast_shadow = false;
   m->set_name(name);
   m->set_position(at);
   parent->add_child(m);
