@@ -1361,7 +1361,10 @@ void gl_renderer::shadow_pass() {
   glPolygonOffset(1.5f, 3.0f);
   if (still_changed) {
     shadow_signature_ = still;
-    moving_signature_.clear();  // the copy must be made again from the new map
+    // The copy must be made again, whole, from the new map (also when the moving casters come
+    // back only in a later frame).
+    moving_signature_.clear();
+    full_map_valid_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, still_map_.fbo);
     glClear(GL_DEPTH_BUFFER_BIT);
     draw_casters(list_.shadow_casters, shadow_offsets_);

@@ -164,6 +164,17 @@ TEST(gl_render, moving_casters_are_drawn_over_the_kept_map_of_still_ones) {
   // Nothing changed: no shadow draws at all.
   f.grab("moving_shadow_same");
   EXPECT_EQ(f.surface.last_stats().shadow_draws, 0);
+
+  // The still map changes while the moving caster is away; when it comes back the still part
+  // is copied whole from the new map, not from the one before.
+  person->set_visible(false);
+  still->set_position({-2.5f, 2, 0});
+  f.grab("moving_shadow_away");
+  person->set_visible(true);
+  const QImage back = f.grab("moving_shadow_back");
+  EXPECT_EQ(f.surface.last_stats().shadow_copied_texels, 512 * 512);
+  EXPECT_LT(red_at(back, {-2.5f, 0, 0}), 40);
+  EXPECT_GT(red_at(back, {-2.5f, 0, -2}), 200);
 }
 
 TEST(gl_render, bottom_anchored_label_stands_above_its_node) {
