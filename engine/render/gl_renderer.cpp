@@ -1336,12 +1336,19 @@ void gl_renderer::shadow_pass() {
   const bool still_changed = still != shadow_signature_;
   const bool moving = !list_.moving_shadow_casters.empty();
   const QByteArray moved = moving ? caster_signature(list_.moving_shadow_casters) : QByteArray();
+  // Moving casters alone are drawn again at most every other frame (30 times a second at 60
+  // frames): a walking figure's shadow trails it by one frame at most, and every second frame
+  // has no shadow work at all.
   const bool moving_changed = moving && (still_changed || moved != moving_signature_);
-  if (!still_changed && !moving_changed) {
+  const bool moving_due =
+      moving_changed && (still_changed || !full_map_valid_ || !moving_drawn_last_frame_);
+  if (!still_changed && !moving_due) {
+    moving_drawn_last_frame_ = false;
     shadow_texture_ = moving ? full_map_.texture : still_map_.texture;
     shadow_ready_ = true;
     return;
   }
+  moving_drawn_last_frame_ = moving;
 
   glViewport(0, 0, shadow_size_, shadow_size_);
   glDisable(GL_SCISSOR_TEST);

@@ -20,8 +20,8 @@
 // run roughly front to back and the sky fills only what is left; each copy carries the list of
 // point lights that can reach it, so pixels loop over those only; shader variants leave out what
 // a material does not use; the shadow map of the still casters is drawn again only when its
-// region or one of them changed, and casters marked moving (characters) are drawn each frame
-// over a copy of it;
+// region or one of them changed, and casters marked moving (characters) are drawn over a copy
+// of it, at most every other frame;
 // labels share one atlas texture and go out as instanced runs.
 // Known limits: normals of copies are transformed by the copy's matrix itself, which is exact for
 // rotation with uniform scale (and for boxes under any scale); only one directional light is lit.
@@ -190,6 +190,7 @@ private:
   QByteArray moving_signature_;  // what full_map_'s moving casters were drawn from
   std::vector<QRect> moving_rects_;  // where they were drawn into full_map_
   bool full_map_valid_ = false;
+  bool moving_drawn_last_frame_ = false;
   QVector3D shadow_fit_centre_, shadow_fit_dir_;
   float shadow_fit_radius_ = -1;
   program* current_ = nullptr;

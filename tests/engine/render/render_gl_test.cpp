@@ -142,9 +142,12 @@ TEST(gl_render, moving_casters_are_drawn_over_the_kept_map_of_still_ones) {
   EXPECT_LT(red_at(first, {1.5f, 0, 0}), 40);
   EXPECT_GT(red_at(first, {3.5f, 0, 0}), 200);
 
-  // The moving caster steps aside: its shadow follows, the still map is kept, and only the
-  // texels under its old and new place are copied.
+  // The moving caster steps aside: its shadow follows within two frames (moving casters are
+  // drawn at most every other frame), the still map is kept, and only the texels under its old
+  // and new place are copied.
   person->set_position({3.5f, 2, 0});
+  f.grab("moving_shadow_trailing");
+  EXPECT_EQ(f.surface.last_stats().shadow_draws, 0);
   const QImage moved = f.grab("moving_shadow_moved");
   EXPECT_EQ(f.surface.last_stats().shadow_still_redraws, 0);
   EXPECT_GT(f.surface.last_stats().shadow_copied_texels, 0);
