@@ -19,6 +19,7 @@
 #include "app/flow_layout.h"
 #include "app/header_bar.h"
 #include "app/heading_label.h"
+#include "app/music_and_updates.h"
 #include "app/input_router.h"
 #include "app/mobile_layout.h"
 #include "app/navigation_menu.h"
@@ -142,8 +143,9 @@ void world_app::start() {
   // 7. The header bar.
   build_header();
 
-  // 8. Release checker `update_checker` ("UpdateChecker"): joins here with the release check;
-  //    its `notice_opened` releases the player's mouse.
+  // 8. Release checker `update_checker` ("UpdateChecker"); its `notice_opened` releases the
+  //    player's mouse.
+  music_and_updates::create_update_checker(*this);
   // 9. Spoken greeting `professional_voice`: joins here with the conversation subsystem.
   // 10. Settings, Account and reset dialogs: join here with the settings dialogs.
 
@@ -165,9 +167,9 @@ void world_app::start() {
 
   // 19. Character dialog: joins here with the character dialog.
   // 20. Chat dialog `visitor_dialog`: joins here with the conversation subsystem.
-  // 21. Music panel `background_music`: joins here with the music service (the release
-  //     checker's `music_requested` opens its panel; its `opened` releases the mouse and an
-  //     open external studio's `release_mouse`).
+  // 21. Music panel `background_music`: the release checker's `music_requested` opens its
+  //     panel; its `opened` releases the mouse and an open external studio's `release_mouse`.
+  music_and_updates::create_background_music(*this);
   // 22. Library dialog: joins here with the library dialogs.
   // 23. Greetings `professional_greetings`: joins here, after the chat dialog.
   // 24. Travel dialogs `world_navigation`: join here with travel.
@@ -207,6 +209,7 @@ void world_app::start() {
 
   // Input routing: the early handler and the key map.
   input = new input_router(*this);
+  music_and_updates::join_input_routing(*this);
 
   layout_layers();
   // The header's final height is known once this frame's layout has run.
