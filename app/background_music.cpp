@@ -161,19 +161,13 @@ void background_music::build_panel() {
   ui_theme::create().apply(dialog);
   panel = dialog;
 
-  auto* scroll = new QScrollArea(dialog->content());
-  scroll->setObjectName("MusicScroll");
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setMinimumSize(290, 260);
-  dialog->content_layout()->addWidget(scroll);
-  auto* column = new QWidget;
-  column->setObjectName("MusicColumn");
-  auto* layout = new QVBoxLayout(column);
-  layout->setSpacing(14);
-  layout->setContentsMargins(0, 0, 8, 0);
-  scroll->setWidget(column);
+  const panel_kit::scrolling scroll = panel_kit::scrolling_column(dialog->content(), 14);
+  scroll.area->setObjectName("MusicScroll");
+  scroll.area->setMinimumSize(290, 260);
+  dialog->content_layout()->addWidget(scroll.area);
+  QWidget* column = scroll.column;
+  QVBoxLayout* layout = scroll.layout;
+  if (QPushButton* ok = dialog->ok_button()) ok->setText(QStringLiteral("Close"));
 
   auto wrapped = [&](const QString& t, int size) {
     QLabel* label = kit_.text(t, size, column);
@@ -187,6 +181,9 @@ void background_music::build_panel() {
   selector_->setObjectName("MusicTrack");
   selector_->setAccessibleName(QStringLiteral("Track"));
   selector_->setMinimumHeight(kit_.mobile_ui ? 64 : 44);
+  QFont list_font = selector_->font();
+  list_font.setPixelSize(kit_.mobile_ui ? 18 : 16);
+  selector_->setFont(list_font);
   layout->addWidget(selector_);
   connect(selector_, &QComboBox::activated, this, [this](int i) { select_track(i); });
 

@@ -1,8 +1,10 @@
 #include "app/music_and_updates.h"
 
 #include <QMetaObject>
+#include <algorithm>
 
 #include "app/background_music.h"
+#include "app/header_bar.h"
 #include "engine/ui/modal_dialog.h"
 #include "app/input_router.h"
 #include "app/panel_kit.h"
@@ -33,9 +35,16 @@ void music_and_updates::create_update_checker(world_app& app) {
   auto* checker = new update_checker(&app, panel_kit::of(app));
   app.update_checker = checker;
   checker->start();
+  app.apply_size_conventions(checker->panel);
   if (frame_loop* loop = app.loop())
     QObject::connect(loop, &frame_loop::frame_step, checker, &update_service::process);
   QObject::connect(checker, &update_service::notice_opened, &app, [a = &app] { release_player(*a); });
+  // The notice sits just below the desktop header, however tall the header grows.
+  if (header_bar* header = app.mobile_ui ? nullptr : app.mobile_top) {
+    QObject::connect(header, &header_bar::resized, checker, [checker, header] {
+      checker->notice_top = std::max(90, header->geometry().bottom() + 8);
+    });
+  }
 }
 
 void music_and_updates::create_background_music(world_app& app) {

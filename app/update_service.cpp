@@ -56,7 +56,6 @@ namespace {
 const QString SECTION = QStringLiteral("updates");
 constexpr qint64 PREFS_MAX_BYTES = 64 * 1024;
 constexpr int MAX_DISMISSED_LENGTH = 64;
-constexpr int NOTICE_TOP = 90;
 constexpr int NOTICE_WIDTH = 290;
 constexpr int NOTICE_HEIGHT = 44;
 constexpr int PANEL_WIDTH = 620;
@@ -383,16 +382,10 @@ void update_service::build_panel() {
   row->addWidget(close);
   outer->addWidget(actions);
 
-  auto* scroll = new QScrollArea(panel);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  outer->addWidget(scroll, 1);
-  auto* column = new QWidget;
-  auto* layout = new QVBoxLayout(column);
-  layout->setContentsMargins(0, 0, 8, 0);
-  layout->setSpacing(12);
-  scroll->setWidget(column);
+  const panel_kit::scrolling scroll = panel_kit::scrolling_column(panel, 12);
+  outer->addWidget(scroll.area, 1);
+  QWidget* column = scroll.column;
+  QVBoxLayout* layout = scroll.layout;
 
   auto label = [&](const QString& text, const char* name = nullptr) {
     QLabel* l = kit_.text(text, 16, column);
@@ -448,8 +441,10 @@ void update_service::show_notice() {
 
 void update_service::layout_notice() {
   if (!notice || !host_) return;
-  const int w = std::min(NOTICE_WIDTH, host_->width() - 32);
-  notice->setGeometry((host_->width() - w) / 2, NOTICE_TOP, std::max(1, w), NOTICE_HEIGHT);
+  // As wide as its words need (an access-key hint makes them longer), never wider than the
+  // window allows.
+  const int w = std::min(std::max(NOTICE_WIDTH, notice->sizeHint().width()), host_->width() - 32);
+  notice->setGeometry((host_->width() - w) / 2, notice_top, std::max(1, w), NOTICE_HEIGHT);
 }
 
 void update_service::layout_panel() {

@@ -124,6 +124,8 @@ class update_service : public QObject {
   QString notified_version;
   double elapsed = 0.0;
   double toast_time = 0.0;
+  // The notice's top edge (the controller keeps it clear of its header).
+  int notice_top = 90;
   bool persistence_enabled = true;  // false under "--test-mode"
   QPointer<QFrame> panel;           // "UpdatesPanel"
   QPointer<QWidget> shade;

@@ -53,19 +53,19 @@ void toggle_switch::paintEvent(QPaintEvent*) {
 
   const QRectF track(width() - PAD - TRACK_WIDTH, (height() - TRACK_HEIGHT) / 2.0, TRACK_WIDTH,
                      TRACK_HEIGHT);
-  QColor fill = on ? pal.color(QPalette::Link) : pal.color(QPalette::Mid);
+  QColor fill = on ? on_colour_ : off_colour_;
   if (!enabled) fill.setAlphaF(0.45f);
   p.setPen(Qt::NoPen);
   p.setBrush(fill);
   p.drawRoundedRect(track, TRACK_HEIGHT / 2.0, TRACK_HEIGHT / 2.0);
   const double knob = TRACK_HEIGHT - 6;
   const double x = on ? track.right() - 3 - knob : track.left() + 3;
-  QColor knob_colour = pal.color(QPalette::ButtonText);
+  QColor knob_colour = knob_colour_;
   if (!enabled) knob_colour.setAlphaF(0.6f);
   p.setBrush(knob_colour);
   p.drawEllipse(QRectF(x, track.top() + 3, knob, knob));
   if (hasFocus()) {
-    p.setPen(QPen(pal.color(QPalette::Link), 2));
+    p.setPen(QPen(on_colour_, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(track.adjusted(-3, -3, 3, 3), TRACK_HEIGHT / 2.0 + 3, TRACK_HEIGHT / 2.0 + 3);
   }
