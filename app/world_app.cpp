@@ -39,6 +39,7 @@
 #include "models/model_factory.h"
 #include "world/player_body.h"
 #include "world/world_view.h"
+#include "world/world_navigation.h"
 #include "world/world_view_surface.h"
 
 const QStringList world_app::MODEL_ORDER = {
@@ -170,7 +171,8 @@ void world_app::start() {
   //     open external studio's `release_mouse`).
   // 22. Library dialog: joins here with the library dialogs.
   // 23. Greetings `professional_greetings`: joins here, after the chat dialog.
-  // 24. Travel dialogs `world_navigation`: join here with travel.
+  // 24. Travel dialogs.
+  world_navigation = new ::world_navigation(*this);
   // 25. Invention workshop, solar playground, build screen, guided missions, in this order:
   //     join here with the inventions subsystem. Their files come first: under test mode
   //     the test files start empty.
@@ -205,8 +207,14 @@ void world_app::start() {
   // 33. Focus loss releases the player's mouse.
   connect_focus_loss();
 
-  // Input routing: the early handler and the key map.
+  // Input routing: the early handler and the key map, with the keys of the services above.
   input = new input_router(*this);
+  input->services.navigation_open = [this] {
+    const auto* travel = ::world_navigation::of(*this);
+    return travel && travel->is_open();
+  };
+  input->services.open_map = [this] { open_map(); };
+  input->services.open_areas = [this] { open_areas(); };
 
   layout_layers();
   // The header's final height is known once this frame's layout has run.
@@ -293,17 +301,17 @@ void world_app::build_header() {
   heading->setFont(heading_font);
   mobile_top->add_to_row(heading);
 
-  // Task, Areas and Map open the objective display and the travel dialogs; those arrive with
-  // their subsystems, so until then the buttons are shown disabled.
+  // Task opens the objective display, which arrives with the missions: until then it is shown
+  // disabled. Areas and Map open the travel dialogs (created later in the start).
   auto* task = button(QStringLiteral("Task"), {}, mobile_top);
   task->setObjectName("HeaderTask");
   mobile_top->add_to_row(task);
-  auto* areas = button(navigation_label("Areas", "O"), {}, mobile_top);
+  auto* areas = button(navigation_label("Areas", "O"), [this] { open_areas(); }, mobile_top);
   areas->setObjectName("HeaderAreas");
   areas->setToolTip(
       "Inspect museum, rooftop, grounds and mountain layouts without moving your character");
   mobile_top->add_to_row(areas);
-  auto* map = button(navigation_label("Map", "M"), {}, mobile_top);
+  auto* map = button(navigation_label("Map", "M"), [this] { open_map(); }, mobile_top);
   map->setObjectName("HeaderMap");
   map->setToolTip("Open the map and teleport to a place");
   mobile_top->add_to_row(map);
@@ -378,8 +386,8 @@ void world_app::build_mobile_navigation() {
       "QPushButton { padding-left: 10px; padding-right: 10px; }"
       " QPushButton::menu-indicator { image: none; width: 0px; }");
   mobile_menu->resize(mobile_layout::MENU_WIDTH, mobile_layout::TOP_BUTTON_HEIGHT);
-  // Teleports, area views, map, Task, Account and Settings arrive with travel, the missions and
-  // the settings dialogs; their entries are there from the start and enabled once those exist.
+  // The teleports to the museum and the campus and Task arrive with the settings dialogs and the
+  // missions; their entries are there from the start and enabled once those exist.
   mobile_menu->add_entry("Museum entrance", {});
   mobile_menu->add_entry("Outdoor campus", {});
   mobile_menu->add_entry("Character camera",
@@ -388,8 +396,8 @@ void world_app::build_mobile_navigation() {
     if (host_) host_->show_account_settings();
   });
   mobile_menu->add_entry("Task", {});
-  mobile_menu->add_entry("Area views", {});
-  mobile_menu->add_entry("Map / teleport", {});
+  mobile_menu->add_entry("Area views", [this] { open_areas(); });
+  mobile_menu->add_entry("Map / teleport", [this] { open_map(); });
   mobile_menu->add_entry("Settings", [this] {
     if (host_) host_->show_app_settings();
   });
@@ -596,6 +604,21 @@ void world_app::enter_activity(const QString& id) {
 
 void world_app::return_to_saved_location() {
   if (host_) host_->return_to_saved_location();
+}
+
+void world_app::open_map() {
+  if (auto* travel = ::world_navigation::of(*this)) travel->open_map();
+}
+
+void world_app::open_areas() {
+  if (auto* travel = ::world_navigation::of(*this)) travel->open_areas();
+}
+
+void world_app::show_toast(const QString& message) {
+  // In the hub the view's hover prompts rewrite the toast line every frame (on the touch layout
+  // as a fixed hint): its message hold keeps them back while this message is read.
+  if (activity == QLatin1String("hub") && view) view->show_message(message);
+  if (toast) toast->setText(message);
 }
 
 void world_app::set_frame_loop(frame_loop* loop) {

@@ -223,6 +223,14 @@ class world_app : public QWidget {
   void enter_activity(const QString& id);
   void return_to_saved_location();
 
+  // The travel dialogs (world_navigation): the map and the area views.
+  void open_map();
+  void open_areas();
+
+  // A short message on the toast line, kept there for a few seconds against the hub's hover
+  // prompts.
+  void show_toast(const QString& message);
+
   // The frame loop whose cap the controller sets and whose frames reach process(); by default
   // the application's current loop (frame_loop::current()), fixed at start().
   void set_frame_loop(frame_loop* loop);
