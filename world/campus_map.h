@@ -4,10 +4,9 @@
 // It paints, with QPainter and nothing loaded: the panel, the mountain, campus and museum
 // blocks, the path along x = 0 (the bridge in its own colour), two area names, one dot per
 // place of `places`, the player's dot at `player_position`, and over them each place's short
-// name. A left mouse
-// press, or a touch that ends without being cancelled, within PICK_RADIUS pixels of a place's
-// dot chooses the nearest such place (the first in list order on a tie) and emits
-// `destination_selected` with its id; anywhere else nothing happens.
+// name. A left mouse press, or a touch that ends without being cancelled, within PICK_RADIUS
+// pixels of a place's dot chooses the nearest such place (the first in list order on a tie)
+// and emits `destination_selected` with its id; anywhere else nothing happens.
 //
 // Projection: world x from -23 to 23 spans the width and world z from 114 (top) to -26
 // (bottom) the height, inside a MARGIN-pixel border (see project()).
