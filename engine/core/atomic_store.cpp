@@ -122,7 +122,7 @@ write_outcome write_with(const QString& path, const QByteArray& data, const writ
                      : -1;
   if (fd < 0)
     return {write_step::temporary, QStringLiteral("Cannot write %1: %2.").arg(info.fileName(), os_error())};
-  bool ok = write_all(fd, data);
+  bool ok = step_allowed(write_step::flush) && write_all(fd, data);
   QString why = ok ? QString() : os_error();
   if (ok && ::fsync(fd) != 0) {
     ok = false;
@@ -134,7 +134,7 @@ write_outcome write_with(const QString& path, const QByteArray& data, const writ
   }
   if (!ok) {
     ::unlink(tmp_name.constData());
-    return {write_step::temporary, QStringLiteral("Cannot write %1: %2.").arg(info.fileName(), why)};
+    return {write_step::flush, QStringLiteral("Cannot write %1: %2.").arg(info.fileName(), why)};
   }
 
   // Where the current file went in this write, so a failed final rename can put it back.

@@ -40,7 +40,8 @@ QString write(const QString& path, const QByteArray& data, bool keep_backup = fa
 enum class write_step {
   none,           // nothing failed
   folder,         // the folder could not be created
-  temporary,      // "<file>.tmp" could not be created, written or flushed
+  temporary,      // "<file>.tmp" could not be created
+  flush,          // "<file>.tmp" could not be written, flushed or closed (it is removed again)
   damaged_aside,  // a refused current file could not be moved to "<file>.damaged"
   backup,         // the good current file could not be moved to "<file>.bak"
   replace,        // "<file>.tmp" could not be renamed over "<file>"

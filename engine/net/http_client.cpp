@@ -11,8 +11,10 @@ namespace {
 const QStringList METHODS = {"GET", "POST", "PUT", "PATCH", "DELETE", "HEAD"};
 
 bool is_http_status_error(QNetworkReply::NetworkError e) {
-  // Errors that only restate the HTTP status of a response that did arrive.
+  // Errors that only restate the HTTP status of a response that did arrive (Qt reports 400 and
+  // 418 as an invalid protocol operation).
   return (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
+         e == QNetworkReply::ProtocolInvalidOperationError ||
          (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
 }
 

@@ -150,7 +150,8 @@ TEST_F(atomic_store_test, each_failing_step_is_named_and_a_failed_rename_puts_th
   ASSERT_TRUE(atomic_store::write_with(path, "old END", keep).ok());
   ASSERT_TRUE(atomic_store::write_with(path, "good END", keep).ok());
   for (const auto step : {atomic_store::write_step::folder, atomic_store::write_step::temporary,
-                          atomic_store::write_step::backup, atomic_store::write_step::replace}) {
+                          atomic_store::write_step::flush, atomic_store::write_step::backup,
+                          atomic_store::write_step::replace}) {
     atomic_store::set_step_hook([step](atomic_store::write_step s) { return s != step; });
     const atomic_store::write_outcome out = atomic_store::write_with(path, "new END", keep);
     atomic_store::set_step_hook({});

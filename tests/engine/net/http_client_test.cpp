@@ -71,10 +71,13 @@ TEST(http_client, responses_arrive_with_status_headers_and_body) {
   EXPECT_EQ(r.body, "hello");
   EXPECT_EQ(r.header("content-type"), "text/plain");
 
-  r = fetch(*c, "/status/404");  // an HTTP error status is still a delivered response
-  EXPECT_EQ(r.kind, http_result_kind::success);
-  EXPECT_EQ(r.status, 404);
-  EXPECT_EQ(r.body, "status 404");
+  // An HTTP error status is still a delivered response, whatever error Qt files it under.
+  for (int status : {400, 401, 404, 409, 418, 422, 429, 500, 503}) {
+    r = fetch(*c, QStringLiteral("/status/%1").arg(status));
+    EXPECT_EQ(r.kind, http_result_kind::success) << status;
+    EXPECT_EQ(r.status, status);
+    EXPECT_EQ(r.body, QByteArray("status ") + QByteArray::number(status));
+  }
 
   r = fetch(*c, "/echo", "POST",
             {"Content-Type: application/json", "Authorization: Bearer abc", "X-Idem:  k1 "},
