@@ -22,9 +22,11 @@
 #include "app/input_router.h"
 #include "app/mobile_layout.h"
 #include "app/navigation_menu.h"
+#include "app/notes_pages.h"
 #include "app/session_autosave.h"
 #include "app/side_panel.h"
 #include "app/studio_host.h"
+#include "app/studio_library.h"
 #include "app/telemetry_box.h"
 #include "app/toast_bar.h"
 #include "app/touch_layer.h"
@@ -51,6 +53,7 @@ const QString world_app::BRAND_TOOLTIP =
     QStringLiteral("Vantorel - Interactive Science & Engineering Simulator");
 const QString world_app::VIEW_ICON_PATH = QStringLiteral("assets/view_eye.svg");
 const QString world_app::MENU_ICON_PATH = QStringLiteral("assets/ui/menu.svg");
+const QString world_app::CLOSE_ICON_PATH = QStringLiteral("assets/ui/close.svg");
 const QString world_app::WORLD_SCENE = QStringLiteral("scenes/simulation_studio");
 const QString world_app::IMMERSIVE_WORLD_SCENE = QStringLiteral("scenes/immersive_world");
 const QString world_app::FIRST_TOAST = QStringLiteral(
@@ -61,8 +64,6 @@ const QString world_app::NOTES_TITLE = QStringLiteral("Science notes & exhibit g
 
 namespace {
 
-constexpr int NOTES_WIDTH = 740;
-constexpr int NOTES_HEIGHT = 570;
 constexpr int EDGE = 12;
 constexpr int LOGO_SIZE = 48;
 
@@ -169,7 +170,9 @@ void world_app::start() {
   // 21. Music panel `background_music`: joins here with the music service (the release
   //     checker's `music_requested` opens its panel; its `opened` releases the mouse and an
   //     open external studio's `release_mouse`).
-  // 22. Library dialog: joins here with the library dialogs.
+  // 22. The library dialog.
+  library_ = new studio_library(*this);
+  library_dialog = library_->dialog();
   // 23. Greetings `professional_greetings`: joins here, after the chat dialog.
   // 24. Travel dialogs.
   world_navigation = new ::world_navigation(*this);
@@ -215,6 +218,8 @@ void world_app::start() {
   };
   input->services.open_map = [this] { open_map(); };
   input->services.open_areas = [this] { open_areas(); };
+  input->services.show_library = [this] { show_library(); };
+  input->services.show_guide = [this] { show_guide(); };
 
   layout_layers();
   // The header's final height is known once this frame's layout has run.
@@ -447,13 +452,8 @@ void world_app::build_bottom_bar() {
 }
 
 void world_app::build_notes_dialog() {
-  // An in-window dialog over the controller; the library and the studio panels fill it on every
-  // show.
-  auto* notes = new modal_dialog(this, NOTES_TITLE);
-  notes->setObjectName("Details");
-  notes->resize(NOTES_WIDTH, NOTES_HEIGHT);
-  apply_size_conventions(notes);
-  details = notes;
+  notes_ = new notes_pages(*this);
+  details = notes_->dialog();
 }
 
 void world_app::build_transition_cover() {
@@ -612,6 +612,26 @@ void world_app::open_map() {
 
 void world_app::open_areas() {
   if (auto* travel = ::world_navigation::of(*this)) travel->open_areas();
+}
+
+void world_app::show_notes(const QString& value, bool use_bbcode, const QString& window_title) {
+  if (notes_) notes_->show_notes(value, use_bbcode, window_title);
+}
+
+void world_app::show_guide() {
+  if (notes_) notes_->show_guide();
+}
+
+void world_app::show_science() {
+  if (notes_) notes_->show_science();
+}
+
+void world_app::show_scope() {
+  if (notes_) notes_->show_scope();
+}
+
+void world_app::show_library() {
+  if (library_) library_->show_library();
 }
 
 void world_app::show_toast(const QString& message) {

@@ -106,7 +106,11 @@ QPushButton* world_navigation::add_button(QWidget* parent, const QString& label,
                                           std::function<void()> action) {
   QPushButton* b = app.button(label, std::move(action), parent);
   b->setMinimumHeight(std::max(BUTTON_MIN_HEIGHT, app.button_height()));
-  b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // Each fills its cell, and a label wider than the cell never widens the dialog's column
+  // (a word-wrapping button grows in height instead).
+  QSizePolicy policy = b->sizePolicy();
+  policy.setHorizontalPolicy(QSizePolicy::Ignored);
+  b->setSizePolicy(policy);
   return b;
 }
 

@@ -61,7 +61,7 @@ void check_map(game_window& window, const QString& picture) {
   const QRect map_area(origin, map->size());
   EXPECT_TRUE(travel->map_dialog->geometry().contains(map_area));
   const QRgb panel = image.pixel(origin + QPoint(map->width() - 8, map->height() / 2));
-  EXPECT_LT(colour_distance(panel, 0x102532), 30) << std::hex << panel;
+  EXPECT_LT(colour_distance(panel, 0x102532), 30) << std::hex << panel << std::dec << " map " << map->width() << "x" << map->height() << " at " << origin.x() << "," << origin.y() << " vp " << map->parentWidget()->width();
   for (const travel_place& place : map->places) {
     const QPoint ring = (map->dot_of(place) + QPointF(6.5, 0)).toPoint() + origin;
     EXPECT_LT(colour_distance(image.pixel(ring), 0xefc477), 60) << place.id.toStdString();
@@ -77,14 +77,17 @@ void check_map(game_window& window, const QString& picture) {
 
 TEST(travel_gl, the_map_dialog_over_the_hub) {
   game_scenes::register_all();
-  launch_options::set_current(launch_options());
+  // Test mode: no session record, so each window starts afresh in the hub.
+  launch_options desktop;
+  desktop.test_mode = true;
+  launch_options::set_current(desktop);
   {
-    game_window window(launch_options::current());
+    game_window window(desktop);
     window.show();
     check_map(window, "travel_map.png");
     window.close();
   }
-  game_window low(launch_options::current());
+  game_window low(desktop);
   low.resize(1280, 560);
   low.show();
   check_map(low, "travel_map_1280x560.png");
@@ -96,6 +99,7 @@ TEST(travel_gl, the_map_dialog_on_the_touch_layout) {
   game_scenes::register_all();
   launch_options touch;
   touch.mobile_ui = true;
+  touch.test_mode = true;
   launch_options::set_current(touch);
   game_window window(touch);
   launch_options::set_current(launch_options());
