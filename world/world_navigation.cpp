@@ -91,13 +91,16 @@ int world_navigation::map_height(const QSize& size) {
 // ---------------------------------------------------------------------------------------------
 // Building
 
-modal_dialog* world_navigation::make_dialog(const QString& title, const QString& confirm,
-                                            QVBoxLayout*& column) {
+modal_dialog* world_navigation::make_dialog(const QString& title, const QString& intro,
+                                            const QString& confirm, QVBoxLayout*& column) {
   auto* dialog = new modal_dialog(&app, title);
   dialog->setMinimumSize(MIN_DIALOG_WIDTH, MIN_DIALOG_HEIGHT);
   dialog->ok_button()->setText(confirm);
   auto* scroll = new scroll_column(COLUMN_SPACING, dialog->content());
   column = scroll->column_layout();
+  QLabel* text = app.text(intro, world_app::MIN_TEXT_SIZE, scroll->column());
+  text->setWordWrap(true);
+  column->addWidget(text);
   dialog->content_layout()->addWidget(scroll);
   return dialog;
 }
@@ -122,16 +125,12 @@ void world_navigation::finish_dialog(modal_dialog* dialog) {
 
 void world_navigation::build_map_dialog() {
   QVBoxLayout* column = nullptr;
-  map_dialog = make_dialog(MAP_TITLE, QStringLiteral("Close map"), column);
+  map_dialog = make_dialog(MAP_TITLE,
+                           "Choose one of four places. The blue dot is you. Campus includes the "
+                           "bridge entrance. Mountain Lookout includes the mountain trail.",
+                           QStringLiteral("Close map"), column);
   map_dialog->setObjectName("MapDialog");
   QWidget* inner = column->parentWidget();
-
-  QLabel* intro = app.text(
-      "Choose one of four places. The blue dot is you. Campus includes the bridge entrance. "
-      "Mountain Lookout includes the mountain trail.",
-      world_app::MIN_TEXT_SIZE, inner);
-  intro->setWordWrap(true);
-  column->addWidget(intro);
 
   map_view = new campus_map(inner);
   for (const QString& id : MAP_DESTINATIONS)
@@ -159,16 +158,13 @@ void world_navigation::build_map_dialog() {
 
 void world_navigation::build_area_dialog() {
   QVBoxLayout* column = nullptr;
-  area_dialog = make_dialog(AREA_TITLE, QStringLiteral("Close"), column);
+  area_dialog = make_dialog(AREA_TITLE,
+                            "These views move only the camera. Your character stays in place. "
+                            "Use V / Character view to return to your character, or Map to "
+                            "teleport.",
+                            QStringLiteral("Close"), column);
   area_dialog->setObjectName("AreaDialog");
   QWidget* inner = column->parentWidget();
-
-  QLabel* intro = app.text(
-      "These views move only the camera. Your character stays in place. Use V / Character view "
-      "to return to your character, or Map to teleport.",
-      world_app::MIN_TEXT_SIZE, inner);
-  intro->setWordWrap(true);
-  column->addWidget(intro);
   for (const area_view& area : AREAS) {
     const QString id = area.id;
     QPushButton* b = add_button(inner, area.title, [this, id] { show_area(id); });

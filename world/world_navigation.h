@@ -105,7 +105,10 @@ class world_navigation : public QObject {
  private:
   void build_map_dialog();
   void build_area_dialog();
-  modal_dialog* make_dialog(const QString& title, const QString& confirm, QVBoxLayout*& column);
+  // A dialog over the controller: its title, a scrolling column that starts with `intro`, and
+  // the confirm button's label.
+  modal_dialog* make_dialog(const QString& title, const QString& intro, const QString& confirm,
+                            QVBoxLayout*& column);
   // The house sizes for the dialog's labels and buttons, and its confirm button's height.
   void finish_dialog(modal_dialog* dialog);
   QPushButton* add_button(QWidget* parent, const QString& label, std::function<void()> action);

@@ -20,15 +20,11 @@
 #include "world/world_view.h"
 #include "world/world_view_surface.h"
 
+using window_pictures::run_frames;
 using window_pictures::run_until;
 using window_pictures::shoot;
 
 namespace {
-
-void run_frames(game_window& window, int count) {
-  const quint64 until = window.loop()->frames() + quint64(count);
-  run_until([&] { return window.loop()->frames() >= until; });
-}
 
 void wait_for_hub(game_window& window) {
   world_app* app = window.controller();

@@ -17,20 +17,13 @@
 #include "world/world_view_surface.h"
 
 using window_pictures::colour_variety;
+using window_pictures::colour_distance;
+using window_pictures::run_frames;
 using window_pictures::run_until;
 using window_pictures::shoot;
 
 namespace {
 
-int colour_distance(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-         std::abs(qBlue(a) - qBlue(b));
-}
-
-void run_frames(game_window& window, int count) {
-  const quint64 until = window.loop()->frames() + quint64(count);
-  run_until([&] { return window.loop()->frames() >= until; });
-}
 
 // Opens the map over the hub with the player on the campus grounds, and checks the picture.
 void check_map(game_window& window, const QString& picture) {
