@@ -6,8 +6,6 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QInputDevice>
-#include <QOpenGLContext>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -36,6 +34,7 @@
 #include "engine/core/packaged_resources.h"
 #include "engine/core/scene_registry.h"
 #include "engine/ui/modal_dialog.h"
+#include "engine/ui/touch_layout.h"
 #include "inventions/invention_files.h"
 #include "models/gear_model.h"
 #include "models/model_factory.h"
@@ -67,15 +66,6 @@ namespace {
 constexpr int EDGE = 12;
 constexpr int LOGO_SIZE = 48;
 
-// Whether this platform can give a GL context at all (the offscreen platform cannot).
-bool gl_available() {
-  static const bool available = [] {
-    QOpenGLContext probe;
-    return probe.create();
-  }();
-  return available;
-}
-
 }  // namespace
 
 QIcon world_app::packaged_icon(const QString& path) {
@@ -83,17 +73,7 @@ QIcon world_app::packaged_icon(const QString& path) {
   return file.isEmpty() ? QIcon() : QIcon(file);
 }
 
-bool world_app::detect_touch_layout() {
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-  return true;
-#else
-  if (launch_options::current().mobile_ui) return true;
-  for (const QInputDevice* device : QInputDevice::devices()) {
-    if (device->type() == QInputDevice::DeviceType::TouchScreen) return true;
-  }
-  return false;
-#endif
-}
+bool world_app::detect_touch_layout() { return touch_layout::detect(); }
 
 world_app::world_app(QWidget* parent)
     : QWidget(parent), mobile_ui(detect_touch_layout()), model(std::make_shared<gear_model>()) {
@@ -257,7 +237,7 @@ void world_app::create_view(const QString& scene) {
   // The surface that draws the view, under every 2D layer and filling the window. Without
   // OpenGL (the offscreen platform) the view runs headless: nothing is drawn, everything else
   // works the same, and the controller reports its size to the view itself.
-  if (gl_available()) {
+  if (render_surface::gl_available()) {
     auto* surface = new world_view_surface(view, this);
     surface->setObjectName("WorldViewSurface");
     surface->lower();
@@ -719,6 +699,8 @@ void world_app::layout_layers() {
   else if (view)
     view->set_control_size(size());
   if (transition_cover) transition_cover->setGeometry(rect());
+  // An open external studio fills the window.
+  if (external_studio) external_studio->setGeometry(rect());
 
   if (mobile_ui) {
     mobile_layout::place(*this);
