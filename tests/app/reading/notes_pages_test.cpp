@@ -193,6 +193,9 @@ TEST(notes_pages, on_the_touch_layout_both_dialogs_open_at_nine_tenths_of_the_wi
   app.show_library();
   EXPECT_EQ(library(app).size(), expected);
   // Everything in them keeps the touch layout's sizes.
-  for (QAbstractButton* b : library(app).findChildren<QAbstractButton*>())
-    if (b->isVisible()) EXPECT_GE(b->height(), world_app::MIN_TOUCH_BUTTON_HEIGHT) << b->text().toStdString();
+  for (QAbstractButton* b : library(app).findChildren<QAbstractButton*>()) {
+    if (b->isVisible()) {
+      EXPECT_GE(b->height(), world_app::MIN_TOUCH_BUTTON_HEIGHT) << b->text().toStdString();
+    }
+  }
 }

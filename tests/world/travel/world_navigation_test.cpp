@@ -174,6 +174,19 @@ TEST(world_navigation, a_teleport_from_a_studio_enters_the_hub_restores_its_plac
   EXPECT_LT((player_at(f) - summit).length(), 0.3f);
 }
 
+TEST(world_navigation, a_teleport_from_the_galaxy_studio_closes_it) {
+  fixture f = game();
+  f.app->enter_activity("galaxy");
+  f.frame();
+  ASSERT_EQ(f.app->activity, "galaxy");
+  ASSERT_NE(f.app->external_studio, nullptr);
+  travel(f).teleport_to("doors");
+  f.frame();
+  EXPECT_EQ(f.app->activity, "hub");
+  EXPECT_EQ(f.app->external_studio, nullptr);
+  EXPECT_LT((player_at(f) - world_navigation::find_place("doors")->position).length(), 0.3f);
+}
+
 TEST(world_navigation, without_a_remembered_hub_place_a_studio_is_left_where_the_body_stood) {
   fixture f = game();
   world_navigation& t = travel(f);
