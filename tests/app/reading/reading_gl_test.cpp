@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
+#include "app/button_presentation.h"
 #include "app/game_window.h"
 #include "app/notes_pages.h"
 #include "app/studio_library.h"
@@ -68,6 +69,8 @@ QLabel* first_label(QWidget* list) {
 
 TEST(reading_gl, library_guide_and_scope_over_the_hub) {
   game_scenes::register_all();
+  // As the program runs: every button and dialog gets its icon and wording.
+  button_presentation presentation;
   // Test mode: no session record, so each window starts afresh in the hub.
   launch_options desktop;
   desktop.test_mode = true;
@@ -109,6 +112,8 @@ TEST(reading_gl, library_guide_and_scope_over_the_hub) {
 
 TEST(reading_gl, the_library_on_the_touch_layout) {
   game_scenes::register_all();
+  // As the program runs: every button and dialog gets its icon and wording.
+  button_presentation presentation;
   launch_options touch;
   touch.mobile_ui = true;
   touch.test_mode = true;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "app/button_presentation.h"
 #include "app/game_window.h"
 #include "engine/ui/modal_dialog.h"
 #include "scenes/game_scenes.h"
@@ -70,6 +71,8 @@ void check_map(game_window& window, const QString& picture) {
 
 TEST(travel_gl, the_map_dialog_over_the_hub) {
   game_scenes::register_all();
+  // As the program runs: every button and dialog gets its icon and wording.
+  button_presentation presentation;
   // Test mode: no session record, so each window starts afresh in the hub.
   launch_options desktop;
   desktop.test_mode = true;
@@ -90,6 +93,8 @@ TEST(travel_gl, the_map_dialog_over_the_hub) {
 
 TEST(travel_gl, the_map_dialog_on_the_touch_layout) {
   game_scenes::register_all();
+  // As the program runs: every button and dialog gets its icon and wording.
+  button_presentation presentation;
   launch_options touch;
   touch.mobile_ui = true;
   touch.test_mode = true;
