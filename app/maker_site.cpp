@@ -2,7 +2,7 @@
 
 namespace maker_site {
 
-QString origin() { return QStringLiteral(VANTOREL_MAKER_ORIGIN); }
+QString origin() { return QStringLiteral(VANTOREL_WEB_ORIGIN); }
 
 QString url(const QString& path) { return origin() + path; }
 

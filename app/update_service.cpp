@@ -459,6 +459,8 @@ void update_service::layout_panel() {
 
 bool update_service::panel_visible() const { return panel && panel->isVisible(); }
 
+QWidget* update_service::panel_widget() const { return panel.data(); }
+
 void update_service::open_updates() {
   if (!panel) return;
   if (notice) notice->hide();

@@ -44,6 +44,9 @@ class toggle_switch;
 
 class update_service : public QObject {
   Q_OBJECT
+  // For screens that reach the checker as a plain object (the galaxy studio counts it as an
+  // open overlay while its panel is shown).
+  Q_PROPERTY(QWidget* panel READ panel_widget)
 
  public:
   static const QString CATALOG_PATH;  // "/apps/latest.json"
@@ -135,6 +138,7 @@ class update_service : public QObject {
 
   http_client* http() const { return http_; }
   bool panel_visible() const;
+  QWidget* panel_widget() const;
 
   // --- operations ----------------------------------------------------------------------------
   Q_INVOKABLE void check(bool user_requested = true);

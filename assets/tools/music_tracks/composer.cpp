@@ -242,13 +242,16 @@ class arranger {
             if (b + 3 < c.beats) add(v, c.beat + b + 3, 0.9, root + 12, 0.6f, g, 0.4f, false, 4);
           }
           break;
-        case bass_style::waltz:
+        case bass_style::waltz: {
+          // Root and fifth by turns on each bar's first beat, the fifth below the root when the
+          // register allows.
+          const int low_fifth = fifth - 12 >= 33 ? fifth - 12 : fifth;
           for (double b = 0; b < c.beats - 1e-9; b += plan_.beats_per_bar) {
-            add(v, c.beat + b, 1.0, bar_counter % 2 == 0 ? root : fifth - 12 >= 33 ? fifth - 12 : fifth,
-                0.75f, g, 0.4f, false, 4);
+            add(v, c.beat + b, 1.0, bar_counter % 2 == 0 ? root : low_fifth, 0.75f, g, 0.4f, false, 4);
             ++bar_counter;
           }
           break;
+        }
         case bass_style::walking: walking_bass(c, root, fifth); break;
       }
     }

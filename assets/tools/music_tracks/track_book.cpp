@@ -45,7 +45,7 @@ std::vector<track_plan> make_book() {
     t.melody_level = 0.85f;
     t.counter = voice::strings;
     t.counter_centre = 67;
-    t.counter_level = 0.3f;
+    t.counter_level = 0.48f;
     t.drums = {{voice::shaker, "o.x.o.x.o.x.o.x.", 60, true},
                {voice::kick, "X.......x.......", 36, false},
                {voice::brush, "....x.......x...", 60, false}};
@@ -88,7 +88,7 @@ std::vector<track_plan> make_book() {
     t.melody_level = 0.8f;
     t.counter = voice::strings;
     t.counter_centre = 69;
-    t.counter_level = 0.28f;
+    t.counter_level = 0.45f;
     t.reverb_room = 0.7f;
     t.reverb_send = 0.35f;
     t.seed = 23;
@@ -128,7 +128,7 @@ std::vector<track_plan> make_book() {
     t.melody_level = 0.85f;
     t.counter = voice::glass_pad;
     t.counter_centre = 71;
-    t.counter_level = 0.3f;
+    t.counter_level = 0.48f;
     t.drums = {{voice::tom, "X.......o.......", 45, true},
                {voice::shaker, "..o...o...o...o.", 60, false}};
     t.drum_level = 0.6f;
@@ -172,7 +172,7 @@ std::vector<track_plan> make_book() {
     t.melody_level = 0.9f;
     t.counter = voice::vibes;
     t.counter_centre = 71;
-    t.counter_level = 0.32f;
+    t.counter_level = 0.51f;
     t.drums = {{voice::woodblock, "....x.......x...", 60, true},
                {voice::shaker, "o.o.o.o.o.o.o.o.", 60, true},
                {voice::kick, "X.......X.......", 36, false},
@@ -216,7 +216,7 @@ std::vector<track_plan> make_book() {
     t.melody_level = 0.8f;
     t.counter = voice::strings;
     t.counter_centre = 68;
-    t.counter_level = 0.28f;
+    t.counter_level = 0.45f;
     t.reverb_room = 0.85f;
     t.reverb_send = 0.4f;
     t.echo_beats = 0.75;
@@ -257,7 +257,7 @@ std::vector<track_plan> make_book() {
     t.melody_level = 0.75f;
     t.counter = voice::strings;
     t.counter_centre = 65;
-    t.counter_level = 0.25f;
+    t.counter_level = 0.40f;
     t.reverb_room = 0.92f;
     t.reverb_damping = 0.5f;
     t.reverb_send = 0.5f;
@@ -300,7 +300,7 @@ std::vector<track_plan> make_book() {
     t.melody_level = 0.85f;
     t.counter = voice::strings;
     t.counter_centre = 67;
-    t.counter_level = 0.28f;
+    t.counter_level = 0.45f;
     t.drums = {{voice::kick, "X...X...X...X...", 36, true},
                {voice::hat, "..x...x...x...x.", 60, true},
                {voice::brush, "....X.......X...", 60, false},
@@ -347,7 +347,7 @@ std::vector<track_plan> make_book() {
     t.melody_level = 0.9f;
     t.counter = voice::flute;
     t.counter_centre = 70;
-    t.counter_level = 0.25f;
+    t.counter_level = 0.40f;
     t.drums = {{voice::shaker, "o.o.o.o.o.o.", 60, true}};
     t.drum_level = 0.5f;
     t.reverb_room = 0.6f;
@@ -387,7 +387,7 @@ std::vector<track_plan> make_book() {
     t.melody_level = 0.8f;
     t.counter = voice::strings;
     t.counter_centre = 67;
-    t.counter_level = 0.25f;
+    t.counter_level = 0.40f;
     t.drums = {{voice::hat, "x...x.x.x...x.x.", 60, true},
                {voice::brush, "....o.......o...", 60, true},
                {voice::kick, "o.......o.......", 36, false}};
@@ -431,7 +431,7 @@ std::vector<track_plan> make_book() {
     t.melody_level = 0.85f;
     t.counter = voice::strings;
     t.counter_centre = 69;
-    t.counter_level = 0.3f;
+    t.counter_level = 0.48f;
     t.reverb_room = 0.7f;
     t.reverb_send = 0.35f;
     t.seed = 101;
