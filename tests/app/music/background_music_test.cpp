@@ -26,12 +26,12 @@
 #include "engine/ui/audio_file_picker.h"
 #include "engine/ui/modal_dialog.h"
 #include "engine/ui/toggle_switch.h"
-#include "music_test_support.h"
+#include "support/test_files.h"
+#include "test_media.h"
 #include "support/test_files.h"
 
-using music_test::clips;
-using music_test::read_bytes;
-using music_test::write_bytes;
+using test_media::clips;
+using test_files::read_file;
 
 namespace {
 
@@ -57,7 +57,7 @@ struct music_fixture {
 
 QString prefs_path() { return user_data::path(background_music::PREFERENCES); }
 
-void write_prefs(const QString& body) { ASSERT_TRUE(write_bytes(prefs_path(), ("[music]\n" + body).toUtf8())); }
+void write_prefs(const QString& body) { test_files::write_file(prefs_path(), ("[music]\n" + body).toUtf8()); }
 
 }  // namespace
 
@@ -110,7 +110,7 @@ TEST(background_music, preferences_are_checked_and_clamped_when_read) {
     EXPECT_DOUBLE_EQ(got.volume, r.expected.volume) << r.body;
   }
   for (const QByteArray& bad : {QByteArray("not a config file ["), QByteArray()}) {
-    ASSERT_TRUE(write_bytes(prefs_path(), bad));
+    test_files::write_file(prefs_path(), bad);
     const p got = background_music::read_preferences(prefs_path(), 0);
     EXPECT_EQ(got.track, 0);
     EXPECT_FALSE(got.enabled);
@@ -213,12 +213,12 @@ TEST(background_music, choices_are_kept_in_the_preferences_and_come_back) {
   EXPECT_EQ(again.find<QComboBox>("MusicTrack")->currentIndex(), 6);
 
   // Under test mode nothing is read or written.
-  const QByteArray before = read_bytes(prefs_path());
+  const QByteArray before = read_file(prefs_path());
   music_fixture test_run(true);
   EXPECT_FALSE(test_run.music->persistence_enabled);
   EXPECT_FALSE(test_run.music->enabled);
   test_run.music->select_track(2);
-  EXPECT_EQ(read_bytes(prefs_path()), before);
+  EXPECT_EQ(read_file(prefs_path()), before);
 }
 
 TEST(background_music, importing_and_removing_through_the_panel) {
@@ -251,7 +251,7 @@ TEST(background_music, importing_and_removing_through_the_panel) {
   EXPECT_TRUE(m.is_playing());
   EXPECT_TRUE(f.find<QPushButton>("MusicRemove")->isEnabled());
   const QString wav_copy = QDir(clips::get().dir.path()).filePath("Second Tone.wav");
-  ASSERT_TRUE(write_bytes(wav_copy, read_bytes(clips::get().path("tone.wav"))));
+  test_files::write_file(wav_copy, read_file(clips::get().path("tone.wav")));
   m.import_file(wav_copy);
   EXPECT_EQ(m.selected_track, 11);
   m.import_file(clips::get().path("tone.wav"));
@@ -300,8 +300,8 @@ TEST(background_music, a_test_session_never_touches_the_players_music) {
     ASSERT_EQ(player.music->library.tracks.size(), 1);
   }
   const QString players = user_data::path("imported_music");
-  const QByteArray manifest = read_bytes(QDir(players).filePath("library.cfg"));
-  const QByteArray prefs = read_bytes(prefs_path());
+  const QByteArray manifest = read_file(QDir(players).filePath("library.cfg"));
+  const QByteArray prefs = read_file(prefs_path());
   ASSERT_FALSE(manifest.isEmpty());
 
   {
@@ -311,9 +311,9 @@ TEST(background_music, a_test_session_never_touches_the_players_music) {
     EXPECT_EQ(test_run.music->selected_track, 10);
     EXPECT_EQ(test_run.music->library.directory, user_data::path("imported_music_testmode"));
   }
-  EXPECT_EQ(read_bytes(QDir(players).filePath("library.cfg")), manifest);
+  EXPECT_EQ(read_file(QDir(players).filePath("library.cfg")), manifest);
   EXPECT_EQ(QDir(players).entryList(QDir::Files).size(), 2) << "one copy and the manifest";
-  EXPECT_EQ(read_bytes(prefs_path()), prefs);
+  EXPECT_EQ(read_file(prefs_path()), prefs);
 
   // The player's next session still finds its track.
   music_fixture next(false);

@@ -12,12 +12,11 @@
 #include "engine/core/digest.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/user_data.h"
-#include "music_test_support.h"
+#include "support/test_files.h"
+#include "test_media.h"
 
-using music_test::clips;
-using music_test::make_wav;
-using music_test::read_bytes;
-using music_test::write_bytes;
+using test_media::clips;
+using test_files::read_file;
 
 namespace {
 
@@ -35,7 +34,7 @@ struct library_fixture {
   music_library lib{dir};
   QString source(const QString& name, const QByteArray& data) {
     const QString p = root.filePath(name);
-    EXPECT_TRUE(write_bytes(p, data));
+    test_files::write_file(p, data);
     return p;
   }
 };
@@ -123,7 +122,7 @@ TEST(music_library, add_file_refuses_what_it_cannot_keep_in_order) {
   }
   // A file the system reports larger than what can be read (a kernel file of one page).
   const QString short_read = "/sys/devices/system/cpu/online";
-  if (QFileInfo(short_read).size() > read_bytes(short_read).size()) {
+  if (QFileInfo(short_read).size() > read_file(short_read).size()) {
     EXPECT_EQ(f.lib.add_file(short_read).value("error").toString(), music_library::INCOMPLETE);
   }
   EXPECT_TRUE(f.lib.tracks.isEmpty());
@@ -153,12 +152,12 @@ TEST(music_library, every_format_is_copied_under_its_digest_and_kept_once) {
     EXPECT_EQ(out.value("index").toInt(), index++);
     EXPECT_FALSE(out.value("existing").toBool());
     EXPECT_EQ(out.value("title").toString(), "tone");
-    const QString file = digest::sha256_hex(read_bytes(path)) + "." + QFileInfo(name).suffix();
+    const QString file = digest::sha256_hex(read_file(path)) + "." + QFileInfo(name).suffix();
     EXPECT_EQ(f.lib.tracks.last().file, file);
-    EXPECT_EQ(read_bytes(f.lib.file_path(file)), read_bytes(path));
+    EXPECT_EQ(read_file(f.lib.file_path(file)), read_file(path));
   }
   // The same audio under another name is the same track, with its first title.
-  const QString again = f.source("Another Name.wav", read_bytes(clips::get().path("tone.wav")));
+  const QString again = f.source("Another Name.wav", read_file(clips::get().path("tone.wav")));
   const QVariantMap twice = f.lib.add_file(again);
   EXPECT_TRUE(twice.value("existing").toBool());
   EXPECT_EQ(twice.value("index").toInt(), 0);
@@ -182,7 +181,7 @@ TEST(music_library, every_format_is_copied_under_its_digest_and_kept_once) {
   const auto s = f.lib.load_stream(1);
   ASSERT_TRUE(s.has_value());
   EXPECT_EQ(s->format, "mp3");
-  EXPECT_EQ(s->bytes, read_bytes(clips::get().path("tone.mp3")));
+  EXPECT_EQ(s->bytes, read_file(clips::get().path("tone.mp3")));
   EXPECT_FALSE(f.lib.load_stream(3).has_value());
   EXPECT_FALSE(f.lib.load_stream(-1).has_value());
 }
@@ -194,7 +193,7 @@ TEST(music_library, a_full_library_takes_no_more) {
   QVariantList list;
   for (int i = 0; i < music_library::MAX_TRACKS; ++i) {
     const QString name = copy_name(QString::number(i));
-    ASSERT_TRUE(write_bytes(f.lib.file_path(name), "x"));
+    test_files::write_file(f.lib.file_path(name), "x");
     list << QVariantMap{{"file", name}, {"title", QString("Song %1").arg(i)}};
   }
   config_file manifest;
@@ -210,7 +209,7 @@ TEST(music_library, failed_saves_leave_the_library_as_it_was) {
   const QString tone = clips::get().path("tone.wav");
   {  // The folder cannot be made: a file stands where it should be.
     library_fixture f;
-    ASSERT_TRUE(write_bytes(f.dir, "a file, not a folder"));
+    test_files::write_file(f.dir, "a file, not a folder");
     EXPECT_EQ(f.lib.add_file(tone).value("error").toString(), music_library::NO_FOLDER);
   }
   struct row {
@@ -240,7 +239,7 @@ TEST(music_library, reading_a_manifest_keeps_only_sound_entries) {
   library_fixture f;
   ASSERT_TRUE(QDir().mkpath(f.dir));
   auto present = [&](const QString& name) {
-    EXPECT_TRUE(write_bytes(f.lib.file_path(name), "x"));
+    test_files::write_file(f.lib.file_path(name), "x");
     return name;
   };
   const QString good = present(copy_name("good"));
@@ -285,7 +284,7 @@ TEST(music_library, reading_a_manifest_keeps_only_sound_entries) {
   ASSERT_EQ(manifest.save(f.lib.manifest_path()), "");
   f.lib.load_manifest();
   EXPECT_TRUE(f.lib.tracks.isEmpty());
-  ASSERT_TRUE(write_bytes(f.lib.manifest_path(), "[library]\ntracks=[{\"file\": "));
+  test_files::write_file(f.lib.manifest_path(), "[library]\ntracks=[{\"file\": ");
   f.lib.load_manifest();
   EXPECT_TRUE(f.lib.tracks.isEmpty());
   QFile::remove(f.lib.manifest_path());
@@ -297,8 +296,8 @@ TEST(music_library, removal_takes_the_record_out_and_deletes_the_copy) {
   library_fixture f;
   ASSERT_TRUE(QDir().mkpath(f.dir));
   const QString a = copy_name("a"), b = copy_name("b", "mp3");
-  ASSERT_TRUE(write_bytes(f.lib.file_path(a), "a"));
-  ASSERT_TRUE(write_bytes(f.lib.file_path(b), "b"));
+  test_files::write_file(f.lib.file_path(a), "a");
+  test_files::write_file(f.lib.file_path(b), "b");
   f.lib.tracks = {{a, "A"}, {b, "B"}};
   ASSERT_EQ(f.lib.save_manifest(), "");
   f.lib.load_manifest();

@@ -62,8 +62,7 @@ void expect_labels_whole(QWidget* root) {
 }  // namespace
 
 TEST(music_and_updates_gl, panels_over_the_game_window) {
-  local_https_server server;
-  ASSERT_EQ(server.start(), "");
+  local_https_server& server = local_https_server::shared();
   for (bool mobile : {false, true}) {
     game g(mobile);
     world_app* app = g.app();

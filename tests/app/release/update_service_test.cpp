@@ -31,15 +31,7 @@
 
 namespace {
 
-local_https_server& server() {
-  static local_https_server* s = [] {
-    auto* made = new local_https_server;
-    const QString err = made->start();
-    if (!err.isEmpty()) ADD_FAILURE() << "local server: " << err.toStdString();
-    return made;
-  }();
-  return *s;
-}
+local_https_server& server() { return local_https_server::shared(); }
 
 // A catalogue served as the reply of its own address; "{origin}" stands for that address.
 QString catalogue_origin(const QByteArray& json) {

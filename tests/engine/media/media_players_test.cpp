@@ -14,53 +14,13 @@
 #include "engine/media/pcm_loop_device.h"
 #include "engine/media/pcm_wav.h"
 #include "engine/media/video_player.h"
+#include "test_media.h"
 
 namespace {
 
-// A 16-bit mono PCM WAV of a sine tone, written by hand.
-QByteArray make_wav(double seconds, int rate = 22050) {
-  const int samples = static_cast<int>(seconds * rate);
-  QByteArray out;
-  QDataStream s(&out, QIODevice::WriteOnly);
-  s.setByteOrder(QDataStream::LittleEndian);
-  const quint32 data_bytes = samples * 2;
-  s.writeRawData("RIFF", 4);
-  s << quint32(36 + data_bytes);
-  s.writeRawData("WAVEfmt ", 8);
-  s << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2)
-    << quint16(2) << quint16(16);
-  s.writeRawData("data", 4);
-  s << data_bytes;
-  for (int i = 0; i < samples; ++i)
-    s << qint16(std::lround(8000 * std::sin(2 * M_PI * 440.0 * i / rate)));
-  return out;
-}
+using test_media::make_wav;
 
-// The clips, made once per program in a temporary folder.
-struct media_files {
-  QTemporaryDir dir;
-  QString error;
-  media_files() {
-    QFile wav(dir.filePath("tone.wav"));
-    if (!wav.open(QIODevice::WriteOnly) || wav.write(make_wav(0.4)) < 0) error = "cannot write tone.wav";
-    wav.close();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start("sh", {QStringLiteral(VANTOREL_FIXTURES_DIR "/make_test_media.sh"), dir.path()});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-      error = "make_test_media.sh failed: " + QString::fromLocal8Bit(p.readAll());
-  }
-  QString path(const QString& name) const { return dir.filePath(name); }
-  QByteArray bytes(const QString& name) const {
-    QFile f(path(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-};
-
-const media_files& files() {
-  static const media_files* f = new media_files;
-  return *f;
-}
+const test_media::clips& files() { return test_media::clips::get(); }
 
 const char* const SOUNDS[] = {"tone.wav", "tone.mp3", "tone.ogg"};
 
@@ -280,7 +240,7 @@ TEST(audio_player, a_looping_wav_restarts_without_a_gap) {
   ASSERT_TRUE(parec.waitForStarted(5000));
   audio_player player;
   player.set_looping(true);
-  ASSERT_EQ(player.play_buffer(make_wav(1.0, 22050)), QString());
+  ASSERT_EQ(player.play_buffer(make_wav(1.0)), QString());
   QTest::qWait(5000);
   player.stop();
   parec.kill();
