@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -18,6 +17,7 @@
 #include "engine/media/audio_player.h"
 #include "engine/ui/audio_file_picker.h"
 #include "engine/ui/modal_dialog.h"
+#include "engine/ui/scroll_column.h"
 #include "engine/ui/toggle_switch.h"
 
 const QList<background_music::built_in_track> background_music::TRACKS = {
@@ -161,13 +161,13 @@ void background_music::build_panel() {
   ui_theme::create().apply(dialog);
   panel = dialog;
 
-  const panel_kit::scrolling scroll = panel_kit::scrolling_column(dialog->content(), 14);
-  scroll.area->setObjectName("MusicScroll");
-  scroll.area->setMinimumSize(290, 260);
-  dialog->content_layout()->addWidget(scroll.area);
-  QWidget* column = scroll.column;
-  QVBoxLayout* layout = scroll.layout;
-  if (QPushButton* ok = dialog->ok_button()) ok->setText(QStringLiteral("Close"));
+  auto* scroll = new scroll_column(14, dialog->content());
+  scroll->setObjectName("MusicScroll");
+  scroll->setMinimumSize(290, 260);
+  scroll->column_layout()->setContentsMargins(0, 0, 8, 0);
+  dialog->content_layout()->addWidget(scroll);
+  QWidget* column = scroll->column();
+  QVBoxLayout* layout = scroll->column_layout();
 
   auto wrapped = [&](const QString& t, int size) {
     QLabel* label = kit_.text(t, size, column);

@@ -1,12 +1,14 @@
 #include "app/music_and_updates.h"
 
 #include <QMetaObject>
+#include <QToolButton>
 #include <algorithm>
 
 #include "app/background_music.h"
 #include "app/header_bar.h"
 #include "engine/ui/modal_dialog.h"
 #include "app/input_router.h"
+#include "app/menu_history.h"
 #include "app/panel_kit.h"
 #include "app/update_checker.h"
 #include "app/world_app.h"
@@ -51,7 +53,14 @@ void music_and_updates::create_background_music(world_app& app) {
   auto* music = new background_music(&app, panel_kit::of(app));
   app.background_music = music;
   music->start();
-  app.apply_size_conventions(music->panel);  // the dialog's own title and button too
+  if (modal_dialog* panel = music->panel) {
+    // Like the other pages of the settings: a close control always, and the OK button only as
+    // "Back" when the panel was opened from another dialog.
+    QToolButton* close = panel->show_close_control(world_app::packaged_icon(world_app::CLOSE_ICON_PATH));
+    close->setMinimumSize(app.button_height(), app.button_height());
+    menu_history::configure(panel);
+    app.apply_size_conventions(panel);  // the dialog's own title and buttons too
+  }
   if (auto* checker = qobject_cast<update_service*>(app.update_checker.data()))
     QObject::connect(checker, &update_service::music_requested, music, &background_music::show_panel);
   QObject::connect(music, &background_music::opened, &app, [a = &app] { release_pointer(*a); });

@@ -2,9 +2,6 @@
 
 #include "app/world_app.h"
 
-#include <QScrollArea>
-#include <QVBoxLayout>
-
 panel_kit panel_kit::plain() {
   panel_kit kit;
   kit.text = [](const QString& content, int size, QWidget* parent) {
@@ -39,22 +36,4 @@ panel_kit panel_kit::of(const world_app& app) {
 QString panel_kit::literal(const QString& label) {
   QString text = label;
   return text.replace('&', "&&");
-}
-
-panel_kit::scrolling panel_kit::scrolling_column(QWidget* parent, int spacing) {
-  scrolling out;
-  out.area = new QScrollArea(parent);
-  out.area->setWidgetResizable(true);
-  out.area->setFrameShape(QFrame::NoFrame);
-  out.area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  out.area->setStyleSheet(
-      "QScrollArea, QScrollArea > QWidget > QWidget#ScrollingColumn { background: transparent; }");
-  out.area->viewport()->setAutoFillBackground(false);
-  out.column = new QWidget;
-  out.column->setObjectName("ScrollingColumn");
-  out.layout = new QVBoxLayout(out.column);
-  out.layout->setContentsMargins(0, 0, 8, 0);
-  out.layout->setSpacing(spacing);
-  out.area->setWidget(out.column);
-  return out;
 }

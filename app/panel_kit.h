@@ -9,8 +9,6 @@
 #include <QString>
 #include <functional>
 
-class QScrollArea;
-class QVBoxLayout;
 class world_app;
 
 struct panel_kit {
@@ -28,12 +26,4 @@ struct panel_kit {
   // "Apply & reset") is doubled.
   static QString literal(const QString& label);
 
-  // A vertically scrolling column for a dialog or panel, its background that of the box it sits
-  // in (never the toolkit's light default), no horizontal scrolling.
-  struct scrolling {
-    QScrollArea* area = nullptr;
-    QWidget* column = nullptr;
-    QVBoxLayout* layout = nullptr;
-  };
-  static scrolling scrolling_column(QWidget* parent, int spacing);
 };

@@ -1,5 +1,6 @@
 #include "app/release_info.h"
 
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QVariantList>
 #include <QVariantMap>
@@ -35,6 +36,28 @@ QString packaged_text(const QString& path) {
   const QVariantMap r = packaged_resources::read(path, MAX_TEXT_BYTES);
   if (r.contains("error")) return {};
   return QString::fromUtf8(r.value("data").toByteArray()).trimmed();
+}
+
+// Our own credit texts are wrapped by hand for reading in an editor; in the About window the
+// lines of a paragraph (or of a list item) are joined so that they wrap to its width. Blank
+// lines, new list items, headings and table rows keep their breaks.
+QString reflowed(const QString& text) {
+  static const QRegularExpression NEW_ITEM(QStringLiteral("^([-*#]\\s|\\d+[.)]\\s)"));
+  QStringList lines;
+  bool open = false;  // the last line may take more words
+  for (const QString& raw : text.split(QLatin1Char('\n'))) {
+    const QString line = raw.trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char('|'))) {
+      lines << line;
+      open = false;
+    } else if (open && !NEW_ITEM.match(line).hasMatch()) {
+      lines.last() += QLatin1Char(' ') + line;
+    } else {
+      lines << line;
+      open = true;
+    }
+  }
+  return lines.join(QLatin1Char('\n'));
 }
 
 QString text_of(const QVariantMap& m, const char* key) {
@@ -85,11 +108,11 @@ QStringList release_info::notice_parts() {
   parts << DISCLAIMER;
   parts << platform_line();
   const QString platform_license = packaged_text(PLATFORM_LICENSE);
-  if (!platform_license.isEmpty()) parts << platform_license;
+  if (!platform_license.isEmpty()) parts << reflowed(platform_license);
 
   for (const QString& path : CREDIT_FILES) {
     const QString text = packaged_text(path);
-    if (!text.isEmpty()) parts << path + QLatin1Char('\n') + text;
+    if (!text.isEmpty()) parts << path + QLatin1Char('\n') + reflowed(text);
   }
 
   config_file components;

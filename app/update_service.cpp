@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSysInfo>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -24,6 +23,7 @@
 #include "engine/core/text_format.h"
 #include "engine/core/user_data.h"
 #include "engine/net/http_client.h"
+#include "engine/ui/scroll_column.h"
 #include "engine/ui/system_browser.h"
 #include "engine/ui/toggle_switch.h"
 
@@ -382,10 +382,11 @@ void update_service::build_panel() {
   row->addWidget(close);
   outer->addWidget(actions);
 
-  const panel_kit::scrolling scroll = panel_kit::scrolling_column(panel, 12);
-  outer->addWidget(scroll.area, 1);
-  QWidget* column = scroll.column;
-  QVBoxLayout* layout = scroll.layout;
+  auto* scroll = new scroll_column(12, panel);
+  scroll->column_layout()->setContentsMargins(0, 0, 8, 0);
+  outer->addWidget(scroll, 1);
+  QWidget* column = scroll->column();
+  QVBoxLayout* layout = scroll->column_layout();
 
   auto label = [&](const QString& text, const char* name = nullptr) {
     QLabel* l = kit_.text(text, 16, column);

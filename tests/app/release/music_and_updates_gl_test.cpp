@@ -11,6 +11,7 @@
 
 #include "app/background_music.h"
 #include "app/game_window.h"
+#include "app/release_info.h"
 #include "app/update_service.h"
 #include "app/world_app.h"
 #include "engine/core/encoding.h"
@@ -101,6 +102,14 @@ TEST(music_and_updates_gl, panels_over_the_game_window) {
     EXPECT_LT(qGray(u.pixel(checker->panel->geometry().center().x(), checker->panel->geometry().top() + 8)), 90);
     EXPECT_TRUE(checker->panel->findChild<QPushButton*>("UpdateDownload")->isEnabled());
     checker->close_updates();
+
+    // The About text, as the settings will show it: plain text in the notes dialog.
+    app->show_notes(release_info::notice_text(), false, "About Vantorel");
+    run_for(300);
+    ASSERT_TRUE(app->details && app->details->isVisible());
+    EXPECT_EQ(app->details->title(), "About Vantorel");
+    shoot(*g.window, "about" + suffix);
+    app->details->cancel();
     g.window->close();
   }
 }

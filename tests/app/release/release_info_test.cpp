@@ -76,8 +76,9 @@ TEST(release_info, the_shipped_about_text_credits_every_component) {
 
 TEST(release_info, missing_files_are_left_out_or_named_as_missing) {
   QTemporaryDir dir;
-  put(dir.filePath("assets/licenses/platform.txt"), "The platform's notice.\n");
-  put(dir.filePath("assets/music/PROVENANCE.md"), "Music <b>made</b> here.\n");
+  put(dir.filePath("assets/licenses/platform.txt"), "The platform's\nnotice.\n");
+  put(dir.filePath("assets/music/PROVENANCE.md"),
+      "Music <b>made</b>\nhere.\n\n- one item\n  carried on\n- two\n\n| a | b |\n| c | d |\n");
   put(dir.filePath("assets/licenses/HERE.txt"), "The full text.\n");
   put(dir.filePath("assets/licenses/components.cfg"), R"([components]
 list=[{"name": "Widget kit <i>", "pieces": [{"credit": ["Copyright A", "Copyright B"], "license": "HERE-1.0"},
@@ -92,8 +93,10 @@ list=[{"id": "HERE-1.0", "name": "Here licence", "file": "assets/licenses/HERE.t
     resource_root root(dir.path());
     const QStringList parts = release_info::notice_parts();
     ASSERT_EQ(parts.size(), 13) << parts.join("\n|\n").toStdString();
-    EXPECT_EQ(parts[5], "The platform's notice.");
-    EXPECT_EQ(parts[6], "assets/music/PROVENANCE.md\nMusic <b>made</b> here.") << "plain text, as written";
+    EXPECT_EQ(parts[5], "The platform's notice.") << "a paragraph's lines are joined";
+    EXPECT_EQ(parts[6], "assets/music/PROVENANCE.md\nMusic <b>made</b> here.\n\n- one item carried on\n- two\n\n"
+                        "| a | b |\n| c | d |")
+        << "plain text as written; list items and table rows keep their lines";
     EXPECT_EQ(parts[7], "Widget kit <i>");
     EXPECT_EQ(parts[8], "Copyright A\nCopyright B\nLicense: HERE-1.0");
     EXPECT_EQ(parts[9], "Copyright C\nLicense: GONE-2.0");
