@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QInputDevice>
-#include <QOpenGLContext>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -34,7 +33,9 @@
 #include "engine/core/packaged_resources.h"
 #include "engine/core/scene_registry.h"
 #include "engine/ui/modal_dialog.h"
+#include "inventions/build_workshop.h"
 #include "inventions/invention_files.h"
+#include "inventions/solar_build_playground.h"
 #include "models/gear_model.h"
 #include "models/model_factory.h"
 #include "world/player_body.h"
@@ -64,15 +65,6 @@ constexpr int NOTES_WIDTH = 740;
 constexpr int NOTES_HEIGHT = 570;
 constexpr int EDGE = 12;
 constexpr int LOGO_SIZE = 48;
-
-// Whether this platform can give a GL context at all (the offscreen platform cannot).
-bool gl_available() {
-  static const bool available = [] {
-    QOpenGLContext probe;
-    return probe.create();
-  }();
-  return available;
-}
 
 }  // namespace
 
@@ -175,6 +167,8 @@ void world_app::start() {
   //     join here with the inventions subsystem. Their files come first: under test mode
   //     the test files start empty.
   invention_files::prepare();
+  solar_build = new solar_build_playground(*this);
+  build_workshop = new class build_workshop(*this);
 
   // 26. The transition cover, above everything so far.
   build_transition_cover();
@@ -244,7 +238,7 @@ void world_app::create_view(const QString& scene) {
   // The surface that draws the view, under every 2D layer and filling the window. Without
   // OpenGL (the offscreen platform) the view runs headless: nothing is drawn, everything else
   // works the same, and the controller reports its size to the view itself.
-  if (gl_available()) {
+  if (render_surface::gl_available()) {
     auto* surface = new world_view_surface(view, this);
     surface->setObjectName("WorldViewSurface");
     surface->lower();
