@@ -6,7 +6,6 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QInputDevice>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -33,6 +32,7 @@
 #include "engine/core/packaged_resources.h"
 #include "engine/core/scene_registry.h"
 #include "engine/ui/modal_dialog.h"
+#include "engine/ui/touch_layout.h"
 #include "inventions/build_workshop.h"
 #include "inventions/invention_files.h"
 #include "inventions/solar_build_playground.h"
@@ -73,17 +73,7 @@ QIcon world_app::packaged_icon(const QString& path) {
   return file.isEmpty() ? QIcon() : QIcon(file);
 }
 
-bool world_app::detect_touch_layout() {
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-  return true;
-#else
-  if (launch_options::current().mobile_ui) return true;
-  for (const QInputDevice* device : QInputDevice::devices()) {
-    if (device->type() == QInputDevice::DeviceType::TouchScreen) return true;
-  }
-  return false;
-#endif
-}
+bool world_app::detect_touch_layout() { return touch_layout::detect(); }
 
 world_app::world_app(QWidget* parent)
     : QWidget(parent), mobile_ui(detect_touch_layout()), model(std::make_shared<gear_model>()) {
@@ -670,6 +660,8 @@ void world_app::layout_layers() {
   else if (view)
     view->set_control_size(size());
   if (transition_cover) transition_cover->setGeometry(rect());
+  // An open external studio fills the window.
+  if (external_studio) external_studio->setGeometry(rect());
 
   if (mobile_ui) {
     mobile_layout::place(*this);
