@@ -510,6 +510,10 @@ void solar_build_playground::keyPressEvent(QKeyEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // Every frame
 
+bool solar_build_playground::celebrates(bool running, double delivered_w, double demand_w) {
+  return running && delivered_w > POWERED_W && delivered_w >= CELEBRATE_SHARE * demand_w;
+}
+
 void solar_build_playground::process(double dt) {
   if (!isVisible()) return;
   if (bench.running && !workshop_shown()) bench.model.step(dt);
@@ -519,7 +523,7 @@ void solar_build_playground::process(double dt) {
   const bool powered = delivered > POWERED_W;
   const QString kind = m.value("load_kind").toString();
 
-  if (bench.running && powered && delivered >= CELEBRATE_SHARE * demand && !build_celebrated) {
+  if (!build_celebrated && celebrates(bench.running, delivered, demand)) {
     build_celebrated = true;
     mission_link* missions = mission_link::of(app);
     if (missions && !missions->active_id().isEmpty())

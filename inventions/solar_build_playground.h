@@ -64,6 +64,10 @@ class solar_build_playground : public QWidget, public session_participant {
   static constexpr double DRAG_HEIGHT = 0.5;
   static constexpr int SURFACE_INDEX = 3;
 
+  // Whether a frame's delivery congratulates: the build runs, the appliance is powered
+  // (above POWERED_W) and it gets at least CELEBRATE_SHARE of its demand.
+  static bool celebrates(bool running, double delivered_w, double demand_w);
+
   explicit solar_build_playground(world_app& app);
   ~solar_build_playground() override;
 
