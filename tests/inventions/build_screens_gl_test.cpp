@@ -14,6 +14,7 @@
 #include "inventions/build_workshop.h"
 #include "inventions/solar_bench_scene.h"
 #include "inventions/solar_build_playground.h"
+#include "engine/render/render_surface.h"
 #include "scenes/game_scenes.h"
 #include "support/window_pictures.h"
 
@@ -101,6 +102,20 @@ TEST(build_screens_gl, the_car_the_led_and_the_wired_playground_on_the_desktop) 
       << "the lit LED is drawn";
 
   b.choose("formulas");
+  {
+    // The screen covers the hall, which is not drawn meanwhile; the bench is.
+    auto* hall = g.app->findChild<render_surface*>("WorldViewSurface");
+    ASSERT_NE(hall, nullptr);
+    int hall_frames = 0, bench_frames = 0;
+    const auto a = QObject::connect(hall, &render_surface::frame_drawn, [&] { ++hall_frames; });
+    const auto c = QObject::connect(b.surface->findChild<render_surface*>(), &render_surface::frame_drawn,
+                                    [&] { ++bench_frames; });
+    g.frames(60);
+    EXPECT_LE(hall_frames, 2);
+    EXPECT_GE(bench_frames, 30);
+    QObject::disconnect(a);
+    QObject::disconnect(c);
+  }
   g.frames(200);
   shoot(*g.window, "build_formula_car.png");
 
