@@ -1,6 +1,21 @@
 #include "inventions/bench_shapes.h"
 
+#include <QtMath>
+
+#include "engine/render/directional_light.h"
 #include "engine/render/primitive_mesh.h"
+
+void bench_shapes::light_world(world3d& world, float ambient, float sun_turn_deg) {
+  world.env.background = environment::background_kind::colour;
+  world.env.background_colour = QColor("#0d2344");
+  world.env.ambient_colour = QColor(255, 255, 255);
+  world.env.ambient_energy = ambient;
+  world.env.shadow_distance = 30.0f;
+  world.env.shadow_map_size = 1024;
+  auto* sun = new directional_light("Sun", world.root());
+  sun->set_rotation_euler(QVector3D(float(qDegreesToRadians(-55.0)), float(qDegreesToRadians(double(sun_turn_deg))), 0));
+  sun->shadow = true;
+}
 
 std::shared_ptr<standard_material> bench_shapes::material(const QColor& colour, finish f) {
   const QString key = colour.name(QColor::HexArgb) + QLatin1Char('/') + QString::number(int(f));

@@ -13,6 +13,7 @@
 #include "engine/render/label3d.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/standard_material.h"
+#include "engine/render/world3d.h"
 
 class bench_shapes {
  public:
@@ -21,6 +22,10 @@ class bench_shapes {
     glow,    // unlit, its own colour at any light
     ghost,   // lit, a quarter opacity (the build screen's see-through targets)
   };
+
+  // A workbench world's surroundings: a plain dark-blue background, white ambient light of
+  // `ambient` energy and one shadowing sun pitched down 55 degrees and turned `sun_turn_deg`.
+  static void light_world(world3d& world, float ambient, float sun_turn_deg);
 
   std::shared_ptr<standard_material> material(const QColor& colour, finish f = finish::solid);
 

@@ -1,16 +1,13 @@
 #include "inventions/build_bench_scene.h"
 
 #include <QQuaternion>
-#include <QtMath>
 #include <algorithm>
 
-#include "engine/render/directional_light.h"
 #include "engine/render/point_light.h"
 #include "inventions/formula_builder.h"
 
 namespace {
 
-const QColor BACKGROUND("#0d2344");
 const QColor BENCH("#35506e");
 const QColor WHEEL("#1c2630");
 const QColor HUB_CAP("#c9d1d9");
@@ -19,16 +16,7 @@ const QColor HUB_CAP("#c9d1d9");
 
 build_bench_scene::build_bench_scene(world3d& world) : world_(world) {
   node3d* root = world.root();
-  world.env.background = environment::background_kind::colour;
-  world.env.background_colour = BACKGROUND;
-  world.env.ambient_colour = QColor(255, 255, 255);
-  world.env.ambient_energy = 0.8f;
-  world.env.shadow_distance = 30.0f;
-  world.env.shadow_map_size = 1024;
-
-  auto* sun = new directional_light("Sun", root);
-  sun->set_rotation_euler(QVector3D(float(qDegreesToRadians(-55.0)), float(qDegreesToRadians(25.0)), 0));
-  sun->shadow = true;
+  bench_shapes::light_world(world, 0.8f, 25.0f);
 
   camera = new camera3d("Camera", root);
   camera->projection = camera3d::projection_kind::orthographic;

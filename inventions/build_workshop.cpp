@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QTouchEvent>
 #include <QVBoxLayout>
@@ -66,9 +65,8 @@ bool is_solar_mission(const QString& id) {
 }  // namespace
 
 build_workshop::build_workshop(world_app& controller)
-    : QWidget(&controller), app(controller), storage_path(invention_files::build_copy()) {
+    : full_window_screen(controller), storage_path(invention_files::build_copy()) {
   setObjectName("BuildWorkshop");
-  setFocusPolicy(Qt::StrongFocus);
   build_screen();
   scene = std::make_unique<build_bench_scene>(surface->world());
   if (app.mobile_ui) surface->world().env.shadows_enabled = false;
@@ -76,7 +74,6 @@ build_workshop::build_workshop(world_app& controller)
   connect(surface, &bench_surface::resized, this, [this] { scene->fit_view(surface->viewport_size()); });
   connect(surface, &bench_surface::focus_lost, this, [this] { dragging.clear(); });
   if (frame_loop* loop = app.loop()) connect(loop, &frame_loop::frame_step, this, &build_workshop::process);
-  app.installEventFilter(this);
   choose(QStringLiteral("car"));
   fill_window();
   hide();
@@ -89,9 +86,7 @@ build_workshop::~build_workshop() = default;
 
 void build_workshop::build_screen() {
   const screen_kit kit(app);
-  column = new QVBoxLayout(this);
-  column->setContentsMargins(12, 12, 12, 12);
-  column->setSpacing(8);
+  column = make_column();
 
   QWidget* header = kit.row(this);
   kit.add(header, kit.tool_button("Back to game", [this] { close(); }));
@@ -142,17 +137,6 @@ void build_workshop::build_screen() {
   solar_host->hide();
   work->addWidget(solar_host, 1);
   column->addWidget(workspace, 1);
-}
-
-void build_workshop::paintEvent(QPaintEvent*) {
-  QPainter(this).fillRect(rect(), screen_kit::BACKGROUND);
-}
-
-void build_workshop::fill_window() { setGeometry(app.rect()); }
-
-bool build_workshop::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &app && event->type() == QEvent::Resize) fill_window();
-  return QWidget::eventFilter(watched, event);
 }
 
 QString build_workshop::player_name() const { return screen_kit::player_name(app); }

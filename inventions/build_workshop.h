@@ -30,11 +30,11 @@
 #include <QPushButton>
 #include <QString>
 #include <QVariantMap>
-#include <QWidget>
 #include <memory>
 
 #include "app/session_participant.h"
 #include "inventions/build_kit.h"
+#include "inventions/full_window_screen.h"
 #include "inventions/led_runner.h"
 
 class QDoubleSpinBox;
@@ -44,7 +44,7 @@ class build_bench_scene;
 class solar_build_playground;
 class world_app;
 
-class build_workshop : public QWidget, public session_participant {
+class build_workshop : public full_window_screen, public session_participant {
   Q_OBJECT
 
  public:
@@ -54,7 +54,6 @@ class build_workshop : public QWidget, public session_participant {
   explicit build_workshop(world_app& app);
   ~build_workshop() override;
 
-  world_app& app;
   QString mode = QStringLiteral("car");
   // The car's or the house's pieces (an empty kit in the other modes).
   build_kit kit;
@@ -124,9 +123,7 @@ class build_workshop : public QWidget, public session_participant {
   void restore(const QVariantMap& saved) override { restore_drafts(saved); }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void build_screen();
@@ -138,7 +135,6 @@ class build_workshop : public QWidget, public session_participant {
   solar_build_playground* playground() const;
   QString player_name() const;
   void mark_mode_button();
-  void fill_window();
 
   bool built_ = false;
   bool pressed_ = false;

@@ -4,13 +4,11 @@
 #include <QtMath>
 #include <cmath>
 
-#include "engine/render/directional_light.h"
 #include "engine/render/mesh.h"
 #include "inventions/solar_bench.h"
 
 namespace {
 
-const QColor BACKGROUND("#0d2344");
 const QColor BENCH("#5b4a3a");
 const QColor GRID_LINE("#8a7764");
 const QColor TERMINAL("#7fd6ff");
@@ -41,16 +39,7 @@ void add_segment(mesh::arrays& out, const QVector3D& a, const QVector3D& b, floa
 
 solar_bench_scene::solar_bench_scene(world3d& world) : world_(world) {
   node3d* root = world.root();
-  world.env.background = environment::background_kind::colour;
-  world.env.background_colour = BACKGROUND;
-  world.env.ambient_colour = QColor(255, 255, 255);
-  world.env.ambient_energy = 0.65f;
-  world.env.shadow_distance = 30.0f;
-  world.env.shadow_map_size = 1024;
-
-  auto* sun = new directional_light("Sun", root);
-  sun->set_rotation_euler(QVector3D(float(qDegreesToRadians(-55.0)), float(qDegreesToRadians(30.0)), 0));
-  sun->shadow = true;
+  bench_shapes::light_world(world, 0.65f, 30.0f);
 
   camera = new camera3d("Camera", root);
   camera->fov = 55.0f;

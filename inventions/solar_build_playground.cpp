@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QTouchEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -55,9 +54,8 @@ const QString LOADED_TEXT = QStringLiteral("Build loaded. Correct connections po
 }  // namespace
 
 solar_build_playground::solar_build_playground(world_app& controller)
-    : QWidget(&controller), app(controller), library_path(invention_files::designs()) {
+    : full_window_screen(controller), library_path(invention_files::designs()) {
   setObjectName("SolarBuildPlayground");
-  setFocusPolicy(Qt::StrongFocus);
   build_screen();
   scene = std::make_unique<solar_bench_scene>(surface->world());
   scene->sync(bench);
@@ -77,7 +75,6 @@ solar_build_playground::solar_build_playground(world_app& controller)
   });
   if (frame_loop* loop = app.loop()) connect(loop, &frame_loop::frame_step, this, &solar_build_playground::process);
 
-  app.installEventFilter(this);
   update_camera();
   fill_window();
   hide();
@@ -90,9 +87,7 @@ solar_build_playground::~solar_build_playground() = default;
 
 void solar_build_playground::build_screen() {
   const screen_kit kit(app);
-  column = new QVBoxLayout(this);
-  column->setContentsMargins(12, 12, 12, 12);
-  column->setSpacing(8);
+  column = make_column();
 
   toolbar = kit.row(this);
   kit.add(toolbar, kit.tool_button("Back to game", [this] { leave_build(); }, 48));
@@ -152,19 +147,6 @@ QWidget* solar_build_playground::saved_row() {
   kit.add(row, saved_choice);
   kit.add(row, kit.tool_button("Load build", [this] { load_build(); }));
   return row;
-}
-
-void solar_build_playground::paintEvent(QPaintEvent*) {
-  QPainter(this).fillRect(rect(), screen_kit::BACKGROUND);
-}
-
-void solar_build_playground::fill_window() {
-  if (parentWidget() == &app) setGeometry(app.rect());
-}
-
-bool solar_build_playground::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &app && event->type() == QEvent::Resize) fill_window();
-  return QWidget::eventFilter(watched, event);
 }
 
 void solar_build_playground::set_text(QLabel* label, const QString& text) {

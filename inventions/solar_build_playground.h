@@ -37,11 +37,11 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QVector3D>
-#include <QWidget>
 #include <memory>
 
 #include "app/session_participant.h"
 #include "engine/ui/pinch_gesture.h"
+#include "inventions/full_window_screen.h"
 #include "inventions/solar_bench.h"
 
 class QVBoxLayout;
@@ -49,7 +49,7 @@ class bench_surface;
 class solar_bench_scene;
 class world_app;
 
-class solar_build_playground : public QWidget, public session_participant {
+class solar_build_playground : public full_window_screen, public session_participant {
   Q_OBJECT
 
  public:
@@ -71,7 +71,6 @@ class solar_build_playground : public QWidget, public session_participant {
   explicit solar_build_playground(world_app& app);
   ~solar_build_playground() override;
 
-  world_app& app;
   solar_bench bench;
   std::unique_ptr<solar_bench_scene> scene;
 
@@ -155,9 +154,7 @@ class solar_build_playground : public QWidget, public session_participant {
   void restore(const QVariantMap& saved_entry) override { restore_draft(saved_entry); }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void build_screen();
@@ -168,7 +165,6 @@ class solar_build_playground : public QWidget, public session_participant {
   void forget_celebration();
   void refresh_scene();
   void set_text(QLabel* label, const QString& text);
-  void fill_window();
 
   bool first_frame_ = true;
   bool was_powered_ = false;
