@@ -237,8 +237,10 @@ QDoubleSpinBox* build_workshop::number(QWidget* parent, double value) {
   box->setSingleStep(0.5);
   box->setDecimals(2);
   box->setValue(value);
+  // A typed number (or sum) counts once it is finished, not at every key.
+  box->setKeyboardTracking(false);
   screen_kit(app).fit_field(box);
-  box->setMinimumWidth(app.mobile_ui ? 130 : 110);
+  box->setMinimumWidth(110);
   return box;
 }
 
@@ -253,7 +255,7 @@ void build_workshop::build_formula_tools() {
   formula = new QLineEdit(FORMULA_DEFAULTS[0], row);
   formula->setObjectName("Formula");
   formula->setMaxLength(formula_builder::MAX_TEXT);
-  formula->setMinimumWidth(180);
+  formula->setFixedWidth(app.mobile_ui ? 190 : 220);
   kit.fit_field(formula);
   kit.add(row, formula);
   kit.add(row, kit.word("speed (m/s)", row));

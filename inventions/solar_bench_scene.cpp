@@ -110,7 +110,7 @@ node3d* solar_bench_scene::build_part(node3d* root, int index) {
     terminals.insert(QString::fromLatin1(port.id), dot);
   }
   label3d* caption = shapes_.caption(node, QString::fromUtf8(row.caption), QVector3D(0, 1.6f, 0),
-                                     CAPTION, 34, 0.011f);
+                                     CAPTION, 34, 0.0095f);
   part_captions.insert(id, caption);
   return node;
 }

@@ -143,6 +143,7 @@ QWidget* solar_build_playground::saved_row() {
   saved_choice->setMaximumWidth(420);
   saved_choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   saved_choice->setMinimumContentsLength(16);
+  saved_choice->setPlaceholderText("No saved builds yet");
   kit.fit_field(saved_choice);
   kit.add(row, saved_choice);
   kit.add(row, kit.tool_button("Load build", [this] { load_build(); }));
