@@ -5,7 +5,8 @@
 #include <cmath>
 #include <limits>
 
-QPointF bench_picking::to_viewport(const QPointF& p, const QSizeF& surface, const QSizeF& viewport) {
+QPointF bench_picking::to_viewport(const QPointF& p, const QSizeF& surface,
+                                   const QSizeF& viewport) {
   return QPointF(p.x() * viewport.width() / std::max(1.0, surface.width()),
                  p.y() * viewport.height() / std::max(1.0, surface.height()));
 }

@@ -13,7 +13,8 @@ void bench_shapes::light_world(world3d& world, float ambient, float sun_turn_deg
   world.env.shadow_distance = 30.0f;
   world.env.shadow_map_size = 1024;
   auto* sun = new directional_light("Sun", world.root());
-  sun->set_rotation_euler(QVector3D(float(qDegreesToRadians(-55.0)), float(qDegreesToRadians(double(sun_turn_deg))), 0));
+  sun->set_rotation_euler(QVector3D(float(qDegreesToRadians(-55.0)),
+                                    float(qDegreesToRadians(double(sun_turn_deg))), 0));
   sun->shadow = true;
 }
 

@@ -18,9 +18,9 @@
 class bench_shapes {
  public:
   enum class finish {
-    solid,   // lit, slightly rough
-    glow,    // unlit, its own colour at any light
-    ghost,   // lit, a quarter opacity (the build screen's see-through targets)
+    solid,  // lit, slightly rough
+    glow,   // unlit, its own colour at any light
+    ghost,  // lit, a quarter opacity (the build screen's see-through targets)
   };
 
   // A workbench world's surroundings: a plain dark-blue background, white ambient light of

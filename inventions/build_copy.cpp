@@ -28,7 +28,8 @@ std::optional<QVariantMap> object_in(const QByteArray& data) {
 
 QString build_copy::save(const QVariantMap& draft, const QString& path) {
   if (build_draft::check(draft) != build_draft::verdict::valid) return NOT_SAVED;
-  const QByteArray text = QJsonDocument(QJsonObject::fromVariantMap(draft)).toJson(QJsonDocument::Compact);
+  const QByteArray text =
+      QJsonDocument(QJsonObject::fromVariantMap(draft)).toJson(QJsonDocument::Compact);
   // What a load would give back must pass the same check (JSON cannot carry every value).
   const std::optional<QVariantMap> back = object_in(text);
   if (text.size() > MAX_BYTES || !back || build_draft::check(*back) != build_draft::verdict::valid)

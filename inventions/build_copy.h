@@ -15,10 +15,10 @@ class build_copy {
  public:
   static constexpr qint64 MAX_BYTES = 20000;
 
-  static const QString SAVED;         // "Build copy saved on this device. Progress also ..."
-  static const QString NOT_SAVED;     // "Could not save this build."
-  static const QString NOTHING_SAVED; // "Save a build first."
-  static const QString UNREADABLE;    // "Could not read this build."
+  static const QString SAVED;          // "Build copy saved on this device. Progress also ..."
+  static const QString NOT_SAVED;      // "Could not save this build."
+  static const QString NOTHING_SAVED;  // "Save a build first."
+  static const QString UNREADABLE;     // "Could not read this build."
 
   // "" when written, else NOT_SAVED (a draft that fails the check, is too large or cannot be
   // written; the previous copy is then untouched).

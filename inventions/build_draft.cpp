@@ -10,7 +10,9 @@ const QString build_draft::INVALID = QStringLiteral("This saved build is invalid
 
 namespace {
 
-bool is_map(const QVariant& v) { return v.typeId() == QMetaType::QVariantMap; }
+bool is_map(const QVariant& v) {
+  return v.typeId() == QMetaType::QVariantMap;
+}
 
 // Absent, or a text of at most `limit` code points.
 bool short_text(const QVariantMap& d, const char* key, int limit) {
@@ -35,7 +37,8 @@ build_draft::verdict build_draft::check(const QVariant& data) {
   if (!is_map(data)) return verdict::invalid_mode;
   const QVariantMap d = data.toMap();
   const QVariant mode = d.value("mode");
-  if (!model_checks::is_text(mode) || !MODES.contains(mode.toString())) return verdict::invalid_mode;
+  if (!model_checks::is_text(mode) || !MODES.contains(mode.toString()))
+    return verdict::invalid_mode;
   if (!is_map(d.value("layout"))) return verdict::malformed;
   const QVariantMap layout = d.value("layout").toMap();
   for (auto it = layout.cbegin(); it != layout.cend(); ++it)

@@ -37,12 +37,15 @@ QList<build_kit::piece> build_kit::pieces_of(const QString& toy) {
     return with_starts(car);
   }
   if (toy == BUILDING) {
-    QList<piece> house{
-        {"Foundation", {0, 0.15f, 0}, {3, 0.3f, 3}, QColor("#6f86a0"), false, none}};
+    QList<piece> house{{"Foundation", {0, 0.15f, 0}, {3, 0.3f, 3}, QColor("#6f86a0"), false, none}};
     for (const double x : {-1.1, 1.1})
       for (const double z : {-1.1, 1.1})
-        house.append({piece_id("Post_", x, z), QVector3D(float(x), 1.25f, float(z)),
-                      {0.35f, 2, 0.35f}, QColor("#e3c58e"), false, none});
+        house.append({piece_id("Post_", x, z),
+                      QVector3D(float(x), 1.25f, float(z)),
+                      {0.35f, 2, 0.35f},
+                      QColor("#e3c58e"),
+                      false,
+                      none});
     house.append({"Roof", {0, 2.4f, 0}, {3.2f, 0.3f, 3.2f}, QColor("#b4483a"), false, none});
     return with_starts(house);
   }
@@ -58,8 +61,8 @@ build_kit::build_kit(const QString& toy) : toy_(toy), pieces_(pieces_of(toy)) {
 
 build_kit::move_result build_kit::move_piece(const QString& id, const QVector3D& point) {
   if (complete_ || !position_.contains(id)) return move_result::ignored;
-  const auto row = std::find_if(pieces_.cbegin(), pieces_.cend(),
-                                [&id](const piece& p) { return p.id == id; });
+  const auto row =
+      std::find_if(pieces_.cbegin(), pieces_.cend(), [&id](const piece& p) { return p.id == id; });
   const QVector3D target = row->target;
   QVector3D place(std::clamp(point.x(), -float(X_LIMIT), float(X_LIMIT)), target.y(),
                   std::clamp(point.z(), -float(Z_LIMIT), float(Z_LIMIT)));

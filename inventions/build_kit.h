@@ -18,12 +18,12 @@
 class build_kit {
  public:
   struct piece {
-    QString id;          // also the key of saved layouts
+    QString id;  // also the key of saved layouts
     QVector3D target;
-    QVector3D size;      // a box's size; a wheel is a cylinder of WHEEL_RADIUS and WHEEL_WIDTH
+    QVector3D size;  // a box's size; a wheel is a cylinder of WHEEL_RADIUS and WHEEL_WIDTH
     QColor colour;
     bool wheel = false;
-    QVector3D start;     // where it waits at first (at its target's height)
+    QVector3D start;  // where it waits at first (at its target's height)
   };
 
   static constexpr double SNAP_M = 0.65;

@@ -46,12 +46,14 @@ const QString FORMULA_MESSAGE = QString::fromUtf8(
     "Build with maths. Distance = speed × time. Or type a number sentence to choose how many "
     "floors your tower has.");
 const QString BUILT = QStringLiteral("Congratulations, %s! You built a %s!");
-const QString CAR_DONE = QStringLiteral("Your car is driving! The battery powers the motor and wheels.");
+const QString CAR_DONE =
+    QStringLiteral("Your car is driving! The battery powers the motor and wheels.");
 const QString HOUSE_DONE =
     QStringLiteral("Your house is built! The foundation, posts and roof work together.");
 const QString CAR_RESULT =
     QStringLiteral("%s = %.2f metres. The small car shows your distance on a scaled track.");
-const QString TOWER_RESULT = QStringLiteral("%s = %.2f. Built %d floors (whole floors only, up to 10).");
+const QString TOWER_RESULT =
+    QStringLiteral("%s = %.2f. Built %d floors (whole floors only, up to 10).");
 const QString FORMULA_DEFAULTS[2] = {QStringLiteral("speed * time"), QStringLiteral("2 + 3")};
 
 constexpr double DRIVE_RATE = 0.7;
@@ -71,9 +73,11 @@ build_workshop::build_workshop(world_app& controller)
   scene = std::make_unique<build_bench_scene>(surface->world());
   if (app.mobile_ui) surface->world().env.shadows_enabled = false;
   surface->on_input = [this](QEvent* e) { pointer_input(e); };
-  connect(surface, &bench_surface::resized, this, [this] { scene->fit_view(surface->viewport_size()); });
+  connect(surface, &bench_surface::resized, this,
+          [this] { scene->fit_view(surface->viewport_size()); });
   connect(surface, &bench_surface::focus_lost, this, [this] { dragging.clear(); });
-  if (frame_loop* loop = app.loop()) connect(loop, &frame_loop::frame_step, this, &build_workshop::process);
+  if (frame_loop* loop = app.loop())
+    connect(loop, &frame_loop::frame_step, this, &build_workshop::process);
   choose(QStringLiteral("car"));
   fill_window();
   hide();
@@ -90,9 +94,11 @@ void build_workshop::build_screen() {
 
   QWidget* header = kit.row(this);
   kit.add(header, kit.tool_button("Back to game", [this] { close(); }));
-  const QList<std::pair<QString, QString>> modes = {
-      {"Car", "car"}, {"Building", "building"}, {"Coding", "coding"}, {"Formulas", "formulas"},
-      {"Solar parts", "solar"}};
+  const QList<std::pair<QString, QString>> modes = {{"Car", "car"},
+                                                    {"Building", "building"},
+                                                    {"Coding", "coding"},
+                                                    {"Formulas", "formulas"},
+                                                    {"Solar parts", "solar"}};
   for (const auto& [label, id] : modes) {
     QPushButton* b = kit.tool_button(label, [this, id = id] { choose(id); });
     b->setCheckable(true);
@@ -139,7 +145,9 @@ void build_workshop::build_screen() {
   column->addWidget(workspace, 1);
 }
 
-QString build_workshop::player_name() const { return screen_kit::player_name(app); }
+QString build_workshop::player_name() const {
+  return screen_kit::player_name(app);
+}
 
 solar_build_playground* build_workshop::playground() const {
   return qobject_cast<solar_build_playground*>(app.solar_build.data());
@@ -338,8 +346,8 @@ void build_workshop::pointer_input(QEvent* event) {
     const QPointF pixel = surface->to_viewport(*press);
     QList<QVector3D> places;
     for (const build_kit::piece& p : kit.pieces()) places.append(kit.position(p.id));
-    const int nearest =
-        bench_picking::nearest_on_screen(bench_picking::project(camera, vs, places), pixel, PICK_RADIUS_PX);
+    const int nearest = bench_picking::nearest_on_screen(bench_picking::project(camera, vs, places),
+                                                         pixel, PICK_RADIUS_PX);
     dragging = nearest >= 0 ? kit.pieces().at(nearest).id : QString();
     return;
   }
@@ -360,7 +368,8 @@ void build_workshop::compile_program() {
 
 void build_workshop::update_formula() {
   if (!formula || !speed || !duration || !formula_kind) return;
-  const formula_builder::result r = formula_builder::evaluate(formula->text(), speed->value(), duration->value());
+  const formula_builder::result r =
+      formula_builder::evaluate(formula->text(), speed->value(), duration->value());
   if (r.verdict != formula_builder::outcome::accepted) {
     message->setText(r.message);
     return;
@@ -475,7 +484,8 @@ void build_workshop::process(double dt) {
     return;
   }
   if (mode == QLatin1String("car") && kit.complete()) {
-    scene->assembly->set_position(QVector3D(0, 0, float(std::sin(DRIVE_RATE * clock) * DRIVE_SWING_M)));
+    scene->assembly->set_position(
+        QVector3D(0, 0, float(std::sin(DRIVE_RATE * clock) * DRIVE_SWING_M)));
     const float turn = float(qRadiansToDegrees(dt * WHEEL_SPIN * std::cos(DRIVE_RATE * clock)));
     for (node3d* w : scene->wheels)
       w->set_rotation(w->rotation() * QQuaternion::fromAxisAndAngle(1, 0, 0, turn));
@@ -484,7 +494,8 @@ void build_workshop::process(double dt) {
       if (const std::optional<bool> lit = runner.step(dt, scene->led->is_visible()))
         scene->led->set_visible(*lit);
     }
-  } else if (mode == QLatin1String("formulas") && formula_kind && formula_kind->currentIndex() == 0) {
+  } else if (mode == QLatin1String("formulas") && formula_kind &&
+             formula_kind->currentIndex() == 0) {
     const float before = scene->assembly->position().z();
     const float z = float(formula_builder::car_z(clock, formula_value));
     scene->assembly->set_position(QVector3D(0, 0, z));
@@ -527,7 +538,7 @@ void build_workshop::restore_drafts(const QVariantMap& data) {
   drafts = kept.toMap();
   const QVariant recorded_value = data.value("mode", QStringLiteral("car"));
   const QString recorded = recorded_value.typeId() == QMetaType::QString ? recorded_value.toString()
-                                                                          : QStringLiteral("car");
+                                                                         : QStringLiteral("car");
   if (recorded == QLatin1String("solar")) {
     // Back in the solar mode; the car's draft stays as it was recorded.
     applying_draft = true;
@@ -554,7 +565,8 @@ bool build_workshop::apply_build(const QVariant& data) {
     const QVariantMap layout = d.value("layout").toMap();
     for (auto it = layout.cbegin(); it != layout.cend(); ++it) {
       const QVariantList xyz = it.value().toList();
-      move_piece(it.key(), QVector3D(float(xyz[0].toDouble()), float(xyz[1].toDouble()), float(xyz[2].toDouble())));
+      move_piece(it.key(), QVector3D(float(xyz[0].toDouble()), float(xyz[1].toDouble()),
+                                     float(xyz[2].toDouble())));
     }
   } else if (kind == QLatin1String("coding")) {
     code->setPlainText(d.value("code").toString());
@@ -575,7 +587,8 @@ bool build_workshop::apply_build(const QVariant& data) {
 void build_workshop::save_build() {
   if (mode == QLatin1String("solar")) {
     if (solar_build_playground* p = playground()) {
-      if (p->name_input->text().trimmed().isEmpty()) p->name_input->setText(QStringLiteral("Solar build"));
+      if (p->name_input->text().trimmed().isEmpty())
+        p->name_input->setText(QStringLiteral("Solar build"));
       p->save_build();
     }
     return;

@@ -103,7 +103,8 @@ class build_workshop : public full_window_screen, public session_participant {
   // Whether the playground sits in this screen now.
   bool holds_solar() const;
 
-  // --- every frame --------------------------------------------------------------------------------
+  // --- every frame
+  // --------------------------------------------------------------------------------
   void process(double dt);
 
   // --- drafts and the build copy -------------------------------------------------------------

@@ -15,7 +15,9 @@ const QString formula_builder::OUT_OF_RANGE = QStringLiteral("Choose a result fr
 
 namespace {
 
-bool is_digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool is_digit(QChar c) {
+  return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 bool is_letter(QChar c) {
   return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
          (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('_');
@@ -74,7 +76,8 @@ formula_builder::result formula_builder::evaluate(const QString& text, double sp
   if (!only_arithmetic(text, &unreadable))
     return unreadable ? refused(outcome::not_readable, NOT_READABLE)
                       : refused(outcome::not_a_number, NOT_A_NUMBER);
-  if (!std::isfinite(speed) || !std::isfinite(time)) return refused(outcome::not_a_number, NOT_A_NUMBER);
+  if (!std::isfinite(speed) || !std::isfinite(time))
+    return refused(outcome::not_a_number, NOT_A_NUMBER);
   expression_evaluator e;
   if (!e.parse(text, {QStringLiteral("speed"), QStringLiteral("time")}).isEmpty())
     return refused(outcome::not_readable, NOT_READABLE);

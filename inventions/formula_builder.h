@@ -23,9 +23,9 @@ class formula_builder {
   static constexpr double TRACK_START_Z = -3.0;
 
   // The refusals, as the player reads them.
-  static const QString NOT_READABLE;   // "Try speed * time, or a number sentence such as 2 + 3."
-  static const QString NOT_A_NUMBER;   // "Use a number formula. No objects or program ..."
-  static const QString OUT_OF_RANGE;   // "Choose a result from 0 to 100."
+  static const QString NOT_READABLE;  // "Try speed * time, or a number sentence such as 2 + 3."
+  static const QString NOT_A_NUMBER;  // "Use a number formula. No objects or program ..."
+  static const QString OUT_OF_RANGE;  // "Choose a result from 0 to 100."
 
   enum class outcome {
     accepted,

@@ -7,7 +7,8 @@
 #include "app/world_app.h"
 #include "inventions/screen_kit.h"
 
-full_window_screen::full_window_screen(world_app& controller) : QWidget(&controller), app(controller) {
+full_window_screen::full_window_screen(world_app& controller)
+    : QWidget(&controller), app(controller) {
   setFocusPolicy(Qt::StrongFocus);
   app.installEventFilter(this);
 }

@@ -13,8 +13,8 @@ const QString led_program::VOIDED = QStringLiteral(
 const QString led_program::RUNNING = QStringLiteral(
     "Your instructions are running! This supports pin 13 HIGH / LOW and delay up to 2000 ms; it "
     "is not a full Arduino emulator.");
-const QString led_program::DEFAULT_TEXT = QStringLiteral(
-    "digitalWrite(13, HIGH);\ndelay(500);\ndigitalWrite(13, LOW);\ndelay(500);");
+const QString led_program::DEFAULT_TEXT =
+    QStringLiteral("digitalWrite(13, HIGH);\ndelay(500);\ndigitalWrite(13, LOW);\ndelay(500);");
 
 namespace {
 
@@ -27,7 +27,8 @@ const QRegularExpression& write_form() {
 }
 
 const QRegularExpression& wait_form() {
-  static const QRegularExpression re(QStringLiteral("\\Adelay\\([ \\t]*([0-9]{1,4})[ \\t]*\\);?\\z"));
+  static const QRegularExpression re(
+      QStringLiteral("\\Adelay\\([ \\t]*([0-9]{1,4})[ \\t]*\\);?\\z"));
   return re;
 }
 

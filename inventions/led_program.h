@@ -22,7 +22,7 @@ class led_program {
   };
   enum class outcome { running, too_long, voided };
 
-  static constexpr int MAX_TEXT = 2000;       // code points, line breaks included
+  static constexpr int MAX_TEXT = 2000;  // code points, line breaks included
   static constexpr int MAX_DELAY_MS = 2000;
   static constexpr double MIN_WAIT_S = 0.05;
 

@@ -17,7 +17,8 @@ const QColor screen_kit::BACKGROUND("#081426");
 const QColor screen_kit::TEXT("#e7f5ff");
 const QColor screen_kit::GREETING("#ffd36b");
 
-QLabel* screen_kit::line(const QString& text, QWidget* parent, int size, const QColor& colour) const {
+QLabel* screen_kit::line(const QString& text, QWidget* parent, int size,
+                         const QColor& colour) const {
   QLabel* l = app_.text(text, size, parent);
   l->setWordWrap(true);
   l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
@@ -38,7 +39,9 @@ QPushButton* screen_kit::tool_button(const QString& label, std::function<void()>
   return b;
 }
 
-int screen_kit::button_height() const { return std::max(46, app_.button_height()); }
+int screen_kit::button_height() const {
+  return std::max(46, app_.button_height());
+}
 
 void screen_kit::fit_field(QWidget* field, bool monospace) const {
   QFont f = field->font();

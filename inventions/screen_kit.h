@@ -15,7 +15,7 @@ class screen_kit {
  public:
   static const QColor BACKGROUND;  // the screens' dark ground
   static const QColor TEXT;
-  static const QColor GREETING;    // warm yellow
+  static const QColor GREETING;  // warm yellow
 
   explicit screen_kit(const world_app& app) : app_(app) {}
 

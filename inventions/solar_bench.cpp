@@ -46,7 +46,9 @@ const QString solar_bench::UNSUPPORTED_PAIR = QString::fromUtf8(
 namespace {
 
 // Onto the 0.25 m grid, halves upward.
-double snap(double v) { return std::floor(v / solar_bench::GRID + 0.5) * solar_bench::GRID; }
+double snap(double v) {
+  return std::floor(v / solar_bench::GRID + 0.5) * solar_bench::GRID;
+}
 
 QString capitalised(const QString& text) {
   return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
@@ -262,8 +264,8 @@ QVariantMap solar_bench::design(const QString& name) const {
 }
 
 QString solar_bench::apply_design(const QVariantMap& design) {
-  const QString refused = invention_storage::validate(
-      {{"version", 1}, {"designs", QVariantList{design}}});
+  const QString refused =
+      invention_storage::validate({{"version", 1}, {"designs", QVariantList{design}}});
   if (!refused.isEmpty()) return refused;
   model.configure(design.value("parameters").toMap());
   for (const link_row& l : LINKS) links[l.key] = model_checks::flag_set(model.parameters, l.key);

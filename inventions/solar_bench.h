@@ -29,20 +29,20 @@ class solar_bench {
  public:
   struct part_row {
     const char* id;
-    const char* caption;   // shown above the part (the load's follows the load kind)
+    const char* caption;  // shown above the part (the load's follows the load kind)
     double start_x, start_z;
-    double pick_radius;    // pointer picking, around the part's centre 0.5 m up
-    double clearance;      // the gap rule of move_part
-    const char* rating;    // the parameter "Rating -" and "Rating +" change
+    double pick_radius;  // pointer picking, around the part's centre 0.5 m up
+    double clearance;    // the gap rule of move_part
+    const char* rating;  // the parameter "Rating -" and "Rating +" change
   };
   struct port_row {
     const char* id;
     const char* part;
-    QVector3D offset;      // in the part's own frame
-    const char* label;     // the letters shown on it
+    QVector3D offset;   // in the part's own frame
+    const char* label;  // the letters shown on it
   };
   struct link_row {
-    const char* key;       // also the model's connection flag
+    const char* key;  // also the model's connection flag
     const char* first;
     const char* second;
   };
@@ -69,7 +69,7 @@ class solar_bench {
 
   // What connect_ports did.
   struct link_change {
-    QString key;       // the link toggled, "" when the pair forms none
+    QString key;  // the link toggled, "" when the pair forms none
     bool connected = false;
   };
   // What change_rating did.

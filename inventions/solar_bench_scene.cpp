@@ -80,15 +80,16 @@ node3d* solar_bench_scene::build_part(node3d* root, int index) {
 
   if (id == QLatin1String("panel")) {
     // A frame tilted toward the front on a short stand, with its blue cells.
-    shapes_.box(node, QVector3D(0, 0.18f, -0.2f), QVector3D(0.25f, 0.36f, 0.25f), QColor("#7d8893"));
+    shapes_.box(node, QVector3D(0, 0.18f, -0.2f), QVector3D(0.25f, 0.36f, 0.25f),
+                QColor("#7d8893"));
     auto* frame = new node3d("Frame", node);
     frame->set_position(QVector3D(0, 0.45f, 0));
     frame->set_rotation(QQuaternion::fromAxisAndAngle(1, 0, 0, 25));
     shapes_.box(frame, QVector3D(), QVector3D(2.2f, 0.15f, 1.6f), QColor("#c9d1d9"));
     shapes_.box(frame, QVector3D(0, 0.08f, 0), QVector3D(2.05f, 0.02f, 1.45f), QColor("#1f4fb8"));
     for (int i = 0; i < 5; ++i)
-      shapes_.box(frame, QVector3D(-0.82f + 0.41f * float(i), 0.095f, 0), QVector3D(0.025f, 0.012f, 1.45f),
-                  QColor("#9fc1ff"));
+      shapes_.box(frame, QVector3D(-0.82f + 0.41f * float(i), 0.095f, 0),
+                  QVector3D(0.025f, 0.012f, 1.45f), QColor("#9fc1ff"));
   } else if (id == QLatin1String("controller")) {
     shapes_.box(node, QVector3D(0, 0.4f, 0), QVector3D(1.2f, 0.8f, 1.0f), QColor("#2f9e57"));
     shapes_.box(node, QVector3D(0, 0.45f, 0.51f), QVector3D(0.7f, 0.3f, 0.02f), QColor("#123c26"));
@@ -102,7 +103,8 @@ node3d* solar_bench_scene::build_part(node3d* root, int index) {
 
   for (const solar_bench::port_row& port : solar_bench::PORTS) {
     if (id != QLatin1String(port.part)) continue;
-    mesh_instance* dot = shapes_.sphere(node, port.offset, 0.16f, TERMINAL, bench_shapes::finish::glow);
+    mesh_instance* dot =
+        shapes_.sphere(node, port.offset, 0.16f, TERMINAL, bench_shapes::finish::glow);
     dot->set_name(QString::fromLatin1(port.id));
     label3d* letters = shapes_.caption(dot, QString::fromLatin1(port.label), QVector3D(0, 0.28f, 0),
                                        TERMINAL, 26, 0.008f);
@@ -171,7 +173,8 @@ void solar_bench_scene::sync(const solar_bench& bench) {
   for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
     const solar_bench::pose& p = bench.pose_of(it.key());
     it.value()->set_position(QVector3D(float(p.x), 0, float(p.z)));
-    it.value()->set_rotation(QQuaternion::fromAxisAndAngle(0, 1, 0, float(qRadiansToDegrees(p.yaw))));
+    it.value()->set_rotation(
+        QQuaternion::fromAxisAndAngle(0, 1, 0, float(qRadiansToDegrees(p.yaw))));
   }
   redraw_wires(bench);
 }
@@ -185,7 +188,8 @@ void solar_bench_scene::redraw_wires(const solar_bench& bench) {
     const QVector3D b = bench.terminal_position(l.second);
     const QVector3D a_low(a.x(), WIRE_HEIGHT, a.z());
     const QVector3D b_low(b.x(), WIRE_HEIGHT, b.z());
-    for (const auto& [from, to] : {std::pair{a, a_low}, std::pair{a_low, b_low}, std::pair{b_low, b}})
+    for (const auto& [from, to] :
+         {std::pair{a, a_low}, std::pair{a_low, b_low}, std::pair{b_low, b}})
       add_segment(out, from, to, WIRE_WIDTH * 0.5f);
   }
   // The same mesh takes the new arrays (the renderer uploads it again by its version).

@@ -20,18 +20,18 @@ class solar_bench;
 
 class solar_bench_scene {
  public:
-  static constexpr float WIRE_HEIGHT = 0.08f;   // wires run along the bench at this height
+  static constexpr float WIRE_HEIGHT = 0.08f;  // wires run along the bench at this height
   static constexpr float WIRE_WIDTH = 0.07f;
   static constexpr float FAN_TURN_RAD_S = 4.0f;
 
   explicit solar_bench_scene(world3d& world);
 
   camera3d* camera = nullptr;
-  QMap<QString, node3d*> parts;          // part id -> node (place and yaw)
-  QMap<QString, node3d*> terminals;      // terminal id -> marker, a child of its part
-  mesh_instance* wires = nullptr;        // one mesh holding every wire
-  QMap<QString, node3d*> load_visuals;   // "lamp", "pump", "fan"
-  QMap<QString, label3d*> part_captions; // part id -> caption
+  QMap<QString, node3d*> parts;           // part id -> node (place and yaw)
+  QMap<QString, node3d*> terminals;       // terminal id -> marker, a child of its part
+  mesh_instance* wires = nullptr;         // one mesh holding every wire
+  QMap<QString, node3d*> load_visuals;    // "lamp", "pump", "fan"
+  QMap<QString, label3d*> part_captions;  // part id -> caption
   mesh_instance* bulb = nullptr;
   point_light* lamp_light = nullptr;
   node3d* fan_rotor = nullptr;

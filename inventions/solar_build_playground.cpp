@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/flow_layout.h"
 #include "app/session_autosave.h"
 #include "app/world_app.h"
 #include "engine/core/frame_loop.h"
@@ -40,16 +39,17 @@ const QString WELCOME = QStringLiteral(
     "Hello, %s! Let's build together. Tap two blue dots with the same letters to join them.");
 const QString CONGRATULATION = QStringLiteral(
     "Congratulations, %s! You made your %s work! You connected the parts and made it run.");
-const QString MISSION_CONGRATULATION = QStringLiteral(
-    "Good work, %s! Your %s has power. The game is checking the full task goal.");
+const QString MISSION_CONGRATULATION =
+    QStringLiteral("Good work, %s! Your %s has power. The game is checking the full task goal.");
 const QString READINGS = QString::fromUtf8("%s: %.1f / %.1f W · battery %.1f%% · %.1f s · %s");
 const QString NOT_RUNNING = QStringLiteral("Connect the matching dots to power it");
-const QString FIXED = QStringLiteral(
-    "That value is a fixed mission condition. Change a permitted part instead.");
+const QString FIXED =
+    QStringLiteral("That value is a fixed mission condition. Change a permitted part instead.");
 const QString FIRST_TERMINAL = QStringLiteral("%s selected. Tap the other %s terminal to connect.");
 const QString NAME_FIRST = QStringLiteral("Name your build before saving.");
 const QString SAVED_TEXT = QStringLiteral("Build saved with part positions and connections.");
-const QString LOADED_TEXT = QStringLiteral("Build loaded. Correct connections power it automatically.");
+const QString LOADED_TEXT =
+    QStringLiteral("Build loaded. Correct connections power it automatically.");
 
 }  // namespace
 
@@ -73,7 +73,8 @@ solar_build_playground::solar_build_playground(world_app& controller)
     end_pointer();
     pinch.reset();
   });
-  if (frame_loop* loop = app.loop()) connect(loop, &frame_loop::frame_step, this, &solar_build_playground::process);
+  if (frame_loop* loop = app.loop())
+    connect(loop, &frame_loop::frame_step, this, &solar_build_playground::process);
 
   update_camera();
   fill_window();
@@ -90,11 +91,13 @@ void solar_build_playground::build_screen() {
   column = make_column();
 
   toolbar = kit.row(this);
-  kit.add(toolbar, kit.tool_button("Back to game", [this] { leave_build(); }, 48));
-  kit.add(toolbar, kit.tool_button("Missions / Journal", [this] { show_research(); }, 48));
-  kit.add(toolbar, kit.tool_button("Design copies", [this] {
-            save_controls->setVisible(!save_controls->isVisible());
-          }, 48));
+  kit.add(toolbar, kit.tool_button(
+                       "Back to game", [this] { leave_build(); }, 48));
+  kit.add(toolbar, kit.tool_button(
+                       "Missions / Journal", [this] { show_research(); }, 48));
+  kit.add(toolbar, kit.tool_button(
+                       "Design copies",
+                       [this] { save_controls->setVisible(!save_controls->isVisible()); }, 48));
   column->addWidget(toolbar);
 
   status = kit.line(START_STATUS, this);
@@ -154,7 +157,9 @@ void solar_build_playground::set_text(QLabel* label, const QString& text) {
   if (label->text() != text) label->setText(text);
 }
 
-QString solar_build_playground::player_name() const { return screen_kit::player_name(app); }
+QString solar_build_playground::player_name() const {
+  return screen_kit::player_name(app);
+}
 
 bool solar_build_playground::workshop_shown() const {
   const auto* w = qobject_cast<const QWidget*>(app.invention_workshop.data());
@@ -210,7 +215,8 @@ void solar_build_playground::welcome_player() {
 }
 
 void solar_build_playground::show_research() {
-  if (mission_link* missions = mission_link::of(app); missions && !missions->active_id().isEmpty()) {
+  if (mission_link* missions = mission_link::of(app);
+      missions && !missions->active_id().isEmpty()) {
     missions->show_current();
     return;
   }
@@ -224,7 +230,9 @@ void solar_build_playground::show_research() {
 // ---------------------------------------------------------------------------------------------
 // The build
 
-void solar_build_playground::refresh_scene() { scene->sync(bench); }
+void solar_build_playground::refresh_scene() {
+  scene->sync(bench);
+}
 
 void solar_build_playground::forget_celebration() {
   build_celebrated = false;
@@ -254,7 +262,9 @@ void solar_build_playground::sync_model() {
   redraw_wires();
 }
 
-void solar_build_playground::auto_power() { bench.auto_power(); }
+void solar_build_playground::auto_power() {
+  bench.auto_power();
+}
 
 void solar_build_playground::select_part(const QString& id) {
   if (!solar_bench::is_part(id)) return;
@@ -283,7 +293,8 @@ bool solar_build_playground::connect_ports(const QString& first, const QString& 
   redraw_wires();
   QString name = change.key;
   name.replace(QLatin1Char('_'), QLatin1Char(' '));
-  status->setText((change.connected ? QStringLiteral("Connected: ") : QStringLiteral("Disconnected: ")) + name);
+  status->setText(
+      (change.connected ? QStringLiteral("Connected: ") : QStringLiteral("Disconnected: ")) + name);
   return true;
 }
 
@@ -311,7 +322,9 @@ void solar_build_playground::change_rating(int direction) {
   }
 }
 
-void solar_build_playground::redraw_wires() { scene->redraw_wires(bench); }
+void solar_build_playground::redraw_wires() {
+  scene->redraw_wires(bench);
+}
 
 void solar_build_playground::update_camera() {
   const QSize vs = surface->viewport_size();
@@ -345,9 +358,11 @@ void solar_build_playground::pointer_down(const QPointF& position) {
   const ray3d ray = camera.project_ray(pixel, vs);
 
   QList<QVector3D> ports;
-  for (const solar_bench::port_row& p : solar_bench::PORTS) ports.append(bench.terminal_position(p.id));
+  for (const solar_bench::port_row& p : solar_bench::PORTS)
+    ports.append(bench.terminal_position(p.id));
   const double radius = std::max(12.0, 0.02 * vs.height());
-  const int port = bench_picking::nearest_on_screen(bench_picking::project(camera, vs, ports), pixel, radius);
+  const int port =
+      bench_picking::nearest_on_screen(bench_picking::project(camera, vs, ports), pixel, radius);
   if (port >= 0) {
     const solar_bench::port_row& picked = solar_bench::PORTS[size_t(port)];
     if (first_port.isEmpty()) {
@@ -471,7 +486,8 @@ void solar_build_playground::keyPressEvent(QKeyEvent* event) {
     event->ignore();
     return;
   }
-  const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  const bool plain =
+      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
   if (screen_kit::text_field_focused()) {
     // Typing stays typing; Escape only leaves the field, so the next Escape leaves the screen.
     if (event->key() != Qt::Key_Escape) {
@@ -522,15 +538,17 @@ void solar_build_playground::process(double dt) {
   scene->water_flow->set_visible(powered && kind == QLatin1String("pump"));
   if (powered)
     scene->fan_rotor->set_rotation(QQuaternion::fromAxisAndAngle(
-        0, 0, 1, float(qRadiansToDegrees(m.value("time_s").toDouble() * solar_bench_scene::FAN_TURN_RAD_S))));
+        0, 0, 1,
+        float(
+            qRadiansToDegrees(m.value("time_s").toDouble() * solar_bench_scene::FAN_TURN_RAD_S))));
   if (first_frame_ || powered != was_powered_) scene->light_bulb(powered);
   first_frame_ = false;
   was_powered_ = powered;
   scene->lamp_light->energy = powered ? float(std::min(2.0, delivered / 30.0)) : 0.0f;
 
   set_text(readings, text_format::format(
-                         READINGS, {bench.load_title(), delivered, demand, m.value("soc").toDouble() * 100.0,
-                                    m.value("time_s").toDouble(),
+                         READINGS, {bench.load_title(), delivered, demand,
+                                    m.value("soc").toDouble() * 100.0, m.value("time_s").toDouble(),
                                     bench.running ? m.value("status").toString() : NOT_RUNNING}));
   surface->redraw();
 }

@@ -28,9 +28,9 @@
 //   - Embedded mode: the 3D build screen moves the playground into its own work area and calls
 //     set_embedded(true) and open(); "Back to game" and Escape then close the build screen.
 //   - The mission's fixed values (mission_link) refuse rating changes of those parameters.
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QComboBox>
 #include <QPointF>
 #include <QPointer>
 #include <QString>

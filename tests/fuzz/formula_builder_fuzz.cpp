@@ -16,7 +16,8 @@
 namespace {
 
 bool only_arithmetic_characters(const QString& text) {
-  static const QRegularExpression allowed(QStringLiteral("\\A(?:[0-9. \\t+\\-*/^()]|speed|time)*\\z"));
+  static const QRegularExpression allowed(
+      QStringLiteral("\\A(?:[0-9. \\t+\\-*/^()]|speed|time)*\\z"));
   return allowed.match(text).hasMatch();
 }
 
@@ -26,12 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const double s = (data[0] & 0x0f) * 0.5;
   const double time = (data[0] >> 4) * 0.5;
-  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+  const QString text =
+      QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
 
   const formula_builder::result r = formula_builder::evaluate(text, s, time);
   using outcome = formula_builder::outcome;
   if (r.verdict != outcome::accepted) {
-    FUZZ_REQUIRE(r.message == formula_builder::NOT_READABLE || r.message == formula_builder::NOT_A_NUMBER ||
+    FUZZ_REQUIRE(r.message == formula_builder::NOT_READABLE ||
+                 r.message == formula_builder::NOT_A_NUMBER ||
                  r.message == formula_builder::OUT_OF_RANGE);
     FUZZ_REQUIRE(r.value == 0.0);
     return 0;
@@ -43,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Nothing a formula does is kept: the same again, and what the evaluator itself says.
   const formula_builder::result again = formula_builder::evaluate(text, s, time);
-  FUZZ_REQUIRE(again.verdict == outcome::accepted && std::memcmp(&again.value, &r.value, sizeof r.value) == 0);
-  const expression_result direct = expression_evaluator::evaluate(text, {{"speed", s}, {"time", time}});
+  FUZZ_REQUIRE(again.verdict == outcome::accepted &&
+               std::memcmp(&again.value, &r.value, sizeof r.value) == 0);
+  const expression_result direct =
+      expression_evaluator::evaluate(text, {{"speed", s}, {"time", time}});
   FUZZ_REQUIRE(direct.ok && (direct.value == r.value || (direct.value == 0 && r.value == 0)));
   return 0;
 }

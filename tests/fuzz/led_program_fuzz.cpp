@@ -21,7 +21,8 @@ QString canonical(const QList<led_program::instruction>& program) {
     if (i.wait)
       lines << QStringLiteral("delay(%1);").arg(qRound(i.seconds * 1000.0));
     else
-      lines << (i.on ? QStringLiteral("digitalWrite(13, HIGH);") : QStringLiteral("digitalWrite(13, LOW);"));
+      lines << (i.on ? QStringLiteral("digitalWrite(13, HIGH);")
+                     : QStringLiteral("digitalWrite(13, LOW);"));
   }
   return lines.join(QLatin1Char('\n'));
 }
@@ -29,7 +30,9 @@ QString canonical(const QList<led_program::instruction>& program) {
 bool same(const QList<led_program::instruction>& a, const QList<led_program::instruction>& b) {
   if (a.size() != b.size()) return false;
   for (qsizetype i = 0; i < a.size(); ++i)
-    if (a[i].wait != b[i].wait || a[i].on != b[i].on || std::fabs(a[i].seconds - b[i].seconds) > 1e-12) return false;
+    if (a[i].wait != b[i].wait || a[i].on != b[i].on ||
+        std::fabs(a[i].seconds - b[i].seconds) > 1e-12)
+      return false;
   return true;
 }
 
@@ -40,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const led_program p = led_program::compile(text);
   using outcome = led_program::outcome;
 
-  FUZZ_REQUIRE((p.result == outcome::too_long) == (text_format::length(text) > led_program::MAX_TEXT));
+  FUZZ_REQUIRE((p.result == outcome::too_long) ==
+               (text_format::length(text) > led_program::MAX_TEXT));
   if (p.result != outcome::running) {
     FUZZ_REQUIRE(p.program.isEmpty());
-    FUZZ_REQUIRE(p.message == (p.result == outcome::too_long ? led_program::TOO_LONG : led_program::VOIDED));
+    FUZZ_REQUIRE(p.message ==
+                 (p.result == outcome::too_long ? led_program::TOO_LONG : led_program::VOIDED));
     return 0;
   }
   FUZZ_REQUIRE(p.message == led_program::RUNNING);
@@ -53,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The canonical text holds waits of at least 50 ms, which keep their length.
   const led_program again = led_program::compile(canonical(p.program));
-  FUZZ_REQUIRE(again.result == outcome::running || text_format::length(canonical(p.program)) > led_program::MAX_TEXT);
+  FUZZ_REQUIRE(again.result == outcome::running ||
+               text_format::length(canonical(p.program)) > led_program::MAX_TEXT);
   if (again.result == outcome::running) FUZZ_REQUIRE(same(again.program, p.program));
 
   // Run it with frame times taken from the input (1 to 256 ms).

@@ -27,11 +27,8 @@ TEST(bench_picking, distance_to_a_ray_is_infinite_at_and_behind_its_origin) {
   };
   const QVector3D origin(0, 0, 0), along(0, 0, -1);
   const distance_case cases[] = {
-      {{0, 0, -5}, 0.0},
-      {{3, 4, -2}, 5.0},
-      {{0, 1, -0.001f}, 1.0},
-      {{0, 0, 0}, INFINITY},
-      {{1, 0, 3}, INFINITY},
+      {{0, 0, -5}, 0.0},     {{3, 4, -2}, 5.0},     {{0, 1, -0.001f}, 1.0},
+      {{0, 0, 0}, INFINITY}, {{1, 0, 3}, INFINITY},
   };
   for (const distance_case& c : cases) {
     const double d = bench_picking::ray_distance(c.point, origin, along);
@@ -43,7 +40,8 @@ TEST(bench_picking, distance_to_a_ray_is_infinite_at_and_behind_its_origin) {
 }
 
 TEST(bench_picking, widget_points_scale_per_axis_to_the_viewport) {
-  EXPECT_EQ(bench_picking::to_viewport({100, 50}, QSizeF(400, 200), QSizeF(800, 600)), QPointF(200, 150));
+  EXPECT_EQ(bench_picking::to_viewport({100, 50}, QSizeF(400, 200), QSizeF(800, 600)),
+            QPointF(200, 150));
   EXPECT_EQ(bench_picking::to_viewport({10, 10}, QSizeF(0, 0), QSizeF(8, 8)), QPointF(80, 80));
 }
 
@@ -51,12 +49,14 @@ TEST(bench_picking, the_nearest_screen_point_strictly_inside_the_radius_wins_tie
   camera3d cam;
   aim_front(cam);
   // The origin projects to the centre; a point behind the camera never projects.
-  const auto points = bench_picking::project(cam, VIEW, {{0, 0, 0}, {0, 0, 20}, {0, 0, 0}, {0.5f, 0, 0}});
+  const auto points =
+      bench_picking::project(cam, VIEW, {{0, 0, 0}, {0, 0, 20}, {0, 0, 0}, {0.5f, 0, 0}});
   ASSERT_TRUE(points[0]);
   EXPECT_NEAR(points[0]->x(), 400, 1e-3);
   EXPECT_NEAR(points[0]->y(), 300, 1e-3);
   EXPECT_FALSE(points[1]);
-  EXPECT_EQ(bench_picking::nearest_on_screen(points, {400, 300}, 12), 0) << "the earlier of two equal points";
+  EXPECT_EQ(bench_picking::nearest_on_screen(points, {400, 300}, 12), 0)
+      << "the earlier of two equal points";
   const double gap = points[3]->x() - 400;
   ASSERT_GT(gap, 20);
   EXPECT_EQ(bench_picking::nearest_on_screen(points, {400 + gap * 0.6, 300}, 12), 3);

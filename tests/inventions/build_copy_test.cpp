@@ -14,7 +14,8 @@ using verdict = build_draft::verdict;
 
 QVariantMap car_draft() {
   return {{"mode", "car"},
-          {"layout", QVariantMap{{"Body", QVariantList{0.0, 0.65, 0.0}}, {"Motor", QVariantList{-1.5, 1, 2.8}}}},
+          {"layout", QVariantMap{{"Body", QVariantList{0.0, 0.65, 0.0}},
+                                 {"Motor", QVariantList{-1.5, 1, 2.8}}}},
           {"code", ""},
           {"formula", ""},
           {"formula_kind", 0},
@@ -23,8 +24,12 @@ QVariantMap car_draft() {
 }
 
 QVariantMap formula_draft() {
-  return {{"mode", "formulas"}, {"layout", QVariantMap{}}, {"formula", "speed * time"},
-          {"formula_kind", 1}, {"speed", 2.5}, {"time", 10}};
+  return {{"mode", "formulas"},
+          {"layout", QVariantMap{}},
+          {"formula", "speed * time"},
+          {"formula_kind", 1},
+          {"speed", 2.5},
+          {"time", 10}};
 }
 
 QVariantMap with(QVariantMap d, const QString& key, const QVariant& value) {
@@ -47,26 +52,34 @@ TEST(build_draft, drafts_the_screen_takes_and_refuses) {
   const draft_case cases[] = {
       {"a car", car, verdict::valid},
       {"a formula", maths, verdict::valid},
-      {"coding without code", QVariantMap{{"mode", "coding"}, {"layout", QVariantMap{}}}, verdict::valid},
+      {"coding without code", QVariantMap{{"mode", "coding"}, {"layout", QVariantMap{}}},
+       verdict::valid},
       {"extra keys", with(car, "colour", "red"), verdict::valid},
-      {"whole numbers", with(car, "layout", QVariantMap{{"Body", QVariantList{0, 1, -10}}}), verdict::valid},
+      {"whole numbers", with(car, "layout", QVariantMap{{"Body", QVariantList{0, 1, -10}}}),
+       verdict::valid},
       {"not a record", QVariant(QVariantList{}), verdict::invalid_mode},
       {"no mode", QVariantMap{{"layout", QVariantMap{}}}, verdict::invalid_mode},
       {"the solar mode", with(car, "mode", "solar"), verdict::invalid_mode},
       {"a mode that is no text", with(car, "mode", 1), verdict::invalid_mode},
       {"layout not an object", with(car, "layout", QVariantList{}), verdict::malformed},
-      {"layout beyond 10 m", with(car, "layout", QVariantMap{{"Body", QVariantList{10.5, 0, 0}}}), verdict::malformed},
-      {"layout of two numbers", with(car, "layout", QVariantMap{{"Body", QVariantList{1, 2}}}), verdict::malformed},
-      {"layout with a text", with(car, "layout", QVariantMap{{"Body", QVariantList{1, "2", 3}}}), verdict::malformed},
-      {"layout with a flag", with(car, "layout", QVariantMap{{"Body", QVariantList{1, true, 3}}}), verdict::malformed},
-      {"layout not finite", with(car, "layout", QVariantMap{{"Body", QVariantList{NaN, 0, 0}}}), verdict::malformed},
+      {"layout beyond 10 m", with(car, "layout", QVariantMap{{"Body", QVariantList{10.5, 0, 0}}}),
+       verdict::malformed},
+      {"layout of two numbers", with(car, "layout", QVariantMap{{"Body", QVariantList{1, 2}}}),
+       verdict::malformed},
+      {"layout with a text", with(car, "layout", QVariantMap{{"Body", QVariantList{1, "2", 3}}}),
+       verdict::malformed},
+      {"layout with a flag", with(car, "layout", QVariantMap{{"Body", QVariantList{1, true, 3}}}),
+       verdict::malformed},
+      {"layout not finite", with(car, "layout", QVariantMap{{"Body", QVariantList{NaN, 0, 0}}}),
+       verdict::malformed},
       {"code too long", with(car, "code", QString(2001, 'x')), verdict::malformed},
       {"code of 2000", with(car, "code", QString(2000, 'x')), verdict::valid},
       {"code not text", with(car, "code", 5), verdict::malformed},
       {"formula too long", with(maths, "formula", QString(129, '1')), verdict::malformed},
       {"formula kind 2", with(maths, "formula_kind", 2), verdict::malformed},
       {"formula kind 0.5", with(maths, "formula_kind", 0.5), verdict::malformed},
-      {"formula kind missing", QVariantMap{{"mode", "formulas"}, {"layout", QVariantMap{}}, {"speed", 1}, {"time", 1}},
+      {"formula kind missing",
+       QVariantMap{{"mode", "formulas"}, {"layout", QVariantMap{}}, {"speed", 1}, {"time", 1}},
        verdict::malformed},
       {"speed above 10", with(maths, "speed", 10.5), verdict::malformed},
       {"time below 0", with(maths, "time", -1), verdict::malformed},
@@ -96,7 +109,8 @@ TEST_F(build_copy_test, a_draft_the_screen_would_refuse_is_never_written) {
   ASSERT_EQ(build_copy::save(car_draft(), path), "");
   const QByteArray before = bytes_of(path);
   EXPECT_EQ(build_copy::save(with(car_draft(), "mode", "solar"), path), build_copy::NOT_SAVED);
-  EXPECT_EQ(build_copy::save(with(car_draft(), "layout", QVariantMap{{"Body", QVariantList{INF, 0, 0}}}), path),
+  EXPECT_EQ(build_copy::save(
+                with(car_draft(), "layout", QVariantMap{{"Body", QVariantList{INF, 0, 0}}}), path),
             build_copy::NOT_SAVED);
   EXPECT_EQ(bytes_of(path), before);
   // A write that cannot finish leaves the last copy whole.
@@ -118,7 +132,8 @@ TEST_F(build_copy_test, damaged_copies_say_what_happened) {
       {"a list", "[1, 2]", build_copy::UNREADABLE},
       {"a number", "7", build_copy::UNREADABLE},
       {"binary", QByteArray("\x00\xff\xfe{", 4), build_copy::UNREADABLE},
-      {"too large", "{\"mode\":\"car\",\"layout\":{},\"code\":\"" + QByteArray(20000, 'x') + "\"}", build_copy::UNREADABLE},
+      {"too large", "{\"mode\":\"car\",\"layout\":{},\"code\":\"" + QByteArray(20000, 'x') + "\"}",
+       build_copy::UNREADABLE},
       {"an object (checked by the screen)", "{\"mode\":\"solar\"}", ""},
   };
   const QString path = file("build_workshop_v1.json");

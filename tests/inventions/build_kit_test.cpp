@@ -8,8 +8,8 @@ TEST(build_kit, the_car_and_the_house_have_their_pieces_in_order) {
   QStringList car, house;
   for (const build_kit::piece& p : build_kit::pieces_of("car")) car << p.id;
   for (const build_kit::piece& p : build_kit::pieces_of("building")) house << p.id;
-  EXPECT_EQ(car, (QStringList{"Body", "Wheel_-1_-0.85", "Wheel_-1_0.85", "Wheel_1_-0.85", "Wheel_1_0.85",
-                              "Motor", "Battery"}));
+  EXPECT_EQ(car, (QStringList{"Body", "Wheel_-1_-0.85", "Wheel_-1_0.85", "Wheel_1_-0.85",
+                              "Wheel_1_0.85", "Motor", "Battery"}));
   EXPECT_EQ(house, (QStringList{"Foundation", "Post_-1.1_-1.1", "Post_-1.1_1.1", "Post_1.1_-1.1",
                                 "Post_1.1_1.1", "Roof"}));
   EXPECT_TRUE(build_kit::pieces_of("coding").isEmpty());

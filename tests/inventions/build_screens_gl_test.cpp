@@ -9,12 +9,12 @@
 #include "app/game_window.h"
 #include "app/world_app.h"
 #include "engine/core/launch_options.h"
+#include "engine/render/render_surface.h"
 #include "inventions/bench_surface.h"
 #include "inventions/build_bench_scene.h"
 #include "inventions/build_workshop.h"
 #include "inventions/solar_bench_scene.h"
 #include "inventions/solar_build_playground.h"
-#include "engine/render/render_surface.h"
 #include "scenes/game_scenes.h"
 #include "support/window_pictures.h"
 
@@ -39,7 +39,9 @@ struct game {
     run_until([&] { return window->loop()->frames() >= 4; });
   }
   ~game() { window->close(); }
-  build_workshop& build() const { return *qobject_cast<build_workshop*>(app->build_workshop.data()); }
+  build_workshop& build() const {
+    return *qobject_cast<build_workshop*>(app->build_workshop.data());
+  }
   solar_build_playground& solar() const {
     return *qobject_cast<solar_build_playground*>(app->solar_build.data());
   }
@@ -53,7 +55,9 @@ struct game {
   world_app* app = nullptr;
 };
 
-QRect area_of(const QWidget& w, const QWidget& top) { return QRect(w.mapTo(&top, QPoint()), w.size()); }
+QRect area_of(const QWidget& w, const QWidget& top) {
+  return QRect(w.mapTo(&top, QPoint()), w.size());
+}
 
 // Pixels in `area` near `rgb` (per channel sum of differences below `tolerance`).
 int pixels_near(const QImage& image, const QRect& area, QRgb rgb, int tolerance = 60) {
@@ -62,7 +66,8 @@ int pixels_near(const QImage& image, const QRect& area, QRgb rgb, int tolerance 
     for (int x = area.left(); x <= area.right(); x += 2) {
       const QRgb p = image.pixel(x, y);
       if (std::abs(qRed(p) - qRed(rgb)) + std::abs(qGreen(p) - qGreen(rgb)) +
-              std::abs(qBlue(p) - qBlue(rgb)) < tolerance)
+              std::abs(qBlue(p) - qBlue(rgb)) <
+          tolerance)
         ++count;
     }
   return count;
@@ -85,7 +90,8 @@ TEST(build_screens_gl, the_car_the_led_and_the_wired_playground_on_the_desktop) 
   g.frames(4);
   shoot(*g.window, "build_car_start.png");
 
-  for (const build_kit::piece& p : b.kit.pieces()) b.move_piece(p.id, p.target + QVector3D(0.2f, 0, -0.1f));
+  for (const build_kit::piece& p : b.kit.pieces())
+    b.move_piece(p.id, p.target + QVector3D(0.2f, 0, -0.1f));
   ASSERT_TRUE(b.complete());
   g.frames(20);
   const QImage car = shoot(*g.window, "build_car_done.png");
@@ -108,8 +114,8 @@ TEST(build_screens_gl, the_car_the_led_and_the_wired_playground_on_the_desktop) 
     ASSERT_NE(hall, nullptr);
     int hall_frames = 0, bench_frames = 0;
     const auto a = QObject::connect(hall, &render_surface::frame_drawn, [&] { ++hall_frames; });
-    const auto c = QObject::connect(b.surface->findChild<render_surface*>(), &render_surface::frame_drawn,
-                                    [&] { ++bench_frames; });
+    const auto c = QObject::connect(b.surface->findChild<render_surface*>(),
+                                    &render_surface::frame_drawn, [&] { ++bench_frames; });
     g.frames(60);
     EXPECT_LE(hall_frames, 2);
     EXPECT_GE(bench_frames, 30);

@@ -25,7 +25,9 @@ class build_screen : public screens {
     app().enter_activity("build_workshop");
     frames(1);
   }
-  QPointF at(const QVector3D& world) const { return on_surface(*build().surface, *build().scene->camera, world); }
+  QPointF at(const QVector3D& world) const {
+    return on_surface(*build().surface, *build().scene->camera, world);
+  }
   // Drags a piece with the mouse from where it is to a bench point.
   void drag_piece(const QString& id, const QVector3D& to) const {
     const bench_surface& s = *build().surface;
@@ -74,7 +76,8 @@ TEST_F(build_screen, pieces_dragged_onto_their_shapes_snap_and_the_car_drives) {
   EXPECT_TRUE(b.dragging.isEmpty());
   release(*b.surface, QPointF(3, 3));
 
-  const QStringList rest = {"Wheel_-1_-0.85", "Wheel_-1_0.85", "Wheel_1_-0.85", "Wheel_1_0.85", "Motor", "Battery"};
+  const QStringList rest = {"Wheel_-1_-0.85", "Wheel_-1_0.85", "Wheel_1_-0.85",
+                            "Wheel_1_0.85",   "Motor",         "Battery"};
   for (const QString& id : rest) drag_piece(id, target_of(id) + QVector3D(0.2f, 0, 0.2f));
   ASSERT_TRUE(b.complete());
   EXPECT_EQ(b.greeting->text(), "Congratulations, Alex! You built a car that drives!");
@@ -96,7 +99,8 @@ TEST_F(build_screen, the_house_snaps_together_too) {
   for (const build_kit::piece& p : b.kit.pieces()) drag_piece(p.id, p.target);
   ASSERT_TRUE(b.complete());
   EXPECT_EQ(b.greeting->text(), "Congratulations, Alex! You built a house!");
-  EXPECT_EQ(b.message->text(), "Your house is built! The foundation, posts and roof work together.");
+  EXPECT_EQ(b.message->text(),
+            "Your house is built! The foundation, posts and roof work together.");
 }
 
 TEST_F(build_screen, leaving_a_mode_keeps_its_state_and_start_again_forgets_it) {
@@ -154,7 +158,8 @@ TEST_F(build_screen, formulas_drive_the_car_and_stack_the_tower) {
   build_workshop& b = build();
   b.choose("formulas");
   EXPECT_EQ(b.formula->text(), "speed * time");
-  EXPECT_EQ(b.message->text(), "speed * time = 6.00 metres. The small car shows your distance on a scaled track.");
+  EXPECT_EQ(b.message->text(),
+            "speed * time = 6.00 metres. The small car shows your distance on a scaled track.");
   frames(200);
   EXPECT_NEAR(b.scene->assembly->position().z(), 3.0f, 1e-5) << "6 m from the start at -3";
 
@@ -213,8 +218,10 @@ TEST_F(build_screen, damaged_copies_say_so_and_leave_the_screen_as_it_was) {
       {"not JSON", "{\"mode\":", build_copy::UNREADABLE},
       {"a list", "[]", build_copy::UNREADABLE},
       {"the solar mode", "{\"mode\":\"solar\",\"layout\":{}}", build_draft::INVALID},
-      {"beyond the bench", "{\"mode\":\"car\",\"layout\":{\"Body\":[10.5,0,0]}}", build_draft::INVALID},
-      {"a bad formula kind", "{\"mode\":\"formulas\",\"layout\":{},\"formula_kind\":3,\"speed\":1,\"time\":1}",
+      {"beyond the bench", "{\"mode\":\"car\",\"layout\":{\"Body\":[10.5,0,0]}}",
+       build_draft::INVALID},
+      {"a bad formula kind",
+       "{\"mode\":\"formulas\",\"layout\":{},\"formula_kind\":3,\"speed\":1,\"time\":1}",
        build_draft::INVALID},
   };
   b.choose("coding");
@@ -233,17 +240,25 @@ TEST_F(build_screen, drafts_from_the_record_are_checked_before_the_screen_change
   build_workshop& b = build();
   b.choose("coding");
   b.code->setPlainText("delay(5);");
-  EXPECT_FALSE(b.apply_build(QVariantMap{{"mode", "car"}, {"layout", QVariantMap{{"Body", QVariantList{1, 2}}}}}));
-  EXPECT_FALSE(b.apply_build(QVariantMap{{"mode", "formulas"}, {"layout", QVariantMap{}}, {"formula_kind", 0},
-                                         {"speed", 11}, {"time", 1}}));
+  EXPECT_FALSE(b.apply_build(
+      QVariantMap{{"mode", "car"}, {"layout", QVariantMap{{"Body", QVariantList{1, 2}}}}}));
+  EXPECT_FALSE(b.apply_build(QVariantMap{{"mode", "formulas"},
+                                         {"layout", QVariantMap{}},
+                                         {"formula_kind", 0},
+                                         {"speed", 11},
+                                         {"time", 1}}));
   EXPECT_EQ(b.mode, "coding");
   EXPECT_EQ(b.code->toPlainText(), "delay(5);");
   EXPECT_FALSE(b.apply_build(QVariantMap{{"mode", "rocket"}}));
   EXPECT_EQ(b.message->text(), build_draft::INVALID);
 
   // A valid formula draft, numbers written whole.
-  EXPECT_TRUE(b.apply_build(QVariantMap{{"mode", "formulas"}, {"layout", QVariantMap{}}, {"formula", "speed + time"},
-                                        {"formula_kind", 1}, {"speed", 4}, {"time", 3}}));
+  EXPECT_TRUE(b.apply_build(QVariantMap{{"mode", "formulas"},
+                                        {"layout", QVariantMap{}},
+                                        {"formula", "speed + time"},
+                                        {"formula_kind", 1},
+                                        {"speed", 4},
+                                        {"time", 3}}));
   EXPECT_EQ(b.formula_kind->currentIndex(), 1);
   EXPECT_EQ(b.formula->text(), "speed + time");
   EXPECT_EQ(b.formula_value, 7.0);
@@ -266,7 +281,8 @@ TEST_F(build_screen, the_solar_mode_hosts_the_playground_and_gives_it_back) {
   EXPECT_FALSE(p.toolbar->isVisible());
   EXPECT_FALSE(p.status->isVisible());
   EXPECT_FALSE(p.greeting->isVisible());
-  EXPECT_EQ(b.message->text(), "Join matching blue dots. The device starts automatically. You are still in 3D Build.");
+  EXPECT_EQ(b.message->text(),
+            "Join matching blue dots. The device starts automatically. You are still in 3D Build.");
   p.connect_ports("panel_out", "pv_in");
   frames(1);
   EXPECT_EQ(b.message->text(), "Connected: pv connected");
@@ -359,7 +375,8 @@ TEST_F(build_screen, mission_buttons_and_lines_of_a_solar_task) {
 TEST_F(build_screen, a_restore_in_the_solar_mode_keeps_the_car_draft_and_reattaches) {
   build_workshop& b = build();
   b.close();
-  const QVariantMap car = {{"mode", "car"}, {"layout", QVariantMap{{"Motor", QVariantList{2.0, 1.0, 1.0}}}}};
+  const QVariantMap car = {{"mode", "car"},
+                           {"layout", QVariantMap{{"Motor", QVariantList{2.0, 1.0, 1.0}}}}};
   b.restore_drafts({{"mode", "solar"}, {"drafts", QVariantMap{{"car", car}}}});
   EXPECT_EQ(b.mode, "solar");
   EXPECT_FALSE(b.holds_solar()) << "the hidden screen does not take the playground yet";
@@ -371,7 +388,9 @@ TEST_F(build_screen, a_restore_in_the_solar_mode_keeps_the_car_draft_and_reattac
 
   // A recorded mode with no usable draft: the car mode takes its recorded state.
   b.close();
-  b.restore_drafts({{"mode", "coding"}, {"drafts", QVariantMap{{"car", car}, {"coding", QVariantMap{{"mode", "coding"}}}}}});
+  b.restore_drafts(
+      {{"mode", "coding"},
+       {"drafts", QVariantMap{{"car", car}, {"coding", QVariantMap{{"mode", "coding"}}}}}});
   EXPECT_EQ(b.mode, "car");
   EXPECT_EQ(b.kit.position("Motor"), QVector3D(2, 1, 1));
   // No drafts record: nothing happens.

@@ -47,18 +47,22 @@ TEST(led_program, programs_compile_whole_or_not_at_all) {
       {"comment after the semicolon", "digitalWrite(13, HIGH); // on", outcome::voided, ""},
       {"two semicolons", "delay(10);;", outcome::voided, ""},
       {"two on a line", "digitalWrite(13, HIGH); delay(5);", outcome::voided, ""},
-      {"one bad line voids the rest", "digitalWrite(13, HIGH);\nblink();\ndelay(5);", outcome::voided, ""},
+      {"one bad line voids the rest", "digitalWrite(13, HIGH);\nblink();\ndelay(5);",
+       outcome::voided, ""},
       {"other digits", QString::fromUtf8("delay(\u0665\u0660);"), outcome::voided, ""},
-      {"comments and blanks only", "// nothing here\n\n   \n  // still nothing", outcome::running, ""},
+      {"comments and blanks only", "// nothing here\n\n   \n  // still nothing", outcome::running,
+       ""},
       {"empty", "", outcome::running, ""},
-      {"comment with code after it", "// digitalWrite(13, HIGH);\ndelay(7)", outcome::running, "50"},
+      {"comment with code after it", "// digitalWrite(13, HIGH);\ndelay(7)", outcome::running,
+       "50"},
       {"comment needs two slashes", "/ delay(7)", outcome::voided, ""},
   };
   for (const program_case& c : cases) {
     const led_program p = led_program::compile(c.text);
     EXPECT_EQ(p.result, c.result) << c.name;
     EXPECT_EQ(shape(p), QString(c.shape)) << c.name;
-    EXPECT_EQ(p.message, c.result == outcome::running ? led_program::RUNNING : led_program::VOIDED) << c.name;
+    EXPECT_EQ(p.message, c.result == outcome::running ? led_program::RUNNING : led_program::VOIDED)
+        << c.name;
   }
 }
 

@@ -37,7 +37,8 @@ class screens_session : public data_folder_test {
   static QVariantMap record() {
     QFile f(user_data::path(session_record::FILE_NAME));
     config_file c;
-    if (!f.open(QIODevice::ReadOnly) || c.parse(QString::fromUtf8(f.readAll())).contains("error")) return {};
+    if (!f.open(QIODevice::ReadOnly) || c.parse(QString::fromUtf8(f.readAll())).contains("error"))
+      return {};
     return c.get_value(session_record::SECTION, session_record::KEY).toMap();
   }
   static void write(const QVariantMap& data) {
@@ -111,8 +112,10 @@ TEST_F(screens_session, damaged_parts_of_the_record_are_dropped_and_the_screens_
   layout.insert("panel", QVariantList{5.0, 0.0, 0.0});  // off the bench
   draft.insert("layout", layout);
   data.insert("solar_build", draft);
-  data.insert("workshop", QVariantMap{{"mode", "car"},
-                                      {"drafts", QVariantMap{{"car", QVariantMap{{"mode", "car"}, {"layout", 7}}}}}});
+  data.insert(
+      "workshop",
+      QVariantMap{{"mode", "car"},
+                  {"drafts", QVariantMap{{"car", QVariantMap{{"mode", "car"}, {"layout", 7}}}}}});
   write(data);
 
   auto game = start_game();

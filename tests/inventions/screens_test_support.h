@@ -60,14 +60,17 @@ class screens : public inventions_test::data_folder_test {
   solar_build_playground& solar() const {
     return *qobject_cast<solar_build_playground*>(game->app->solar_build.data());
   }
-  build_workshop& build() const { return *qobject_cast<build_workshop*>(game->app->build_workshop.data()); }
+  build_workshop& build() const {
+    return *qobject_cast<build_workshop*>(game->app->build_workshop.data());
+  }
   void frames(int n, double dt = 1.0 / 60.0) const {
     for (int i = 0; i < n; ++i) game->frame(dt);
   }
 
   // A world point as a position on a screen's 3D surface (input widget pixels); nothing when it
   // lies behind the camera.
-  static QPointF on_surface(const bench_surface& surface, const camera3d& camera, const QVector3D& world) {
+  static QPointF on_surface(const bench_surface& surface, const camera3d& camera,
+                            const QVector3D& world) {
     const QSize vs = surface.viewport_size();
     const QPointF p = camera.unproject_position(world, QSizeF(vs));
     const QWidget* w = surface.input_widget();
@@ -77,14 +80,19 @@ class screens : public inventions_test::data_folder_test {
   // Mouse events through the surface, as the window would deliver them.
   static void mouse(const bench_surface& surface, QEvent::Type type, const QPointF& at,
                     Qt::MouseButton button = Qt::LeftButton) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent e(type, at, surface.input_widget()->mapToGlobal(at), button,
                   type == QEvent::MouseMove ? held : Qt::MouseButtons(button), Qt::NoModifier);
     QApplication::sendEvent(surface.input_widget(), &e);
   }
-  static void press(const bench_surface& s, const QPointF& at) { mouse(s, QEvent::MouseButtonPress, at); }
+  static void press(const bench_surface& s, const QPointF& at) {
+    mouse(s, QEvent::MouseButtonPress, at);
+  }
   static void drag(const bench_surface& s, const QPointF& at) { mouse(s, QEvent::MouseMove, at); }
-  static void release(const bench_surface& s, const QPointF& at) { mouse(s, QEvent::MouseButtonRelease, at); }
+  static void release(const bench_surface& s, const QPointF& at) {
+    mouse(s, QEvent::MouseButtonRelease, at);
+  }
   static void wheel(const bench_surface& s, int steps) {
     QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -104,10 +112,18 @@ class screens : public inventions_test::data_folder_test {
       for (const finger& f : fingers) {
         const QPoint at = f.at.toPoint();
         switch (f.state) {
-          case QEventPoint::Pressed: sequence.press(f.id, at); break;
-          case QEventPoint::Updated: sequence.move(f.id, at); break;
-          case QEventPoint::Released: sequence.release(f.id, at); break;
-          default: sequence.stationary(f.id); break;
+          case QEventPoint::Pressed:
+            sequence.press(f.id, at);
+            break;
+          case QEventPoint::Updated:
+            sequence.move(f.id, at);
+            break;
+          case QEventPoint::Released:
+            sequence.release(f.id, at);
+            break;
+          default:
+            sequence.stationary(f.id);
+            break;
         }
       }
     }

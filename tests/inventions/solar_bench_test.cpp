@@ -20,7 +20,9 @@ void wire_all(solar_bench& b) {
   b.connect_ports("load_in", "load_out");
 }
 
-bool flag(const solar_bench& b, const char* key) { return b.model.parameters.value(key).toBool(); }
+bool flag(const solar_bench& b, const char* key) {
+  return b.model.parameters.value(key).toBool();
+}
 
 }  // namespace
 
@@ -43,10 +45,14 @@ TEST(solar_bench, terminals_pair_only_as_the_three_wires_in_either_order) {
     const char* link;  // "" when the pair forms no wire
   };
   const pair_case cases[] = {
-      {"panel_out", "pv_in", "pv_connected"},     {"pv_in", "panel_out", "pv_connected"},
-      {"battery_out", "battery_in", "battery_connected"}, {"load_in", "load_out", "load_connected"},
-      {"panel_out", "panel_out", ""},             {"panel_out", "battery_in", ""},
-      {"pv_in", "battery_in", ""},                {"load_in", "battery_out", ""},
+      {"panel_out", "pv_in", "pv_connected"},
+      {"pv_in", "panel_out", "pv_connected"},
+      {"battery_out", "battery_in", "battery_connected"},
+      {"load_in", "load_out", "load_connected"},
+      {"panel_out", "panel_out", ""},
+      {"panel_out", "battery_in", ""},
+      {"pv_in", "battery_in", ""},
+      {"load_in", "battery_out", ""},
       {"panel_out", "nowhere", ""},
   };
   for (const pair_case& c : cases) {
@@ -66,7 +72,8 @@ TEST(solar_bench, terminals_pair_only_as_the_three_wires_in_either_order) {
   EXPECT_FALSE(flag(b, "pv_connected"));
 }
 
-TEST(solar_bench, the_model_follows_the_wires_and_runs_only_when_all_three_and_the_polarity_are_right) {
+TEST(solar_bench,
+     the_model_follows_the_wires_and_runs_only_when_all_three_and_the_polarity_are_right) {
   solar_bench b;
   b.connect_ports("panel_out", "pv_in");
   b.connect_ports("battery_out", "battery_in");
@@ -124,7 +131,8 @@ TEST(solar_bench, disconnecting_a_part_takes_away_its_own_wires) {
   EXPECT_FALSE(b.links.value("battery_connected"));
   EXPECT_TRUE(b.links.value("load_connected"));
   b.disconnect_part("controller");
-  for (auto it = b.links.cbegin(); it != b.links.cend(); ++it) EXPECT_FALSE(it.value()) << it.key().toStdString();
+  for (auto it = b.links.cbegin(); it != b.links.cend(); ++it)
+    EXPECT_FALSE(it.value()) << it.key().toStdString();
 }
 
 TEST(solar_bench, moves_snap_to_the_grid_stay_on_the_bench_and_keep_the_gap) {
@@ -136,9 +144,9 @@ TEST(solar_bench, moves_snap_to_the_grid_stay_on_the_bench_and_keep_the_gap) {
   };
   const move_case cases[] = {
       {"battery", 3.1, -0.9, true, 3.0, -1.0},
-      {"battery", 3.125, -1.0, true, 3.25, -1.0},   // halves go up
-      {"battery", 4.9, -1.0, true, 4.5, -1.0},      // clamped in x
-      {"battery", 3.0, -2.9, true, 3.0, -2.8},      // clamped in depth (no grid place)
+      {"battery", 3.125, -1.0, true, 3.25, -1.0},  // halves go up
+      {"battery", 4.9, -1.0, true, 4.5, -1.0},     // clamped in x
+      {"battery", 3.0, -2.9, true, 3.0, -2.8},     // clamped in depth (no grid place)
       {"load", 1.0, 2.9, true, 1.0, 2.8},
       {"battery", 1.4, -1.0, true, 1.5, -1.0},      // 1.5 m from the controller: allowed
       {"battery", 1.25, -1.0, false, 3.0, -1.0},    // 1.25 m: closer than 1.4
@@ -148,7 +156,8 @@ TEST(solar_bench, moves_snap_to_the_grid_stay_on_the_bench_and_keep_the_gap) {
   };
   for (const move_case& c : cases) {
     solar_bench b;
-    EXPECT_EQ(b.move_part(c.part, QVector3D(float(c.x), 7.0f, float(c.z))), c.moved) << c.part << " " << c.x << "," << c.z;
+    EXPECT_EQ(b.move_part(c.part, QVector3D(float(c.x), 7.0f, float(c.z))), c.moved)
+        << c.part << " " << c.x << "," << c.z;
     EXPECT_NEAR(b.pose_of(c.part).x, c.to_x, 1e-9) << c.part << " " << c.x;
     EXPECT_NEAR(b.pose_of(c.part).z, c.to_z, 1e-9) << c.part << " " << c.z;
   }
@@ -181,10 +190,14 @@ TEST(solar_bench, ratings_step_from_where_they_are_clamp_and_restart) {
     double result;
   };
   const rating_case cases[] = {
-      {"panel", "rated_power_w", 95.0, 1, 105.0},      {"panel", "rated_power_w", 1000.0, 1, 1000.0},
-      {"panel", "rated_power_w", 10.0, -1, 10.0},      {"load", "load_w", 0.0, 1, 5.0},
-      {"load", "load_w", 0.0, -1, 5.0},                {"load", "load_w", 500.0, 1, 500.0},
-      {"battery", "capacity_j", 360000.0, 1, 396000.0}, {"battery", "capacity_j", 36000.0, -1, 36000.0},
+      {"panel", "rated_power_w", 95.0, 1, 105.0},
+      {"panel", "rated_power_w", 1000.0, 1, 1000.0},
+      {"panel", "rated_power_w", 10.0, -1, 10.0},
+      {"load", "load_w", 0.0, 1, 5.0},
+      {"load", "load_w", 0.0, -1, 5.0},
+      {"load", "load_w", 500.0, 1, 500.0},
+      {"battery", "capacity_j", 360000.0, 1, 396000.0},
+      {"battery", "capacity_j", 36000.0, -1, 36000.0},
       {"controller", "controller_efficiency", 0.95, 1, 0.96},
       {"controller", "controller_efficiency", 1.0, 1, 1.0},
   };
@@ -197,7 +210,8 @@ TEST(solar_bench, ratings_step_from_where_they_are_clamp_and_restart) {
     ASSERT_TRUE(b.running);
     b.model.step(30.0);
     EXPECT_EQ(b.change_rating(c.part, c.direction, {}), solar_bench::rating_change::changed);
-    EXPECT_NEAR(b.model.parameters.value(c.key).toDouble(), c.result, 1e-9) << c.part << " " << c.start;
+    EXPECT_NEAR(b.model.parameters.value(c.key).toDouble(), c.result, 1e-9)
+        << c.part << " " << c.start;
     EXPECT_EQ(b.model.elapsed, 0.0) << "restarted, also when the clamp kept the value";
     EXPECT_FALSE(b.model.paused) << "a running build goes on running";
   }
@@ -218,15 +232,19 @@ TEST(solar_bench, a_mission_fixed_rating_is_refused_and_the_run_goes_on) {
 
 TEST(solar_bench, the_selected_part_line_names_the_rating_in_its_own_units) {
   solar_bench b;
-  EXPECT_EQ(b.describe("battery"),
-            QString::fromUtf8("Battery selected · 100.00 Wh capacity. Drag to move; rotate or change "
-                              "rating. Rating changes restart the test."));
-  EXPECT_TRUE(b.describe("panel").startsWith(QString::fromUtf8("Solar panel selected · 200.00 W panel rating.")));
-  EXPECT_TRUE(b.describe("controller").startsWith(QString::fromUtf8("Controller selected · 0.95 efficiency.")));
+  EXPECT_EQ(
+      b.describe("battery"),
+      QString::fromUtf8("Battery selected · 100.00 Wh capacity. Drag to move; rotate or change "
+                        "rating. Rating changes restart the test."));
+  EXPECT_TRUE(b.describe("panel").startsWith(
+      QString::fromUtf8("Solar panel selected · 200.00 W panel rating.")));
+  EXPECT_TRUE(b.describe("controller")
+                  .startsWith(QString::fromUtf8("Controller selected · 0.95 efficiency.")));
   QVariantMap fan = solar_model::DEFAULTS;
   fan.insert("load_kind", "fan");
   b.apply_configuration(fan);
-  EXPECT_TRUE(b.describe("load").startsWith(QString::fromUtf8("Fan selected · 60.00 W power demand.")));
+  EXPECT_TRUE(
+      b.describe("load").startsWith(QString::fromUtf8("Fan selected · 60.00 W power demand.")));
   EXPECT_EQ(b.load_caption(), "Fan");
   fan.insert("load_kind", "pump");
   b.apply_configuration(fan);
@@ -248,7 +266,8 @@ TEST(solar_bench, an_invalid_configuration_changes_nothing_and_reset_restores_th
   b.reset();
   EXPECT_FALSE(b.running);
   QVariantMap expected = solar_model::DEFAULTS;
-  for (const char* key : {"pv_connected", "battery_connected", "load_connected"}) expected.insert(key, false);
+  for (const char* key : {"pv_connected", "battery_connected", "load_connected"})
+    expected.insert(key, false);
   EXPECT_EQ(b.model.parameters, expected);
   for (const solar_bench::part_row& p : solar_bench::PARTS) {
     EXPECT_EQ(b.pose_of(p.id).x, p.start_x);
@@ -266,7 +285,8 @@ TEST(solar_bench, a_build_comes_back_from_its_design_with_places_turns_and_wires
   b.change_rating("panel", 1, {});
   const QVariantMap design = b.design("Shed light");
   EXPECT_EQ(invention_storage::validate({{"version", 1}, {"designs", QVariantList{design}}}), "");
-  EXPECT_EQ(design.value("layout").toMap().value("battery").toList(), (QVariantList{4.0, 2.0, 0.0}));
+  EXPECT_EQ(design.value("layout").toMap().value("battery").toList(),
+            (QVariantList{4.0, 2.0, 0.0}));
 
   solar_bench back;
   ASSERT_EQ(back.apply_design(design), "");

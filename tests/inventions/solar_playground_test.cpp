@@ -20,7 +20,9 @@ class solar_screen : public screens {
     solar().open();
     frames(1);
   }
-  QPointF at(const QVector3D& world) const { return on_surface(*solar().surface, *solar().scene->camera, world); }
+  QPointF at(const QVector3D& world) const {
+    return on_surface(*solar().surface, *solar().scene->camera, world);
+  }
   QPointF port(const char* id) const { return at(solar().bench.terminal_position(id)); }
   QPointF part(const char* id) const {
     const solar_bench::pose& p = solar().bench.pose_of(id);
@@ -48,9 +50,11 @@ TEST_F(solar_screen, it_opens_over_the_game_with_its_first_lines) {
   EXPECT_TRUE(p.isVisible());
   EXPECT_EQ(p.geometry(), app().rect());
   EXPECT_EQ(p.status->text(), solar_build_playground::START_STATUS);
-  EXPECT_EQ(p.greeting->text(),
-            "Hello, Alex! Let's build together. Tap two blue dots with the same letters to join them.");
-  EXPECT_EQ(p.library_path, file(invention_files::DESIGNS_TEST_MODE)) << "test mode keeps the player's designs";
+  EXPECT_EQ(
+      p.greeting->text(),
+      "Hello, Alex! Let's build together. Tap two blue dots with the same letters to join them.");
+  EXPECT_EQ(p.library_path, file(invention_files::DESIGNS_TEST_MODE))
+      << "test mode keeps the player's designs";
   EXPECT_FALSE(p.save_controls->isVisible());
   EXPECT_TRUE(p.surface->hasFocus());
   p.close();
@@ -78,9 +82,11 @@ TEST_F(solar_screen, tapping_matching_dots_wires_the_circuit_and_the_lamp_lights
   ASSERT_TRUE(p.bench.running);
   frames(3);
   EXPECT_TRUE(p.build_celebrated);
-  EXPECT_EQ(p.greeting->text(),
-            "Congratulations, Alex! You made your lamp work! You connected the parts and made it run.");
-  EXPECT_TRUE(p.readings->text().startsWith(QString::fromUtf8("Lamp: 60.0 / 60.0 W · battery 50.0% · ")));
+  EXPECT_EQ(
+      p.greeting->text(),
+      "Congratulations, Alex! You made your lamp work! You connected the parts and made it run.");
+  EXPECT_TRUE(
+      p.readings->text().startsWith(QString::fromUtf8("Lamp: 60.0 / 60.0 W · battery 50.0% · ")));
   EXPECT_TRUE(p.readings->text().endsWith(QString::fromUtf8(" s · Operating")));
   EXPECT_FLOAT_EQ(p.scene->lamp_light->energy, 2.0f);
   EXPECT_TRUE(p.scene->load_visuals.value("lamp")->is_visible());
@@ -100,7 +106,8 @@ TEST_F(solar_screen, a_press_on_a_part_drags_it_over_the_grid_and_empty_bench_or
   press(*p.surface, part("battery"));
   EXPECT_EQ(p.drag_part, "battery");
   EXPECT_TRUE(p.first_port.isEmpty()) << "a press off the dots forgets the waiting one";
-  EXPECT_TRUE(p.selected_label->text().startsWith(QString::fromUtf8("Battery selected · 100.00 Wh capacity")));
+  EXPECT_TRUE(p.selected_label->text().startsWith(
+      QString::fromUtf8("Battery selected · 100.00 Wh capacity")));
   drag(*p.surface, at(QVector3D(3.6f, 0.5f, 1.1f)));
   drag(*p.surface, at(QVector3D(4.1f, 0.5f, 1.9f)));
   release(*p.surface, at(QVector3D(4.1f, 0.5f, 1.9f)));
@@ -164,10 +171,12 @@ TEST_F(solar_screen, wheel_and_pinch_zoom_within_their_limits) {
   // Spreading two fingers brings the camera closer.
   p.distance = 13;
   touch(*p.surface, {{1, QEventPoint::Pressed, {300, 200}}});
-  touch(*p.surface, {{1, QEventPoint::Stationary, {300, 200}}, {2, QEventPoint::Pressed, {400, 200}}});
+  touch(*p.surface,
+        {{1, QEventPoint::Stationary, {300, 200}}, {2, QEventPoint::Pressed, {400, 200}}});
   touch(*p.surface, {{1, QEventPoint::Updated, {280, 200}}, {2, QEventPoint::Updated, {420, 200}}});
   EXPECT_LT(p.distance, 13.0);
-  touch(*p.surface, {{1, QEventPoint::Released, {280, 200}}, {2, QEventPoint::Released, {420, 200}}});
+  touch(*p.surface,
+        {{1, QEventPoint::Released, {280, 200}}, {2, QEventPoint::Released, {420, 200}}});
 }
 
 TEST_F(solar_screen, a_finger_drags_and_a_second_finger_puts_the_part_back) {
@@ -178,15 +187,17 @@ TEST_F(solar_screen, a_finger_drags_and_a_second_finger_puts_the_part_back) {
   const QPointF moved = at(QVector3D(3.0f, 0.5f, 1.5f));
   touch(*p.surface, {{1, QEventPoint::Updated, moved}});
   EXPECT_NEAR(p.bench.pose_of("battery").z, 1.5, 1e-9);
-  touch(*p.surface, {{1, QEventPoint::Stationary, moved}, {2, QEventPoint::Pressed, moved + QPointF(80, 0)}});
+  touch(*p.surface,
+        {{1, QEventPoint::Stationary, moved}, {2, QEventPoint::Pressed, moved + QPointF(80, 0)}});
   EXPECT_TRUE(p.drag_part.isEmpty());
   EXPECT_EQ(p.bench.pose_of("battery").z, -1.0);
   EXPECT_EQ(p.scene->parts.value("battery")->position(), QVector3D(3, 0, -1));
   touch(*p.surface, {{1, QEventPoint::Released, moved}, {2, QEventPoint::Released, moved}});
 
   // Mouse copies of a touch are left alone (the touch itself came through).
-  QMouseEvent copy(QEvent::MouseButtonPress, port("panel_out"), port("panel_out"), port("panel_out"),
-                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, Qt::MouseEventSynthesizedBySystem);
+  QMouseEvent copy(QEvent::MouseButtonPress, port("panel_out"), port("panel_out"),
+                   port("panel_out"), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+                   Qt::MouseEventSynthesizedBySystem);
   QApplication::sendEvent(p.surface->input_widget(), &copy);
   EXPECT_TRUE(p.first_port.isEmpty());
 }
@@ -198,8 +209,8 @@ TEST_F(solar_screen, the_congratulation_threshold) {
     bool celebrates;
   };
   const celebrate_case cases[] = {
-      {true, 60.0, 60.0, true},      {true, 0.999 * 60.0, 60.0, true},  {true, 59.9, 60.0, false},
-      {false, 60.0, 60.0, false},    {true, 0.0, 0.0, false},           {true, 0.001, 0.0, false},
+      {true, 60.0, 60.0, true},   {true, 0.999 * 60.0, 60.0, true}, {true, 59.9, 60.0, false},
+      {false, 60.0, 60.0, false}, {true, 0.0, 0.0, false},          {true, 0.001, 0.0, false},
       {true, 0.0011, 0.0, true},
   };
   for (const celebrate_case& c : cases)
@@ -223,8 +234,9 @@ TEST_F(solar_screen, a_zero_demand_never_celebrates_and_a_mission_build_gets_its
   QVariantMap pump = solar_model::DEFAULTS;
   pump.insert("load_kind", "pump");
   p.apply_configuration(pump);
-  EXPECT_EQ(p.greeting->text(),
-            "Hello, Alex! Let's build together. Tap two blue dots with the same letters to join them.");
+  EXPECT_EQ(
+      p.greeting->text(),
+      "Hello, Alex! Let's build together. Tap two blue dots with the same letters to join them.");
   frames(2);
   EXPECT_EQ(p.greeting->text(),
             "Good work, Alex! Your water pump has power. The game is checking the full task goal.");
@@ -265,7 +277,8 @@ TEST_F(solar_screen, rating_buttons_change_the_selected_part_unless_a_mission_fi
   p.select_part("load");
   p.change_rating(1);
   EXPECT_EQ(p.bench.model.parameters.value("load_w").toDouble(), 65.0);
-  EXPECT_TRUE(p.selected_label->text().startsWith(QString::fromUtf8("Lamp selected · 65.00 W power demand")));
+  EXPECT_TRUE(p.selected_label->text().startsWith(
+      QString::fromUtf8("Lamp selected · 65.00 W power demand")));
 
   fake_missions missions;
   missions.active = "irrigation";
@@ -274,7 +287,8 @@ TEST_F(solar_screen, rating_buttons_change_the_selected_part_unless_a_mission_fi
   frames(10);
   const double elapsed = p.bench.model.elapsed;
   p.change_rating(1);
-  EXPECT_EQ(p.status->text(), "That value is a fixed mission condition. Change a permitted part instead.");
+  EXPECT_EQ(p.status->text(),
+            "That value is a fixed mission condition. Change a permitted part instead.");
   EXPECT_EQ(p.bench.model.parameters.value("load_w").toDouble(), 60.0);
   EXPECT_EQ(p.bench.model.elapsed, elapsed) << "the run goes on undisturbed";
   p.select_part("panel");
@@ -386,7 +400,8 @@ TEST_F(solar_screen, reopening_a_closed_wired_build_goes_on_without_a_restart) {
   p.open();
   EXPECT_TRUE(p.bench.running);
   EXPECT_EQ(p.bench.model.elapsed, elapsed);
-  EXPECT_EQ(p.greeting->text(),
-            "Congratulations, Alex! You made your lamp work! You connected the parts and made it run.")
+  EXPECT_EQ(
+      p.greeting->text(),
+      "Congratulations, Alex! You made your lamp work! You connected the parts and made it run.")
       << "a celebrated build keeps its greeting";
 }
