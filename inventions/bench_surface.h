@@ -37,7 +37,6 @@ class bench_surface : public QWidget {
   QPointF to_viewport(const QPointF& point) const;
   // Asks for a new picture (does nothing headless).
   void redraw();
-  bool drawn_with_gl() const { return view_ != nullptr; }
 
   std::function<void(QEvent* event)> on_input;
 
