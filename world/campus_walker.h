@@ -4,7 +4,8 @@
 // stops, keeps its distance from other walkers and from the player, passes slower or oncoming
 // people on a free side (walker_steering), recovers when it stalls, asks the shared detour
 // search (walker_path_search) for a way round when it makes no progress, and stops to greet or
-// talk with the player. Its figure is an animated human with a floating name label.
+// talk with the player. Its figure is an animated human with a floating name label. The chat
+// reaches it as a conversation_partner.
 //
 // Frame: positions are world metres, y up (the walkers' parent, the exhibit root, has no
 // transform of its own); "horizontal" means the x-z components. The body itself never turns:
@@ -42,6 +43,7 @@
 
 #include "engine/physics/kinematic_body.h"
 #include "engine/render/node3d.h"
+#include "professionals/conversation_partner.h"
 #include "world/hub_layout.h"
 #include "world/walker_presence.h"
 #include "world/walker_probe.h"
@@ -52,7 +54,10 @@ class physics_space;
 class player_presence;
 class walker_detour;
 
-class campus_walker : public node3d, public walker_presence, public walker_probe {
+class campus_walker : public node3d,
+                      public walker_presence,
+                      public walker_probe,
+                      public conversation_partner {
   Q_OBJECT
 public:
   static constexpr quint32 BODY_LAYER = hub_layout::LAYER_WALKERS;  // value 4, bit 2
@@ -164,6 +169,12 @@ public:
   // walker_presence
   QVector3D presence_position() const override { return body_.position(); }
   bool is_seated() const override { return sitting; }
+  // conversation_partner (what the chat reads and sets)
+  QString partner_name() const override { return visitor_name; }
+  QString partner_occupation() const override { return occupation; }
+  QString partner_profession_id() const override { return profession_id; }
+  bool partner_talking() const override { return talking; }
+  void set_partner_talking(bool value) override { talking = value; }
   // walker_probe
   QObject* probe_object() override { return this; }
   bool probe_in_tree() const override;

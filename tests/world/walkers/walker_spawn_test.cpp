@@ -7,6 +7,8 @@
 
 #include "engine/render/label3d.h"
 #include "hub_with_walkers.h"
+#include "professionals/campus_visitor_directory.h"
+#include "professionals/offline_answers.h"
 #include "tests/support/still_player.h"
 #include "world/mountain_terrain.h"
 #include "world/walker_routes.h"
@@ -172,4 +174,25 @@ TEST_F(hub_walkers, a_walker_opens_the_museum_door_and_occupies_its_bench) {
   ASSERT_EQ(bench.id, QStringLiteral("bench_8"));
   EXPECT_FALSE(view.select_hit(bench));
   EXPECT_EQ(prompts, QStringList{world_view::MESSAGE_BENCH_OCCUPIED});
+}
+
+TEST_F(hub_walkers, the_chat_finds_the_walkers_as_its_partners) {
+  const QList<QObject*> found = campus_visitor_directory().visitors();
+  ASSERT_EQ(found.size(), 10);
+  conversation_partner* maya = offline_answers::partner_of(found[0]);
+  ASSERT_TRUE(maya);
+  EXPECT_EQ(maya->partner_name(), "Maya");
+  EXPECT_EQ(maya->partner_occupation(), "Botanist");
+  EXPECT_EQ(maya->partner_profession_id(), "botanist");
+  // Talking, she leaves her route and stands still; afterwards she walks on.
+  maya->set_partner_talking(true);
+  EXPECT_TRUE(walkers[0]->talking);
+  const QVector3D at = walkers[0]->position_now();
+  for (int i = 0; i < 120; ++i) walkers[0]->physics_process(1.0 / 60.0);
+  EXPECT_LT(QVector2D(walkers[0]->position_now().x() - at.x(),
+                      walkers[0]->position_now().z() - at.z()).length(), 0.05f);
+  maya->set_partner_talking(false);
+  for (int i = 0; i < 120; ++i) walkers[0]->physics_process(1.0 / 60.0);
+  EXPECT_GT(QVector2D(walkers[0]->position_now().x() - at.x(),
+                      walkers[0]->position_now().z() - at.z()).length(), 1.0f);
 }
