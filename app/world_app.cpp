@@ -76,12 +76,6 @@ bool world_app::detect_touch_layout() { return touch_layout::detect(); }
 world_app::world_app(QWidget* parent)
     : QWidget(parent), mobile_ui(detect_touch_layout()), model(std::make_shared<gear_model>()) {
   setObjectName("WorldApp");
-#ifdef VANTOREL_IMMERSIVE_BUILD
-  immersive_build = true;
-#endif
-#ifdef VANTOREL_FEATURE_IMMERSIVE_VR
-  immersive_vr_feature = true;
-#endif
 }
 
 world_app::~world_app() {
@@ -171,8 +165,9 @@ void world_app::start() {
   // 29. The start notice.
   if (!startup_mode_notice.isEmpty()) toast->setText(startup_mode_notice);
 
-  // 30. The immersive build.
-  if (immersive_build) apply_immersive_build();
+  // 30. The immersive build, once it is in the headset. When VR did not start it runs in
+  //     normal mode, its layers shown, so that the reason in the toast can be read.
+  if (immersive_build && launch_immersive_vr) apply_immersive_build();
 
   // 31. The session record keeper: its start queues the restore of the last session.
   auto* keeper = new class session_autosave(*this);
@@ -435,13 +430,25 @@ void world_app::build_transition_cover() {
 }
 
 void world_app::apply_immersive_build() {
-  for (QWidget* layer : std::initializer_list<QWidget*>{mobile_top, transport, crosshair, telemetry,
-                                                        sidebar, mobile_bottom}) {
+  hide_layers_for_headset();
+  if (immersive_vr_feature) enter_activity(QStringLiteral("biology_lab"));
+}
+
+void world_app::hide_layers_for_headset() {
+  for (QWidget* layer : std::initializer_list<QWidget*>{
+           mobile_top, transport, crosshair, telemetry, sidebar, mobile_bottom, mobile_menu,
+           mobile_back, touch_controls.data()}) {
     if (layer) layer->hide();
   }
   frame_rate_cap_ = 0;
   if (loop_) loop_->set_max_fps(0);
-  if (immersive_vr_feature) enter_activity(QStringLiteral("biology_lab"));
+}
+
+void world_app::enter_vr_mode() {
+  launch_immersive_vr = true;
+  if (view && !view->is_immersive_xr()) view->configure_immersive_xr();
+  hide_layers_for_headset();
+  if (activity != "biology_lab") enter_activity(QStringLiteral("biology_lab"));
 }
 
 void world_app::create_desktop_shortcuts() {
