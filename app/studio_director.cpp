@@ -127,7 +127,9 @@ void studio_director::enter_activity(const QString& requested) {
     call_if_offered(app_.build_workshop, "open");
     return;
   }
-  if (id == "solar" && solar_mission_active && solar_mission_active()) {
+  // (The playground is a 2D screen: in the headset the solar studio opens instead.)
+  if (id == "solar" && !stage().is_immersive_xr() && solar_mission_active &&
+      solar_mission_active()) {
     call_if_offered(app_.solar_build, "open");
     return;
   }

@@ -298,6 +298,17 @@ TEST(immersive_start_gl, the_headset_build_sends_both_eyes_to_the_runtime_and_ta
         << "the hub is not the lab";
   }
   keep(window.grab().toImage(), "xr_hub_mirror.png");
+
+  // The galaxy studio is a window of its own on the desktop: the headset sees its galaxy, with
+  // the galaxy panel in front.
+  app->enter_activity("galaxy");
+  ASSERT_TRUE(run_frames(4));
+  ASSERT_NE(view->xr->external_world(), nullptr);
+  eye_pictures galaxy = read_eyes(*surface, *view, openxr);
+  const QImage sky = thumbnail(galaxy.eye[0], QSize(160, 160));
+  keep(thumbnail(galaxy.eye[0], galaxy.eye[0].size() / 4), "xr_galaxy_eye_0.png");
+  EXPECT_GT(window_pictures::colour_variety(sky, QRect(0, 0, 160, 60)), 6) << "stars and glow above the panel";
+  EXPECT_GT(mean_difference(thumbnail(galaxy.eye[0]), thumbnail(hub.eye[0])), 10.0);
   window.close();
   xr_registry::remove(&openxr);
 }

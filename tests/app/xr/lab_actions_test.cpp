@@ -178,3 +178,27 @@ TEST(biology_lab_actions, outside_the_lab_nothing_happens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(biology_lab_actions, the_left_stick_walks_the_player_through_the_room) {
+  lab g;
+  const QVector3D start = g.view().explorer->global_position();
+  // Forward on the stick is -y; the head looks along -z.
+  g.runtime.sim_vector2("left", "move", QVector2D(0, -1));
+  for (int i = 0; i < 360; ++i) {
+    g.runtime.process_frame();
+    g.game->loop->advance(1.0 / 60.0);
+  }
+  g.runtime.sim_vector2("left", "move", QVector2D());
+  g.runtime.process_frame();
+  g.frames(2);
+  const QVector3D end = g.view().explorer->global_position();
+  EXPECT_LT(end.z(), start.z() - 3.0f) << "walked in";
+  EXPECT_GT(end.z(), -6.9f) << "the room holds the player";
+  EXPECT_NEAR(end.x(), start.x(), 0.05f);
+  EXPECT_LT((g.view().xr->xr_origin->world_position() - end).length(), 0.02f)
+      << "the play space came along";
+}
+
+}  // namespace

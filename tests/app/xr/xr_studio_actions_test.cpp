@@ -196,6 +196,15 @@ TEST(xr_studio_actions, the_galaxy_panel_flies_the_galaxy_studio) {
   EXPECT_EQ(g.view().xr->external_world(), nullptr);
 }
 
+TEST(xr_studio_actions, a_solar_mission_opens_the_studio_itself_in_the_headset) {
+  xr_test::xr_game g;
+  // The playground would be a 2D screen nobody in the headset can see.
+  g.director().solar_mission_active = [] { return true; };
+  g.app().enter_activity("solar");
+  EXPECT_EQ(g.app().activity, "solar");
+  EXPECT_EQ(g.view().activity, "solar");
+}
+
 TEST(xr_studio_actions, outside_the_headset_there_is_no_status_line) {
   xr_test::xr_game g(false);
   g.app().enter_activity("gravity");
