@@ -113,49 +113,50 @@ void xr_layer::build_xr_hud() {
 // ---------------------------------------------------------------------------------------------
 // Panels
 
-void xr_layer::build_xr_activity_controls() {
-  if (!view_.immersive_xr || !xr_camera) return;
+label3d* xr_layer::start_panel(const QString& name, float backing_height, const QString& status,
+                               float status_y, int status_font) {
   delete xr_control_panel.data();
   view_.xr_pickables.clear();
-  xr_control_status = nullptr;
-  external_world_.reset();
-  external_camera_ = nullptr;
-  const QString& activity = view_.activity;
-  if (activity == QLatin1String("biology_lab")) return;
-
-  xr_control_panel = new node3d(QStringLiteral("XRStudioControls"), xr_camera);
+  xr_control_panel = new node3d(name, xr_camera);
   xr_control_panel->set_position(QVector3D(0, -0.28f, -1.35f));
-  view_.box(xr_control_panel, QVector3D(0, -0.43f, -0.08f), QVector3D(1.2f, 0.92f, 0.08f),
+  view_.box(xr_control_panel, QVector3D(0, -0.43f, -0.08f), QVector3D(1.2f, backing_height, 0.08f),
             QStringLiteral("0a1a2b"));
   xr_control_status = xr_control_panels::hud_label(
-      xr_control_panel, QStringLiteral("XRControlStatus"), xr_control_panels::STUDIO_STATUS,
-      QVector3D(0, -0.06f, 0), 18, 0.003f, QStringLiteral("e7f5ff"), 4);
+      xr_control_panel, QStringLiteral("XRControlStatus"), status, QVector3D(0, status_y, 0),
+      status_font, 0.003f, QStringLiteral("e7f5ff"), 4);
   xr_control_status->no_depth_test = false;
-  const auto& rows = activity == QLatin1String("hub") ? xr_control_panels::HUB_BUTTONS
-                                                      : xr_control_panels::STUDIO_BUTTONS;
+  return xr_control_status;
+}
+
+void xr_layer::add_buttons(const QList<xr_control_panels::button_row>& rows) {
   for (const auto& row : rows)
     make_xr_control_button(row.at, QString::fromUtf8(row.label), QString::fromLatin1(row.id),
                            QString::fromUtf8(row.title), QString::fromLatin1(row.color),
                            row.width);
 }
 
+void xr_layer::build_xr_activity_controls() {
+  if (!view_.immersive_xr || !xr_camera) return;
+  external_world_.reset();
+  external_camera_ = nullptr;
+  const QString& activity = view_.activity;
+  if (activity == QLatin1String("biology_lab")) {
+    delete xr_control_panel.data();
+    view_.xr_pickables.clear();
+    xr_control_status = nullptr;
+    return;
+  }
+  start_panel(QStringLiteral("XRStudioControls"), 0.92f, xr_control_panels::STUDIO_STATUS, -0.06f,
+              18);
+  add_buttons(activity == QLatin1String("hub") ? xr_control_panels::HUB_BUTTONS
+                                               : xr_control_panels::STUDIO_BUTTONS);
+}
+
 void xr_layer::build_xr_galaxy_controls() {
   if (!view_.immersive_xr || !xr_camera) return;
-  delete xr_control_panel.data();
-  view_.xr_pickables.clear();
-  xr_control_status = nullptr;
-  xr_control_panel = new node3d(QStringLiteral("XRGalaxyControls"), xr_camera);
-  xr_control_panel->set_position(QVector3D(0, -0.28f, -1.35f));
-  view_.box(xr_control_panel, QVector3D(0, -0.43f, -0.08f), QVector3D(1.2f, 0.75f, 0.08f),
-            QStringLiteral("0a1a2b"));
-  xr_control_status = xr_control_panels::hud_label(
-      xr_control_panel, QStringLiteral("XRControlStatus"), xr_control_panels::GALAXY_STATUS,
-      QVector3D(0, -0.08f, 0), 17, 0.003f, QStringLiteral("e7f5ff"), 4);
-  xr_control_status->no_depth_test = false;
-  for (const auto& row : xr_control_panels::GALAXY_BUTTONS)
-    make_xr_control_button(row.at, QString::fromUtf8(row.label), QString::fromLatin1(row.id),
-                           QString::fromUtf8(row.title), QString::fromLatin1(row.color),
-                           row.width);
+  start_panel(QStringLiteral("XRGalaxyControls"), 0.75f, xr_control_panels::GALAXY_STATUS, -0.08f,
+              17);
+  add_buttons(xr_control_panels::GALAXY_BUTTONS);
 }
 
 void xr_layer::make_xr_control_button(const QVector3D& at, const QString& label_text,

@@ -42,6 +42,7 @@
 #include "engine/render/label3d.h"
 #include "engine/render/mesh_instance.h"
 #include "world/pickable_entry.h"
+#include "world/xr_control_panels.h"
 #include "world/xr_controller.h"
 #include "world/xr_walk_host.h"
 
@@ -145,6 +146,10 @@ class xr_layer : public QObject {
     QVector2D xr_move_axis() const override;
   };
 
+  // A fresh panel under the head camera with its backing and status line, in place of the old.
+  label3d* start_panel(const QString& name, float backing_height, const QString& status,
+                       float status_y, int status_font);
+  void add_buttons(const QList<xr_control_panels::button_row>& rows);
   void connect_runtime(xr_interface* xr);
   void follow_runtime(const xr_interface* xr);
   void keep_origin_with_player();

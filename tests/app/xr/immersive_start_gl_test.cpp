@@ -10,14 +10,10 @@
 // VANTOREL_SHOT_DIR set the eyes and the desktop mirror are kept as pictures.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <QDir>
-#include <QFile>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
-#include <QTemporaryDir>
 
 #include "app/game_window.h"
 #include "app/header_bar.h"
@@ -31,6 +27,7 @@
 #include "engine/xr/xr_registry.h"
 #include "models/simulation.h"
 #include "scenes/game_scenes.h"
+#include "support/fake_xr_runtime.h"
 #include "support/window_pictures.h"
 #include "world/player_body.h"
 #include "world/world_view.h"
@@ -42,59 +39,12 @@ using window_pictures::run_until;
 
 namespace {
 
-// Points the system's OpenXR loader at the stand-in runtime for this program.
-struct runtime_manifest {
-  QTemporaryDir dir;
-  runtime_manifest() {
-    QFile f(dir.filePath("runtime.json"));
-    if (f.open(QIODevice::WriteOnly))
-      f.write(QByteArray(R"({"file_format_version": "1.0.0", "runtime": {"name": "Test Runtime", )"
-                         R"("library_path": ")") +
-              VANTOREL_FAKE_XR_RUNTIME + "\"}}");
-    qputenv("XR_RUNTIME_JSON", f.fileName().toUtf8());
-    qputenv("FAKE_XR_HEADSET", "1");
-    qputenv("FAKE_XR_NO_GL", "0");
-  }
-};
+using fake_xr::script_aim;
+using fake_xr::script_button;
+using fake_xr::script_head;
+using fake_xr::script_stick;
 
-// The stand-in runtime's own calls.
-template <class F>
-F runtime_call(const char* name) {
-  void* lib = dlopen(VANTOREL_FAKE_XR_RUNTIME, RTLD_NOW | RTLD_NOLOAD);
-  F fn = lib ? reinterpret_cast<F>(dlsym(lib, name)) : nullptr;
-  if (lib) dlclose(lib);  // the loader keeps it loaded
-  return fn;
-}
-int frames_ended() {
-  int ended = 0, layers = 0, views = 0;
-  if (auto fn = runtime_call<void (*)(int*, int*, int*)>("fake_xr_stats")) fn(&ended, &layers, &views);
-  return ended;
-}
-int last_views() {
-  int ended = 0, layers = 0, views = 0;
-  if (auto fn = runtime_call<void (*)(int*, int*, int*)>("fake_xr_stats")) fn(&ended, &layers, &views);
-  return views;
-}
-unsigned last_image(int view) {
-  auto fn = runtime_call<unsigned (*)(int)>("fake_xr_last_image");
-  return fn ? fn(view) : 0;
-}
-void script_head(const QVector3D& p) {
-  if (auto fn = runtime_call<void (*)(float, float, float, float, float, float, float)>("fake_xr_script_head"))
-    fn(p.x(), p.y(), p.z(), 0, 0, 0, 1);
-}
-void script_aim(int hand, const QVector3D& p, const QQuaternion& q, bool valid = true) {
-  if (auto fn = runtime_call<void (*)(int, int, float, float, float, float, float, float, float)>(
-          "fake_xr_script_aim"))
-    fn(hand, valid, p.x(), p.y(), p.z(), q.x(), q.y(), q.z(), q.scalar());
-}
-void script_button(int hand, const char* name, bool down) {
-  if (auto fn = runtime_call<void (*)(int, const char*, int)>("fake_xr_script_button")) fn(hand, name, down);
-}
-void script_stick(int hand, const char* name, float x, float y) {
-  if (auto fn = runtime_call<void (*)(int, const char*, float, float)>("fake_xr_script_stick"))
-    fn(hand, name, x, y);
-}
+int frames_ended() { return fake_xr::stats().ended; }
 
 constexpr int RIGHT = 1, LEFT = 0;
 const QVector3D HEAD(0, 1.7f, 0);
@@ -145,7 +95,7 @@ eye_pictures read_eyes(world_view_surface& surface, world_view& view, openxr_int
   for (int i = 0; i < 2; ++i) {
     QImage image(size, QImage::Format_RGBA8888);
     f->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, last_image(i), 0);
+    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fake_xr::last_image(i), 0);
     f->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
     out.eye[i] = image.mirrored();
   }
@@ -191,7 +141,7 @@ node3d* lab_button(world_view& view, const QString& id) {
 }
 
 TEST(immersive_start_gl, the_headset_build_sends_both_eyes_to_the_runtime_and_takes_its_input) {
-  runtime_manifest manifest;
+  fake_xr::runtime_manifest manifest;
   launch_options options;
   options.test_mode = true;  // no session record of another run
   launch_options::set_current(options);
@@ -231,7 +181,7 @@ TEST(immersive_start_gl, the_headset_build_sends_both_eyes_to_the_runtime_and_ta
   ASSERT_TRUE(run_until([&] { return openxr.session_running(); })) << openxr.unavailable_reason().toStdString();
   ASSERT_TRUE(run_frames(4));
   EXPECT_GT(output->frames_submitted(), 0);
-  EXPECT_EQ(last_views(), 2);
+  EXPECT_EQ(fake_xr::stats().views, 2);
   EXPECT_EQ(window.loop()->max_fps(), 0) << "uncapped: the runtime paces the frames";
   EXPECT_EQ(app->activity, "biology_lab");
   EXPECT_FALSE(app->mobile_top->isVisible());
