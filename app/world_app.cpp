@@ -27,6 +27,7 @@
 #include "app/toast_bar.h"
 #include "app/touch_layer.h"
 #include "app/ui_theme.h"
+#include "app/xr_mode_manager.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/packaged_resources.h"
@@ -162,8 +163,10 @@ void world_app::start() {
   // 28. The hub.
   enter_activity(QStringLiteral("hub"));
 
-  // 29. The start notice.
+  // 29. The start notice; and a headset that stops later says why in the same place.
   if (!startup_mode_notice.isEmpty()) toast->setText(startup_mode_notice);
+  if (xr_mode_manager* modes = xr_mode_manager::shared())
+    connect(modes, &xr_mode_manager::headset_lost, this, &world_app::show_headset_lost);
 
   // 30. The immersive build, once it is in the headset. When VR did not start it runs in
   //     normal mode, its layers shown, so that the reason in the toast can be read.
@@ -442,6 +445,12 @@ void world_app::hide_layers_for_headset() {
   }
   frame_rate_cap_ = 0;
   if (loop_) loop_->set_max_fps(0);
+}
+
+void world_app::show_headset_lost(const QString& message) {
+  if (toast) toast->setText(message);
+  if (mobile_bottom) mobile_bottom->show();
+  layout_layers();
 }
 
 void world_app::enter_vr_mode() {

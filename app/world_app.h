@@ -295,6 +295,7 @@ class world_app : public QWidget {
   void build_transition_cover();
   void apply_immersive_build();
   void hide_layers_for_headset();
+  void show_headset_lost(const QString& message);
   void create_desktop_shortcuts();
   void connect_focus_loss();
   void refresh_host_entries();

@@ -19,6 +19,10 @@ const QString xr_mode_manager::NO_INTERFACE_DIAGNOSTIC = QStringLiteral(
     "OpenXR interface is missing from this build. Confirm the Android XR or Windows VR export "
     "preset and OpenXR loader.");
 
+const QString xr_mode_manager::HEADSET_LOST = QStringLiteral(
+    "The headset session ended: %1 The game goes on in this window; close and start the VR build "
+    "again to return to the headset.");
+
 namespace {
 
 QList<xr_mode_manager*>& instances() {
@@ -44,8 +48,20 @@ xr_mode_manager* xr_mode_manager::shared() {
 }
 
 xr_interface* xr_mode_manager::look_up() {
-  if (!openxr) openxr = xr_registry::find(INTERFACE_NAME);
+  if (!openxr) {
+    openxr = xr_registry::find(INTERFACE_NAME);
+    if (openxr)
+      connect(openxr, &xr_interface::state_changed, this, &xr_mode_manager::runtime_state_changed);
+  }
   return openxr;
+}
+
+void xr_mode_manager::runtime_state_changed() {
+  if (mode != xr_mode::VR || !openxr || openxr->is_initialized()) return;
+  mode = normal_;
+  runtime_summary.clear();
+  startup_fallback_message = HEADSET_LOST.arg(openxr->unavailable_reason());
+  emit headset_lost(startup_fallback_message);
 }
 
 void xr_mode_manager::set_output(bool on) {

@@ -14,6 +14,8 @@
 //   request_vr_mode()         a later request; then world_app::enter_vr_mode() on success
 //   refresh_runtime_status()  whether VR is active now (fills runtime_summary)
 //   mode_name(), startup_fallback_message, runtime_summary, diagnostic_message()
+// When the runtime stops while the game is in VR, `headset_lost` says why (the controller shows
+// it in its toast bar: the desktop window is then all that is left).
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -30,6 +32,8 @@ class xr_mode_manager : public QObject {
   static const QString NO_INTERFACE_REQUEST;
   static const QString NOT_STARTED_REQUEST;
   static const QString NO_INTERFACE_DIAGNOSTIC;
+  // "%1": the runtime's reason.
+  static const QString HEADSET_LOST;
 
   // `os_name` is the operating system's name ("Android" gives the mobile normal mode); empty:
   // this system's.
@@ -55,8 +59,14 @@ class xr_mode_manager : public QObject {
   QString diagnostic_message() const;
   QString mode_name() const;
 
+ signals:
+  // The runtime stopped while the game was in VR (the headset session ended or was lost):
+  // the mode is the normal one again and `message` (also the fallback message) says why.
+  void headset_lost(const QString& message);
+
  private:
   xr_interface* look_up();
+  void runtime_state_changed();
   bool activate();
   void fill_summary();
   void set_output(bool on);

@@ -201,3 +201,27 @@ TEST(world_app_vr, a_request_granted_later_switches_the_running_game_to_the_head
 }
 
 }  // namespace
+
+namespace {
+
+TEST(world_app_vr, a_headset_that_stops_says_why_in_the_window) {
+  registered runtime({"stereo VR", true, true, xr_interface::CAP_STEREO | xr_interface::CAP_VR, 2});
+  xr_mode_manager manager;
+  manager.start();
+  ASSERT_EQ(manager.mode_name(), "VR");
+  QStringList lost;
+  QObject::connect(&manager, &xr_mode_manager::headset_lost, [&](const QString& m) { lost << m; });
+  xr_test::xr_game g;  // the controller finds the manager at its start
+  g.app().enter_activity("biology_lab");
+  EXPECT_FALSE(g.app().mobile_bottom->isVisible());
+  runtime.xr.uninitialize();
+  ASSERT_EQ(lost.size(), 1);
+  EXPECT_EQ(lost[0], xr_mode_manager::HEADSET_LOST.arg("The XR interface has been shut down."));
+  EXPECT_EQ(manager.mode_name(), "Desktop");
+  EXPECT_TRUE(manager.runtime_summary.isEmpty());
+  EXPECT_EQ(manager.startup_fallback_message, lost[0]);
+  EXPECT_EQ(g.toast(), lost[0]);
+  EXPECT_TRUE(g.app().mobile_bottom->isVisible());
+}
+
+}  // namespace
