@@ -254,13 +254,7 @@ void input_router::call_or_tell(const std::function<void()>& target, input_actio
 }
 
 void input_router::tell(const QString& message) {
-  if (!app_) return;
-  // In the hub the view's hover prompt rewrites the toast every frame; its message hold keeps a
-  // short message up long enough to be read.
-  if (app_->activity == QLatin1String("hub") && app_->view)
-    app_->view->show_message(message);
-  else if (app_->toast)
-    app_->toast->setText(message);
+  if (app_) app_->show_toast(message);
 }
 
 QPoint input_router::window_centre() const {

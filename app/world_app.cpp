@@ -20,9 +20,11 @@
 #include "app/input_router.h"
 #include "app/mobile_layout.h"
 #include "app/navigation_menu.h"
+#include "app/notes_pages.h"
 #include "app/session_autosave.h"
 #include "app/side_panel.h"
 #include "app/studio_host.h"
+#include "app/studio_library.h"
 #include "app/telemetry_box.h"
 #include "app/toast_bar.h"
 #include "app/touch_layer.h"
@@ -39,6 +41,7 @@
 #include "models/model_factory.h"
 #include "world/player_body.h"
 #include "world/world_view.h"
+#include "world/world_navigation.h"
 #include "world/world_view_surface.h"
 
 const QStringList world_app::MODEL_ORDER = {
@@ -50,6 +53,7 @@ const QString world_app::BRAND_TOOLTIP =
     QStringLiteral("Vantorel - Interactive Science & Engineering Simulator");
 const QString world_app::VIEW_ICON_PATH = QStringLiteral("assets/view_eye.svg");
 const QString world_app::MENU_ICON_PATH = QStringLiteral("assets/ui/menu.svg");
+const QString world_app::CLOSE_ICON_PATH = QStringLiteral("assets/ui/close.svg");
 const QString world_app::WORLD_SCENE = QStringLiteral("scenes/simulation_studio");
 const QString world_app::IMMERSIVE_WORLD_SCENE = QStringLiteral("scenes/immersive_world");
 const QString world_app::FIRST_TOAST = QStringLiteral(
@@ -60,8 +64,6 @@ const QString world_app::NOTES_TITLE = QStringLiteral("Science notes & exhibit g
 
 namespace {
 
-constexpr int NOTES_WIDTH = 740;
-constexpr int NOTES_HEIGHT = 570;
 constexpr int EDGE = 12;
 constexpr int LOGO_SIZE = 48;
 
@@ -143,9 +145,12 @@ void world_app::start() {
   // 21. Music panel `background_music`: joins here with the music service (the release
   //     checker's `music_requested` opens its panel; its `opened` releases the mouse and an
   //     open external studio's `release_mouse`).
-  // 22. Library dialog: joins here with the library dialogs.
+  // 22. The library dialog.
+  library_ = new studio_library(*this);
+  library_dialog = library_->dialog();
   // 23. Greetings `professional_greetings`: joins here, after the chat dialog.
-  // 24. Travel dialogs `world_navigation`: join here with travel.
+  // 24. Travel dialogs.
+  world_navigation = new ::world_navigation(*this);
   // 25. Invention workshop, solar playground, build screen, guided missions, in this order:
   //     join here with the inventions subsystem. Their files come first: under test mode
   //     the test files start empty.
@@ -183,8 +188,16 @@ void world_app::start() {
   // 33. Focus loss releases the player's mouse.
   connect_focus_loss();
 
-  // Input routing: the early handler and the key map.
+  // Input routing: the early handler and the key map, with the keys of the services above.
   input = new input_router(*this);
+  input->services.navigation_open = [this] {
+    const auto* travel = ::world_navigation::of(*this);
+    return travel && travel->is_open();
+  };
+  input->services.open_map = [this] { open_map(); };
+  input->services.open_areas = [this] { open_areas(); };
+  input->services.show_library = [this] { show_library(); };
+  input->services.show_guide = [this] { show_guide(); };
 
   layout_layers();
   // The header's final height is known once this frame's layout has run.
@@ -271,17 +284,17 @@ void world_app::build_header() {
   heading->setFont(heading_font);
   mobile_top->add_to_row(heading);
 
-  // Task, Areas and Map open the objective display and the travel dialogs; those arrive with
-  // their subsystems, so until then the buttons are shown disabled.
+  // Task opens the objective display, which arrives with the missions: until then it is shown
+  // disabled. Areas and Map open the travel dialogs (created later in the start).
   auto* task = button(QStringLiteral("Task"), {}, mobile_top);
   task->setObjectName("HeaderTask");
   mobile_top->add_to_row(task);
-  auto* areas = button(navigation_label("Areas", "O"), {}, mobile_top);
+  auto* areas = button(navigation_label("Areas", "O"), [this] { open_areas(); }, mobile_top);
   areas->setObjectName("HeaderAreas");
   areas->setToolTip(
       "Inspect museum, rooftop, grounds and mountain layouts without moving your character");
   mobile_top->add_to_row(areas);
-  auto* map = button(navigation_label("Map", "M"), {}, mobile_top);
+  auto* map = button(navigation_label("Map", "M"), [this] { open_map(); }, mobile_top);
   map->setObjectName("HeaderMap");
   map->setToolTip("Open the map and teleport to a place");
   mobile_top->add_to_row(map);
@@ -356,8 +369,8 @@ void world_app::build_mobile_navigation() {
       "QPushButton { padding-left: 10px; padding-right: 10px; }"
       " QPushButton::menu-indicator { image: none; width: 0px; }");
   mobile_menu->resize(mobile_layout::MENU_WIDTH, mobile_layout::TOP_BUTTON_HEIGHT);
-  // Teleports, area views, map, Task, Account and Settings arrive with travel, the missions and
-  // the settings dialogs; their entries are there from the start and enabled once those exist.
+  // The teleports to the museum and the campus and Task arrive with the settings dialogs and the
+  // missions; their entries are there from the start and enabled once those exist.
   mobile_menu->add_entry("Museum entrance", {});
   mobile_menu->add_entry("Outdoor campus", {});
   mobile_menu->add_entry("Character camera",
@@ -366,8 +379,8 @@ void world_app::build_mobile_navigation() {
     if (host_) host_->show_account_settings();
   });
   mobile_menu->add_entry("Task", {});
-  mobile_menu->add_entry("Area views", {});
-  mobile_menu->add_entry("Map / teleport", {});
+  mobile_menu->add_entry("Area views", [this] { open_areas(); });
+  mobile_menu->add_entry("Map / teleport", [this] { open_map(); });
   mobile_menu->add_entry("Settings", [this] {
     if (host_) host_->show_app_settings();
   });
@@ -417,13 +430,8 @@ void world_app::build_bottom_bar() {
 }
 
 void world_app::build_notes_dialog() {
-  // An in-window dialog over the controller; the library and the studio panels fill it on every
-  // show.
-  auto* notes = new modal_dialog(this, NOTES_TITLE);
-  notes->setObjectName("Details");
-  notes->resize(NOTES_WIDTH, NOTES_HEIGHT);
-  apply_size_conventions(notes);
-  details = notes;
+  notes_ = new notes_pages(*this);
+  details = notes_->dialog();
 }
 
 void world_app::build_transition_cover() {
@@ -592,6 +600,41 @@ void world_app::enter_activity(const QString& id) {
 
 void world_app::return_to_saved_location() {
   if (host_) host_->return_to_saved_location();
+}
+
+void world_app::open_map() {
+  if (auto* travel = ::world_navigation::of(*this)) travel->open_map();
+}
+
+void world_app::open_areas() {
+  if (auto* travel = ::world_navigation::of(*this)) travel->open_areas();
+}
+
+void world_app::show_notes(const QString& value, bool use_bbcode, const QString& window_title) {
+  if (notes_) notes_->show_notes(value, use_bbcode, window_title);
+}
+
+void world_app::show_guide() {
+  if (notes_) notes_->show_guide();
+}
+
+void world_app::show_science() {
+  if (notes_) notes_->show_science();
+}
+
+void world_app::show_scope() {
+  if (notes_) notes_->show_scope();
+}
+
+void world_app::show_library() {
+  if (library_) library_->show_library();
+}
+
+void world_app::show_toast(const QString& message) {
+  // In the hub the view's hover prompts rewrite the toast line every frame (on the touch layout
+  // as a fixed hint): its message hold keeps them back while this message is read.
+  if (activity == QLatin1String("hub") && view) view->show_message(message);
+  if (toast) toast->setText(message);
 }
 
 void world_app::set_frame_loop(frame_loop* loop) {

@@ -19,8 +19,9 @@
 //   settings/account/reset dialogs: later subsystems], the View and Account buttons and the
 //   Settings button, the touch menu and back button, the transport row, the crosshair, the
 //   readout box, the side panel, the bottom bar with the toast, the notes dialog,
-//   [character dialog, chat, music, library, greetings, travel, workshop, playground, build
-//   screen, missions: later subsystems], the transition cover, [touch controls], the hub,
+//   [character dialog, chat, music: later subsystems], the library, [greetings: later], the
+//   travel dialogs "WorldNavigation", [workshop, playground, build screen, missions: later
+//   subsystems], the transition cover, [touch controls], the hub,
 //   the start notice, the immersive-build differences, the session record keeper
 //   "SessionAutosave" (its restore runs at the end of the first frame), the desktop access
 //   keys "DesktopShortcuts" and the focus-loss rule. The bracketed steps join the sequence at
@@ -51,6 +52,8 @@ class QIcon;
 
 class header_bar;
 class modal_dialog;
+class notes_pages;
+class studio_library;
 class heading_label;
 class navigation_menu;
 class side_panel;
@@ -82,6 +85,7 @@ class world_app : public QWidget {
   static const QString BRAND_TOOLTIP;
   static const QString VIEW_ICON_PATH;
   static const QString MENU_ICON_PATH;
+  static const QString CLOSE_ICON_PATH;
   static const QString WORLD_SCENE;
   static const QString IMMERSIVE_WORLD_SCENE;
   static const QString FIRST_TOAST;
@@ -229,6 +233,24 @@ class world_app : public QWidget {
   // cap goes and the biology lab opens (unless it is open).
   void enter_vr_mode();
 
+  // The travel dialogs (world_navigation): the map and the area views.
+  void open_map();
+  void open_areas();
+
+  // The reading pages (notes_pages, studio_library): any text in the notes dialog (the game's
+  // markup, or plain text when `use_bbcode` is false), the guide, the current studio's notes,
+  // the scope roadmap, and the library.
+  void show_notes(const QString& value, bool use_bbcode = true,
+                  const QString& window_title = NOTES_TITLE);
+  void show_guide();
+  void show_science();
+  void show_scope();
+  void show_library();
+
+  // A short message on the toast line, kept there for a few seconds against the hub's hover
+  // prompts.
+  void show_toast(const QString& message);
+
   // The frame loop whose cap the controller sets and whose frames reach process(); by default
   // the application's current loop (frame_loop::current()), fixed at start().
   void set_frame_loop(frame_loop* loop);
@@ -307,6 +329,8 @@ class world_app : public QWidget {
   static bool detect_touch_layout();
 
   studio_host* host_ = nullptr;
+  notes_pages* notes_ = nullptr;
+  studio_library* library_ = nullptr;
   QPointer<frame_loop> loop_;
   QPointer<QWidget> surface_;
   touch_canvas canvas_;

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,7 +36,8 @@ http_client::~http_client() {
 }
 
 void http_client::set_timeout_s(double seconds) {
-  if (std::isfinite(seconds) && seconds > 0) timeout_s_ = seconds;
+  // A longer wait would not fit the timer's milliseconds (and would then never fire).
+  if (std::isfinite(seconds) && seconds > 0) timeout_s_ = std::min(seconds, MAX_TIMEOUT_S);
 }
 
 void http_client::set_max_redirects(int count) {

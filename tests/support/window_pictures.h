@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QThread>
 #include <QWidget>
+#include <cstdlib>
 #include <functional>
 
 namespace window_pictures {
@@ -39,6 +40,19 @@ inline QImage shoot(QWidget& widget, const QString& name) {
   const QByteArray dir = qgetenv("VANTOREL_SHOT_DIR");
   if (!dir.isEmpty()) image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
   return image;
+}
+
+// Lets the game window's frame loop run `count` more frames.
+template <class game_window_type>
+inline void run_frames(game_window_type& window, int count) {
+  const quint64 until = window.loop()->frames() + quint64(count);
+  run_until([&] { return window.loop()->frames() >= until; });
+}
+
+// How far apart two colours are: the sum of the channel differences (0..765).
+inline int colour_distance(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+         std::abs(qBlue(a) - qBlue(b));
 }
 
 // Distinct colours (coarsely binned) inside `area`: a drawn scene has many, a cleared one few.

@@ -193,11 +193,11 @@ TEST(input_router, keys_of_services_not_built_yet_say_so_until_their_hooks_exist
       {Qt::Key_H, input_action::visit_museum, &input_router::hooks::visit_museum},
       {Qt::Key_C, input_action::visit_campus, &input_router::hooks::visit_campus},
       {Qt::Key_B, input_action::show_vr_status, &input_router::hooks::show_vr_status},
-      {Qt::Key_L, input_action::show_library, &input_router::hooks::show_library},
-      {Qt::Key_G, input_action::show_guide, &input_router::hooks::show_guide},
-      {Qt::Key_O, input_action::open_areas, &input_router::hooks::open_areas},
-      {Qt::Key_M, input_action::open_map, &input_router::hooks::open_map},
   };
+  // The library, the guide and the travel dialogs fill their hooks at start.
+  for (auto hook : {&input_router::hooks::show_library, &input_router::hooks::show_guide,
+                    &input_router::hooks::open_areas, &input_router::hooks::open_map})
+    EXPECT_TRUE(bool(f.app->input->services.*hook));
   for (const row& r : rows) {
     f.app->toast->clear();
     press(*f.app, r.key);
@@ -209,9 +209,9 @@ TEST(input_router, keys_of_services_not_built_yet_say_so_until_their_hooks_exist
     f.app->input->services.*r.hook = nullptr;
   }
   // The message stays on the hub's toast line although the hover prompt comes every frame.
-  press(*f.app, Qt::Key_M);
+  press(*f.app, Qt::Key_H);
   f.frame();
-  EXPECT_EQ(f.app->toast->text(), input_router::NOT_AVAILABLE(input_action::open_map));
+  EXPECT_EQ(f.app->toast->text(), input_router::NOT_AVAILABLE(input_action::visit_museum));
 }
 
 TEST(input_router, studio_keys_drive_the_real_studio_and_escape_returns) {
