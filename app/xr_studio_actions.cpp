@@ -11,6 +11,7 @@
 #include "app/studio_fields.h"
 #include "app/world_app.h"
 #include "models/molecule_data.h"
+#include "world/world_navigation.h"
 
 const QString xr_studio_actions::ORBIT_RATE_KEY = QStringLiteral("__orbit_rate");
 const QString xr_studio_actions::TIME_SCALE_KEY = QStringLiteral("__time_scale");
@@ -54,12 +55,14 @@ void xr_studio_actions::handle(const QString& action) {
   // 2. The hub's travel.
   if (app_.activity == "hub") {
     if (action != "xr_nav_museum" && action != "xr_nav_campus") return;
-    const std::function<void()> go =
-        !app_.input ? nullptr
-        : action == "xr_nav_museum" ? app_.input->services.visit_museum
-                                    : app_.input->services.visit_campus;
+    const bool museum = action == "xr_nav_museum";
+    const std::function<void()> go = !app_.input ? nullptr
+                                     : museum    ? app_.input->services.visit_museum
+                                                 : app_.input->services.visit_campus;
     if (go)
       go();
+    else if (world_navigation* travel = world_navigation::of(app_))
+      travel->teleport_to(museum ? QStringLiteral("museum") : QStringLiteral("doors"));
     else
       status(QStringLiteral("TRAVEL IS NOT AVAILABLE YET"));
     return;

@@ -8,8 +8,9 @@
 //                        xr_ext_return, and the home button's xr_return, which means the same
 //                        there; the status line says what happened;
 //   hub                  xr_nav_museum, xr_nav_campus (the museum and campus teleports: the
-//                        input router's visit_museum and visit_campus, the H and C keys' own;
-//                        until travel fills them the status line says it is not available);
+//                        input router's visit_museum and visit_campus, the H and C keys' own,
+//                        once they are filled; until then travel's own teleports to "museum"
+//                        and "doors");
 //   elsewhere            xr_return back to the saved place; in a studio with a model xr_run,
 //                        xr_step, xr_reset (the fields show the model's values again),
 //                        xr_input_next (the next adjustable input: the panel's numeric fields in

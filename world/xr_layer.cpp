@@ -113,8 +113,8 @@ void xr_layer::build_xr_hud() {
 // ---------------------------------------------------------------------------------------------
 // Panels
 
-label3d* xr_layer::start_panel(const QString& name, float backing_height, const QString& status,
-                               float status_y, int status_font) {
+void xr_layer::start_panel(const QString& name, float backing_height, const QString& status,
+                           float status_y, int status_font) {
   delete xr_control_panel.data();
   view_.xr_pickables.clear();
   xr_control_panel = new node3d(name, xr_camera);
@@ -125,7 +125,6 @@ label3d* xr_layer::start_panel(const QString& name, float backing_height, const 
       xr_control_panel, QStringLiteral("XRControlStatus"), status, QVector3D(0, status_y, 0),
       status_font, 0.003f, QStringLiteral("e7f5ff"), 4);
   xr_control_status->no_depth_test = false;
-  return xr_control_status;
 }
 
 void xr_layer::add_buttons(const QList<xr_control_panels::button_row>& rows) {

@@ -147,7 +147,7 @@ class xr_layer : public QObject {
   };
 
   // A fresh panel under the head camera with its backing and status line, in place of the old.
-  label3d* start_panel(const QString& name, float backing_height, const QString& status,
+  void start_panel(const QString& name, float backing_height, const QString& status,
                        float status_y, int status_font);
   void add_buttons(const QList<xr_control_panels::button_row>& rows);
   void connect_runtime(xr_interface* xr);

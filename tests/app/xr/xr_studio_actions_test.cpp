@@ -135,11 +135,16 @@ TEST(xr_studio_actions, return_goes_back_to_where_the_hub_was_left) {
   EXPECT_LT((g.view().xr->xr_origin->world_position() - g.view().explorer->global_position()).length(), 1e-3f);
 }
 
-TEST(xr_studio_actions, the_hub_panel_travels_through_the_routers_hooks) {
+TEST(xr_studio_actions, the_hub_panel_travels_to_the_museum_and_the_campus) {
   xr_test::xr_game g;
-  QStringList asked;
+  // Travel's own teleports, with the play space carried along.
   ASSERT_TRUE(g.select("xr_nav_campus"));
-  EXPECT_EQ(g.status(), "TRAVEL IS NOT AVAILABLE YET");
+  EXPECT_LT((g.view().explorer->global_position() - QVector3D(0, 0, 16.8f)).length(), 0.05f);
+  EXPECT_LT((g.view().xr->xr_origin->world_position() - g.view().explorer->global_position()).length(), 1e-3f);
+  ASSERT_TRUE(g.select("xr_nav_museum"));
+  EXPECT_LT((g.view().explorer->global_position() - QVector3D(-2.3f, 0, 8.6f)).length(), 0.05f);
+  // The keys' own targets, once they are filled, go first.
+  QStringList asked;
   g.app().input->services.visit_museum = [&] { asked << "museum"; };
   g.app().input->services.visit_campus = [&] { asked << "campus"; };
   g.select("xr_nav_museum");
