@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 
 #include "engine/render/label3d.h"
@@ -39,6 +40,8 @@ constexpr GLuint LIGHTS_BINDING = 1;
 constexpr int VARIANT_SKINNED = 1, VARIANT_TEXTURED = 2, VARIANT_TRIPLANAR = 4,
               VARIANT_VERTEX_COLOUR = 8, VARIANT_UNSHADED = 16;
 constexpr GLuint BONES_BINDING = 2;
+// With the software savings, the opaque pass is flushed after this many triangles.
+constexpr long long FLUSH_TRIANGLES = 8000;
 
 const char* COMMON_VS_INPUTS = R"(
 layout(location = 0) in vec3 a_position;
@@ -509,6 +512,7 @@ struct gl_renderer::gpu_multi {
   uint64_t version = 0;
   QPointer<multi_mesh_instance> owner;
   int count = 0;
+  bool grouped = false;  // the copies are in the multi's group order
 };
 
 gl_renderer::gl_renderer() = default;
@@ -841,13 +845,18 @@ gl_renderer::gpu_multi* gl_renderer::multi_for(const multi_mesh_instance* mm) {
     slot->owner = const_cast<multi_mesh_instance*>(mm);
     glGenBuffers(1, &slot->vbo);
   }
-  if (slot->version != mm->version()) {
+  const bool grouped = render_list::draws_in_groups(*mm);
+  if (slot->version != mm->version() || slot->grouped != grouped) {
     slot->version = mm->version();
+    slot->grouped = grouped;
     std::vector<float> data;
     const int n = mm->visible_instance_count();
     data.reserve(size_t(n) * INSTANCE_FLOATS);
-    for (int i = 0; i < n; ++i)
-      put_instance(data, mm->transforms()[size_t(i)], mm->colours()[size_t(i)], 0, {});
+    // Opaque copies go in group order, so that the groups in view are runs of the buffer.
+    for (int k = 0; k < n; ++k) {
+      const size_t i = grouped ? size_t(mm->group_order()[size_t(k)]) : size_t(k);
+      put_instance(data, mm->transforms()[i], mm->colours()[i], 0, {});
+    }
     glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
                  GL_STATIC_DRAW);
@@ -1098,8 +1107,9 @@ void gl_renderer::draw_batch(const render_list::batch& b, size_t instance_offset
   }
   int count = int(b.transforms.size());
   program* p = current_;
+  gpu_multi* gm = nullptr;
   if (b.multi) {
-    gpu_multi* gm = multi_for(b.multi);
+    gm = multi_for(b.multi);
     count = gm->count;
     if (count <= 0) return;
     bind_instances(gm->vbo, 0);
@@ -1125,10 +1135,25 @@ void gl_renderer::draw_batch(const render_list::batch& b, size_t instance_offset
     glUniform1i(source, whole_draw ? 1 : 0);
     if (whole_draw) glUniform1ui(p->loc(this, "u_lights"), light_list(b.mask));
   }
-  if (g->indexed)
-    glDrawElementsInstanced(g->mode, g->count, GL_UNSIGNED_INT, nullptr, count);
-  else
-    glDrawArraysInstanced(g->mode, 0, g->count, count);
+  auto draw = [&](int copies) {
+    if (g->indexed) glDrawElementsInstanced(g->mode, g->count, GL_UNSIGNED_INT, nullptr, copies);
+    else glDrawArraysInstanced(g->mode, 0, g->count, copies);
+  };
+  int draws = 1;
+  if (gm && !b.multi_runs.empty()) {
+    // The groups of copies in view: a run of the buffer each.
+    count = 0;
+    draws = 0;
+    for (const auto& [first, n] : b.multi_runs) {
+      if (first + n > gm->count) continue;  // (a stale list: never drawn past the buffer)
+      bind_instances(gm->vbo, size_t(first) * INSTANCE_FLOATS * sizeof(float));
+      draw(n);
+      count += n;
+      ++draws;
+    }
+  } else {
+    draw(count);
+  }
   if (b.multi) {
     for (GLuint l : {GLuint(I_ALBEDO), GLuint(I_EMISSION), GLuint(I_ROUGHNESS)}) glEnableVertexAttribArray(l);
     const QMatrix4x4 id;
@@ -1136,7 +1161,7 @@ void gl_renderer::draw_batch(const render_list::batch& b, size_t instance_offset
     const QMatrix3x3 idn;
     glUniformMatrix3fv(p->loc(this, "u_parent_normal"), 1, GL_FALSE, idn.constData());
   }
-  ++stats_.draw_calls;
+  stats_.draw_calls += draws;
   if (shadow) ++stats_.shadow_draws;
   stats_.instances += count;
   if (g->mode == GL_TRIANGLES) stats_.triangles += (long long)(g->count / 3) * count;
@@ -1603,13 +1628,18 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
                          float device_pixel_ratio, unsigned low_fbo, const QSize& low_size) {
   if (!initialized_ || pixel_size.isEmpty()) return;
   stats_ = frame_stats();
+  pass_mark_ns_ = 0;
+  double before_frame = 0;
+  mark_pass(before_frame);  // (what came before the frame is not counted)
   frame_size_ = pixel_size;
   linear_output_ = world.env.tonemap_pass;
   sweep();
-  list_.build(world, pixel_size);
+  list_.build(world, pixel_size, savings_);
   stats_.culled = list_.culled;
+  stats_.point_lights = int(list_.point_lights.size());
   current_ = nullptr;
   const bool shadows = list_.has_camera && fit_shadow(world, pixel_size);
+  mark_pass(stats_.passes.list);
   upload_instances();
   upload_skins();
 
@@ -1632,7 +1662,9 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
     glBindBufferBase(GL_UNIFORM_BUFFER, LIGHTS_BINDING, lights_ubo_);
   }
 
+  mark_pass(stats_.passes.upload);
   if (shadows) shadow_pass();
+  mark_pass(stats_.passes.shadow);
 
   glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
   glViewport(0, 0, pixel_size.width(), pixel_size.height());
@@ -1708,15 +1740,31 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
     }
   };
 
-  for (size_t i = 0; i < list_.opaque.size(); ++i) draw_any(list_.opaque[i], opaque_offsets_[i], false);
+  // A software rasteriser bins a whole scene before its threads shade any of it: handing the
+  // opaque draws over in pieces lets the shading of one piece overlap the binning of the next.
+  long long unflushed = 0;
+  for (size_t i = 0; i < list_.opaque.size(); ++i) {
+    const long long before = stats_.triangles;
+    draw_any(list_.opaque[i], opaque_offsets_[i], false);
+    unflushed += stats_.triangles - before;
+    if (savings_ && unflushed >= FLUSH_TRIANGLES) {
+      glFlush();
+      unflushed = 0;
+    }
+  }
+  mark_pass(stats_.passes.opaque);
   if (world.env.background == environment::background_kind::sky) draw_sky(world);
+  mark_pass(stats_.passes.sky);
   prepare_labels();
+  mark_pass(stats_.passes.labels);
   for (size_t k = 0; k < list_.sorted.size();) {
     const auto& item = list_.sorted[k];
     if (item.label_index >= 0) {
       size_t end = k;
       while (end < list_.sorted.size() && list_.sorted[end].label_index >= 0) ++end;
+      mark_pass(stats_.passes.transparent);
       draw_labels(k, end - k, device_pixel_ratio, pixel_size);
+      mark_pass(stats_.passes.labels);
       k = end;
     } else {
       const size_t i = size_t(item.batch_index);
@@ -1741,6 +1789,7 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
     glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
     glViewport(0, 0, pixel_size.width(), pixel_size.height());
   }
+  mark_pass(stats_.passes.transparent);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glEnable(GL_DEPTH_TEST);
@@ -1748,6 +1797,16 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   glDisable(GL_CULL_FACE);
   glUseProgram(0);
   current_ = nullptr;
+}
+
+void gl_renderer::mark_pass(double& slot) {
+  if (!pass_timing_) return;
+  glFinish();
+  const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+  if (pass_mark_ns_ != 0) slot += double(now - pass_mark_ns_) / 1e6;
+  pass_mark_ns_ = now;
 }
 
 void gl_renderer::tonemap(unsigned source_texture, const QSize& source_size, unsigned target_fbo,

@@ -70,8 +70,14 @@ bool render_list::range_hidden(float d, float begin, float end) const {
   return d < begin || (end > 0 && d >= end);
 }
 
-void render_list::build(const world3d& world, const QSize& pixel_size) {
+bool render_list::draws_in_groups(const multi_mesh_instance& mm) {
+  const material_ptr& mat = mm.material_override ? mm.material_override : default_material();
+  return !is_transparent(*mat) && !mat->no_depth_test;
+}
+
+void render_list::build(const world3d& world, const QSize& pixel_size, bool cull_groups) {
   *this = render_list();
+  cull_groups_ = cull_groups;
   const camera3d* cam = world.camera();
   if (!cam || pixel_size.isEmpty()) return;
   has_camera = true;
@@ -292,6 +298,24 @@ void render_list::add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w, 
     return;
   }
   if (b.cast_shadow) (moving ? moving_shadow_casters : shadow_casters).push_back(b);
+  if (cull_groups_) {
+    // Only the groups of copies in view (a multi-mesh spread over the world, or a sky of
+    // stars, is mostly outside it).
+    const auto& groups = mm->groups();
+    if (groups.size() > 1) {
+      int drawn = 0;
+      for (const auto& g : groups) {
+        if (!in_frustum(g.bounds.transformed(w).grown(mm->extra_cull_margin))) continue;
+        if (!b.multi_runs.empty() && b.multi_runs.back().first + b.multi_runs.back().second == g.first)
+          b.multi_runs.back().second += g.count;
+        else
+          b.multi_runs.push_back({g.first, g.count});
+        drawn += g.count;
+      }
+      if (drawn == mm->visible_instance_count()) b.multi_runs.clear();
+      else if (drawn == 0) return;
+    }
+  }
   opaque.push_back(std::move(b));
 }
 

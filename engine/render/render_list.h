@@ -42,6 +42,9 @@ public:
     std::vector<const material*> materials;
     const multi_mesh_instance* multi = nullptr;  // set for multi-mesh draws (cached upload)
     QMatrix4x4 multi_world;                       // the multi-mesh node's world transform
+    // Multi-mesh draws with the copies culled in groups: the runs (first, count) of the
+    // multi's group order that are in view. Empty: every copy.
+    std::vector<std::pair<int, int>> multi_runs;
     const mesh_instance* skinned = nullptr;       // set for a skinned single draw
     std::vector<QMatrix4x4> skin;                 // bone matrices for `skinned`
     size_t skin_offset = 0;                       // where the GL renderer put them (bytes)
@@ -67,7 +70,12 @@ public:
 
   // Builds the list for `world` seen through its camera at `pixel_size`. Without a camera the list
   // is empty but still carries the environment (background only).
-  void build(const world3d& world, const QSize& pixel_size);
+  // With `cull_groups`, the copies of an opaque multi-mesh are culled in their groups
+  // (multi_mesh_instance::groups) and only the runs in view are drawn.
+  void build(const world3d& world, const QSize& pixel_size, bool cull_groups = false);
+  // Whether a multi-mesh's copies are drawn in group order (opaque, depth-tested materials;
+  // blended ones keep their own order).
+  static bool draws_in_groups(const multi_mesh_instance& mm);
 
   bool has_camera = false;
   QMatrix4x4 view, projection, view_projection;
@@ -112,4 +120,5 @@ private:
   float shadow_distance_ = 0;
   float moving_shadow_distance_ = 0;
   bool shadows_on_ = false;
+  bool cull_groups_ = false;
 };
