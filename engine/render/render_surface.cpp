@@ -7,6 +7,14 @@
 #include <algorithm>
 #include <cmath>
 
+bool render_surface::gl_available() {
+  static const bool available = [] {
+    QOpenGLContext probe;
+    return probe.create();
+  }();
+  return available;
+}
+
 render_surface::render_surface(QWidget* parent)
     : QOpenGLWidget(parent), world_(std::make_shared<world3d>()) {
   QSurfaceFormat f = format();

@@ -25,6 +25,10 @@ public:
   explicit render_surface(QWidget* parent = nullptr);
   ~render_surface() override;
 
+  // Whether this platform can give a GL context at all (the offscreen platform cannot): where
+  // it cannot, callers build their scenes headless and skip the surface.
+  static bool gl_available();
+
   // The world drawn (a fresh empty world at first). Never null.
   const std::shared_ptr<world3d>& world() const { return world_; }
   void set_world(std::shared_ptr<world3d> world);

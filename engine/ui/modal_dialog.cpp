@@ -43,7 +43,12 @@ modal_dialog::modal_dialog(QWidget* host, const QString& title) : QFrame(host), 
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   ok_->setObjectName(QStringLiteral("ok_button"));
   buttons_->addWidget(ok_);
-  connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    if (close_handler_)
+      close_handler_(true);
+    else
+      confirm();
+  });
 
   set_title(title);
   QFrame::hide();
@@ -107,6 +112,10 @@ void modal_dialog::cancel() {
   if (isVisible()) close_with(false);
 }
 
+void modal_dialog::set_close_handler(std::function<void(bool by_ok)> handler) {
+  close_handler_ = std::move(handler);
+}
+
 void modal_dialog::close_with(bool ok) {
   hide_dialog();
   if (ok)
@@ -150,7 +159,10 @@ bool modal_dialog::eventFilter(QObject* watched, QEvent* event) {
 
 void modal_dialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
-    cancel();
+    if (close_handler_)
+      close_handler_(false);
+    else
+      cancel();
     event->accept();
     return;
   }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QVBoxLayout;
@@ -57,6 +58,11 @@ class modal_dialog : public QFrame {
   void confirm();
   void cancel();
 
+  // A dialog that decides itself when it may close (a form with unsaved changes): with a
+  // handler set, the OK button and Escape call it (true for OK) instead of closing, and the
+  // handler calls confirm() or cancel() when the dialog may go. Empty: they close as usual.
+  void set_close_handler(std::function<void(bool by_ok)> handler);
+
  signals:
   void about_to_popup();
   void confirmed();
@@ -81,4 +87,5 @@ class modal_dialog : public QFrame {
   QVBoxLayout* content_layout_ = nullptr;
   QHBoxLayout* buttons_ = nullptr;
   QPushButton* ok_ = nullptr;
+  std::function<void(bool)> close_handler_;
 };
