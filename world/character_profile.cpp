@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/config_file.h"
+#include "engine/core/text_format.h"
 #include "engine/core/user_data.h"
 #include "world/character_identities.h"
 
@@ -24,9 +25,14 @@ QString character_profile::normalised_profession(const QString& value) {
   return character_identities::profession(value).value(QStringLiteral("id")).toString();
 }
 
+QString character_profile::cut_name(const QString& value) {
+  // Cut after trimming, by code points (a letter outside the basic plane is never split in
+  // two), then trim again so a cut never leaves trailing blanks.
+  return text_format::left(value.trimmed(), NAME_MAX_LENGTH).trimmed();
+}
+
 QString character_profile::normalised_name(const QString& value) {
-  // Cut after trimming, then trim again so a cut never leaves trailing blanks.
-  const QString cut = value.trimmed().left(NAME_MAX_LENGTH).trimmed();
+  const QString cut = cut_name(value);
   return cut.isEmpty() ? QStringLiteral("Alex") : cut;
 }
 

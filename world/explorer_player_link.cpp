@@ -111,3 +111,15 @@ void explorer_player_link::set_character_variant(const QString& value) {
 void explorer_player_link::set_character_identity(const QString& name, const QString& profession) {
   player_.set_character_identity(name, profession);
 }
+
+void explorer_player_link::apply_character_profile(const QVariantMap& profile) {
+  player_.apply_character_profile(profile);
+}
+
+void explorer_player_link::save_character_preferences() {
+  player_.save_character_preferences();
+}
+
+int explorer_player_link::character_appearance() const {
+  return player_.character_appearance;
+}
