@@ -28,7 +28,13 @@ int main(int argc, char** argv) {
   button_presentation presentation;
 
   game_scenes::register_all();
-  game_window window(options);
+  // Desktop and mobile players start on the start-up screen; the immersive build goes straight
+  // into the game.
+#ifdef VANTOREL_IMMERSIVE_BUILD
+  game_window window(options, game_window::opening::main_scene);
+#else
+  game_window window(options, game_window::opening::startup_screen);
+#endif
   // From here the frame step drives the presentation service's refresh.
   presentation.set_own_timer(false);
   QObject::connect(window.loop(), &frame_loop::frame_step, &presentation,

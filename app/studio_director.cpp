@@ -429,7 +429,11 @@ void studio_director::external_updates_requested() {
 void studio_director::handle_biology_lab_action(const QString&) {}
 void studio_director::handle_xr_studio_action(const QString&) {}
 void studio_director::talk_to_visitor(QObject*) {}
-void studio_director::show_account_settings() {}
+void studio_director::show_account_settings() {
+  // The Account dialog comes with the settings dialogs; until then Account opens the one page
+  // of it that exists, the character.
+  app_.show_character_settings();
+}
 void studio_director::show_app_settings() {}
 
 // ---------------------------------------------------------------------------------------------

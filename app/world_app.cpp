@@ -9,13 +9,13 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QInputDevice>
-#include <QOpenGLContext>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 
+#include "app/character_settings.h"
 #include "app/desktop_shortcuts.h"
 #include "app/fade_cover.h"
 #include "app/flow_layout.h"
@@ -66,15 +66,6 @@ constexpr int BACK_WIDTH = 64;
 constexpr int TOUCH_CONTROL_HEIGHT = 72;
 constexpr int EDGE = 12;
 constexpr int LOGO_SIZE = 48;
-
-// Whether this platform can give a GL context at all (the offscreen platform cannot).
-bool gl_available() {
-  static const bool available = [] {
-    QOpenGLContext probe;
-    return probe.create();
-  }();
-  return available;
-}
 
 QIcon packaged_icon(const QString& path) {
   const QString file = packaged_resources::find(path);
@@ -165,7 +156,9 @@ void world_app::start() {
   // 18. The notes dialog.
   build_notes_dialog();
 
-  // 19. Character dialog: joins here with the character dialog.
+  // 19. The character dialog ("Your character").
+  character_settings = new class character_settings(*this);
+  character_dialog = character_settings->character_dialog;
   // 20. Chat dialog `visitor_dialog`: joins here with the conversation subsystem.
   // 21. Music panel `background_music`: joins here with the music service (the release
   //     checker's `music_requested` opens its panel; its `opened` releases the mouse and an
@@ -240,7 +233,7 @@ void world_app::create_view(const QString& scene) {
   // The surface that draws the view, under every 2D layer and filling the window. Without
   // OpenGL (the offscreen platform) the view runs headless: nothing is drawn, everything else
   // works the same, and the controller reports its size to the view itself.
-  if (gl_available()) {
+  if (render_surface::gl_available()) {
     auto* surface = new world_view_surface(view, this);
     surface->setObjectName("WorldViewSurface");
     surface->lower();
@@ -567,6 +560,10 @@ void world_app::enter_activity(const QString& id) {
 
 void world_app::return_to_saved_location() {
   if (host_) host_->return_to_saved_location();
+}
+
+void world_app::show_character_settings() {
+  if (character_settings) character_settings->show_character_settings();
 }
 
 void world_app::set_frame_loop(frame_loop* loop) {

@@ -18,8 +18,8 @@
 //   the world view from its scene with its six signals, the header bar, [release check, voice,
 //   settings/account/reset dialogs: later subsystems], the View and Account buttons and the
 //   Settings button, the touch menu and back button, the transport row, the crosshair, the
-//   readout box, the side panel, the bottom bar with the toast, the notes dialog,
-//   [character dialog, chat, music, library, greetings, travel, workshop, playground, build
+//   readout box, the side panel, the bottom bar with the toast, the notes dialog, the
+//   character dialog, [chat, music, library, greetings, travel, workshop, playground, build
 //   screen, missions: later subsystems], the transition cover, [touch controls], the hub,
 //   the start notice, the immersive-build differences, the session record keeper
 //   "SessionAutosave" (its restore runs at the end of the first frame), the desktop access
@@ -46,6 +46,7 @@
 #include "models/simulation.h"
 
 class desktop_input;
+class character_settings;
 class desktop_shortcuts;
 
 class header_bar;
@@ -178,6 +179,9 @@ class world_app : public QWidget {
   QPointer<modal_dialog> details;
   QPointer<QWidget> library_dialog;
   QPointer<QWidget> character_dialog;
+  // The "Your character" dialog's behaviour (draft, preview, save); `character_dialog` is its
+  // dialog.
+  QPointer<::character_settings> character_settings;
   QPointer<QWidget> settings_dialog;
   QPointer<QWidget> account_dialog;
   QPointer<QWidget> reset_game_dialog;
@@ -219,6 +223,8 @@ class world_app : public QWidget {
   studio_host* host() const { return host_; }
   void enter_activity(const QString& id);
   void return_to_saved_location();
+  // Opens the "Your character" dialog on the player's current character.
+  void show_character_settings();
 
   // The frame loop whose cap the controller sets and whose frames reach process(); by default
   // the application's current loop (frame_loop::current()), fixed at start().
@@ -255,6 +261,10 @@ class world_app : public QWidget {
   // Lays the 2D layers out for the current size (also run on every resize).
   void layout_layers();
 
+  // The touch layout rule: a mobile platform, a touch screen, or "--mobile-ui" (the start-up
+  // screen follows the same rule).
+  static bool detect_touch_layout();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
@@ -281,8 +291,6 @@ class world_app : public QWidget {
   void update_hub_frame();
   bool mouse_captured() const;
   void cycle_view();
-
-  static bool detect_touch_layout();
 
   studio_host* host_ = nullptr;
   QPointer<frame_loop> loop_;
