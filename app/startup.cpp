@@ -634,6 +634,9 @@ void startup::finish_loading() {
   animate_loading_progress(100.0, 0.18);
   sequence_.then([this] { status->setText(QStringLiteral("Ready — enjoy exploring!")); });
   sequence_.wait_seconds(0.1);
+  // The fade starts on a fresh frame: the full bar and "Ready" are on screen at least once,
+  // however long the game's first frame took.
+  sequence_.wait_frames(1);
   sequence_.then([this] {
     fade_ = new QGraphicsOpacityEffect(this);
     fade_->setOpacity(1.0);
@@ -719,8 +722,11 @@ void startup::layout_character_picker() {
   controls_scroll->setMinimumHeight(int(std::lround((typing ? 80 : 180) * canvas_scale_)));
   controls_scroll->setMaximumWidth(compact ? QWIDGETSIZE_MAX : 460);
   gallery->set_typing(typing);
+  // Stacked (a phone held upright), the cards take what the form leaves them, up to the
+  // height two rows of cards use at the canvas's width (at least 240).
+  const int cards = std::clamp(screen.height() - 560, 240, 360);
   gallery->gallery->setMinimumHeight(
-      compact && !typing ? int(std::lround(240 * canvas_scale_)) : 0);
+      compact && !typing ? int(std::lround(cards * canvas_scale_)) : 0);
   if (typing) show_name_above_keyboard();
 }
 

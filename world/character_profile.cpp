@@ -26,9 +26,21 @@ QString character_profile::normalised_profession(const QString& value) {
 }
 
 QString character_profile::cut_name(const QString& value) {
-  // Cut after trimming, by code points (a letter outside the basic plane is never split in
-  // two), then trim again so a cut never leaves trailing blanks.
-  return text_format::left(value.trimmed(), NAME_MAX_LENGTH).trimmed();
+  // Half of a character outside the basic plane (a text field's length limit counts UTF-16
+  // units and may cut one in two) is dropped rather than kept as a broken letter.
+  QString whole;
+  whole.reserve(value.size());
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    const QChar c = value[i];
+    if (c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate()) {
+      whole += c;
+      whole += value[++i];
+    } else if (!c.isSurrogate()) {
+      whole += c;
+    }
+  }
+  // Cut after trimming, by code points, then trim again so a cut never leaves trailing blanks.
+  return text_format::left(whole.trimmed(), NAME_MAX_LENGTH).trimmed();
 }
 
 QString character_profile::normalised_name(const QString& value) {

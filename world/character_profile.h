@@ -38,8 +38,8 @@ class character_profile {
   // Its full path (user_data::path of file_name()).
   static QString default_path();
 
-  // A typed name trimmed and cut to 24 code points (trimmed again after the cut); may be
-  // empty, which the screens refuse to save.
+  // A typed name trimmed and cut to 24 code points (trimmed again after the cut), without any
+  // half character (an unpaired surrogate); may be empty, which the screens refuse to save.
   static QString cut_name(const QString& value);
   // The normalisation rules above, one value at a time.
   static QString normalised_variant(const QString& value);

@@ -1,5 +1,6 @@
 #include "world/startup_character_preview.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QVariantMap>
 #include <cmath>
@@ -26,6 +27,7 @@ startup_character_preview::startup_character_preview(QWidget* parent) : QWidget(
     surface = new QWidget(this);
   }
   surface->setObjectName(QStringLiteral("PreviewSurface"));
+  surface->installEventFilter(this);
   surface->setMinimumHeight(SURFACE_MIN_HEIGHT);
   surface->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   box_->addWidget(surface, 1);
@@ -84,55 +86,63 @@ QString startup_character_preview::display_name_for(const QString& player_name) 
 void startup_character_preview::show_character(const QString& gender, const QString& profession,
                                                const QString& player_name,
                                                int appearance_index) {
-  const QString variant = gender == QLatin1String("female") ? QStringLiteral("female")
-                                                            : QStringLiteral("male");
   const QVariantMap& row = character_identities::profession(profession);
-  const QString id = row.value(QStringLiteral("id")).toString();
-  const QString title = row.value(QStringLiteral("title")).toString();
+  variant_ = gender == QLatin1String("female") ? QStringLiteral("female") : QStringLiteral("male");
+  profession_ = row.value(QStringLiteral("id")).toString();
+  title_ = row.value(QStringLiteral("title")).toString();
+  appearance_ = appearance_index;
   display_name_ = display_name_for(player_name);
+  caption->setText(display_name_ + QStringLiteral(" · ") + title_);
+  if (!body_variant_.isEmpty() || surface->isVisible()) build_body();
+}
 
-  if (avatar && (variant != variant_ || id != profession_ || appearance_index != appearance_)) {
+void startup_character_preview::build_body() {
+  if (!avatar) return;
+  if (variant_ != body_variant_ || profession_ != body_profession_ ||
+      appearance_ != body_appearance_) {
     // The look of the profession's first walking professional, in the chosen variant.
     QVariantMap look;
     for (const QVariantMap& preset : character_identities::VISITORS) {
-      if (preset.value(QStringLiteral("profession")).toString() == id) {
+      if (preset.value(QStringLiteral("profession")).toString() == profession_) {
         look = preset;
         break;
       }
     }
-    look.insert(QStringLiteral("hairstyle"), variant == QLatin1String("female")
+    look.insert(QStringLiteral("hairstyle"), variant_ == QLatin1String("female")
                                                  ? QStringLiteral("bun")
                                                  : QStringLiteral("short"));
-    look.insert(QStringLiteral("appearance_index"), appearance_index);
+    look.insert(QStringLiteral("appearance_index"), appearance_);
     look.insert(QStringLiteral("name"), display_name_);
-    avatar->model_variant = variant;
+    avatar->model_variant = variant_;
     if (avatar->is_in_tree()) {
-      avatar->configure_identity(id, look);
+      avatar->configure_identity(profession_, look);
     } else {
-      avatar->profession_id = id;
+      avatar->profession_id = profession_;
       avatar->identity = look;
       avatar->enter_tree();
     }
     // The rest pose at once, with the feet planted.
     avatar->animate_motion(0.0, 10.0);
     if (avatar->realistic_rig) avatar->realistic_rig->apply_pose();
+    body_variant_ = variant_;
+    body_profession_ = profession_;
+    body_appearance_ = appearance_;
   }
-  variant_ = variant;
-  profession_ = id;
-  appearance_ = appearance_index;
-
-  if (avatar) {
-    QVariantMap look = avatar->identity;
-    look.insert(QStringLiteral("name"), display_name_);
-    avatar->identity = look;
-    if (avatar->visual) {
-      if (auto* badge = qobject_cast<label3d*>(
-              avatar->visual->find_path(QStringLiteral("ProfessionDetails/ProfessionBadgeText"))))
-        badge->set_text(display_name_ + QLatin1Char('\n') + title);
-    }
+  // A new name only rewrites the texts.
+  QVariantMap look = avatar->identity;
+  look.insert(QStringLiteral("name"), display_name_);
+  avatar->identity = look;
+  if (avatar->visual) {
+    if (auto* badge = qobject_cast<label3d*>(
+            avatar->visual->find_path(QStringLiteral("ProfessionDetails/ProfessionBadgeText"))))
+      badge->set_text(display_name_ + QLatin1Char('\n') + title_);
   }
-  caption->setText(display_name_ + QStringLiteral(" · ") + title);
   redraw();
+}
+
+bool startup_character_preview::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == surface && event->type() == QEvent::Show) build_body();
+  return QWidget::eventFilter(watched, event);
 }
 
 QString startup_character_preview::badge_text() const {

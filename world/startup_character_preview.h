@@ -11,8 +11,11 @@
 // -25° about y at 1.3, a camera at (1.1, 1.15, 4.3) with a 28° field of view looking at
 // (0, 0.95, 0), and one animated human standing in its rest pose (never animated; it wears the
 // chosen variant, profession and look, and a badge with the name and title). The stage is drawn
-// only when something changed and while the surface is on screen. Without OpenGL (the offscreen
-// platform) the surface is a plain placeholder and the stage is built all the same.
+// only when something changed and while the surface is on screen. The body itself is dressed
+// the first time the stage is shown (or build_body is called): a screen that never shows its
+// stage, such as the start-up screen of a player who goes straight in, never pays for it.
+// Without OpenGL (the offscreen platform) the surface is a plain placeholder and the stage is
+// built all the same.
 #include <QLabel>
 #include <QPointer>
 #include <QString>
@@ -48,8 +51,10 @@ class startup_character_preview : public QWidget {
   QString shown_profession() const { return profession_; }
   int shown_appearance() const { return appearance_; }
   QString display_name() const { return display_name_; }
-  // The text of the avatar's badge ("" without one).
+  // The text of the avatar's badge ("" without one, or before the body is built).
   QString badge_text() const;
+  // Dresses the body for what show_character asked now, if it waits for the stage to show.
+  void build_body();
   const std::shared_ptr<world3d>& stage() const { return stage_; }
   // Draws the stage again (when it is on screen).
   void redraw();
@@ -59,6 +64,7 @@ class startup_character_preview : public QWidget {
 
  protected:
   QVBoxLayout* box() const { return box_; }
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build_stage();
@@ -69,4 +75,9 @@ class startup_character_preview : public QWidget {
   QString profession_;
   int appearance_ = -1;
   QString display_name_;
+  QString title_;
+  // What the body wears now (empty before it was first built).
+  QString body_variant_;
+  QString body_profession_;
+  int body_appearance_ = -1;
 };

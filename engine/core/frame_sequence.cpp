@@ -11,22 +11,24 @@ frame_sequence& frame_sequence::add(step s) {
 }
 
 frame_sequence& frame_sequence::then(std::function<void()> work) {
-  return add([work = std::move(work)](double) {
+  return add([work = std::move(work)](double&) {
     if (work) work();
     return true;
   });
 }
 
 frame_sequence& frame_sequence::wait_frames(int frames) {
-  // The step is first reached in some frame; it is done in the `frames`-th frame after that.
+  // Reached in some frame (count 0); done in the `frames`-th frame after that.
   auto seen = std::make_shared<int>(-1);
-  return add([seen, frames](double) { return ++*seen >= frames; });
+  return add([seen, frames](double&) { return ++*seen >= frames; });
 }
 
 frame_sequence& frame_sequence::wait_seconds(double seconds) {
   auto waited = std::make_shared<double>(0.0);
-  return add([waited, seconds](double dt) {
-    *waited += dt;
+  return add([waited, seconds](double& left) {
+    const double use = std::min(left, std::max(0.0, seconds - *waited));
+    *waited += use;
+    left -= use;
     return *waited >= seconds;
   });
 }
@@ -40,14 +42,15 @@ frame_sequence& frame_sequence::animate(std::function<double()> get,
     double elapsed = 0.0;
   };
   auto s = std::make_shared<state>();
-  return add([s, get = std::move(get), set = std::move(set), target, seconds](double dt) {
+  return add([s, get = std::move(get), set = std::move(set), target, seconds](double& left) {
     if (!s->begun) {
       s->begun = true;
       s->from = get();
       if (!(target > s->from)) return true;
-      dt = 0.0;  // the animation starts in this frame and advances from the next one
     }
-    s->elapsed += dt;
+    const double use = std::min(left, std::max(0.0, seconds - s->elapsed));
+    s->elapsed += use;
+    left -= use;
     const double t = seconds > 0.0 ? std::clamp(s->elapsed / seconds, 0.0, 1.0) : 1.0;
     set(s->from + (target - s->from) * t);
     return t >= 1.0;
@@ -56,13 +59,12 @@ frame_sequence& frame_sequence::animate(std::function<double()> get,
 
 void frame_sequence::process(double dt) {
   stopped_ = false;
-  if (!std::isfinite(dt) || dt < 0.0) dt = 0.0;
-  bool first = true;
-  while (!steps_.isEmpty()) {
-    // Later steps of the same frame start with no time of their own.
+  double left = std::isfinite(dt) && dt > 0.0 ? dt : 0.0;
+  // Each step runs at most once per frame: a wait of frames must see the next frame.
+  int budget = int(steps_.size());
+  while (!steps_.isEmpty() && budget-- > 0) {
     const step current = steps_.first();
-    const bool done = current(first ? dt : 0.0);
-    first = false;
+    const bool done = current(left);
     if (stopped_) {
       steps_.clear();
       return;

@@ -9,17 +9,20 @@
 //    .wait_seconds(0.1);
 //   // every frame: s.process(dt);
 //
-// process(dt) hands the frame time to the current step; a step that finishes leaves the rest
-// of the frame to the next one, so instant steps (then) run in the same frame as the step
-// before them, while a wait of one frame lets exactly one frame pass. A step may stop the
-// sequence (stop(), from inside a step too): nothing after it runs.
+// Time flows on through the steps: process(dt) hands the frame's time to the current step,
+// which uses what it needs and leaves the rest to the next one, in the same frame. So instant
+// steps (then) run in the frame of the step before them, and a frame that took long (a first
+// GL upload, say) counts for the timed steps after it instead of being lost: the sequence ends
+// when its time has passed, not later. A wait of frames counts frames and uses no time: it
+// ends in the `frames`-th frame after it was reached, handing that frame's time on. A step may
+// stop the sequence (stop(), from inside a step too): nothing after it runs.
 #include <QList>
 #include <functional>
 
 class frame_sequence {
  public:
-  // A step gets the time left in this frame and returns true when it is done.
-  using step = std::function<bool(double dt)>;
+  // A step gets the time left in this frame, takes off what it uses and returns true when done.
+  using step = std::function<bool(double& time_left)>;
 
   frame_sequence& add(step s);
   // An instant step.

@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < int(character_identities::PROFESSIONS.size()); ++i) {
       const QString id = character_identities::PROFESSIONS[i].value("id").toString();
       preview.show_character(QString::fromLatin1(gender), id, QString(), i);
+      preview.build_body();  // the preview is never on screen here
       // The card names the profession; the badge's lettering would be too small to read here.
       if (preview.avatar && preview.avatar->visual)
         if (node3d* badge = preview.avatar->visual->find_path("ProfessionDetails/ProfessionBadgeText"))

@@ -173,6 +173,14 @@ TEST(startup_gl, the_touch_layout_shows_the_picker_on_its_canvas) {
   shoot(window, "startup_picker_touch.png");
   EXPECT_TRUE(screen->male_button->isVisible());
   EXPECT_LE(in_window(screen->save_button, &window).bottom(), window.height());
+  // Held upright: the canvas turns to 540 x 960 and the picker stacks the cards over the form.
+  window.resize(540, 960);
+  run_until([] { return false; }, 400);
+  const QImage upright = shoot(window, "startup_picker_touch_portrait.png");
+  EXPECT_LT(in_window(screen->gallery, &window).bottom(),
+            in_window(screen->controls_scroll, &window).top());
+  EXPECT_LE(in_window(screen->save_button, &window).bottom(), window.height());
+  EXPECT_GT(bright_pixels(upright, in_window(screen->male_button, &window)), 20);
   launch_options::set_current(launch_options());
   window.close();
 }
