@@ -31,6 +31,7 @@
 #include "engine/core/packaged_resources.h"
 #include "engine/core/scene_registry.h"
 #include "engine/media/video_player.h"
+#include "engine/ui/touch_layout.h"
 #include "world/character_gallery.h"
 #include "world/character_identities.h"
 #include "world/character_profile.h"
@@ -84,7 +85,7 @@ startup::startup(services s, QWidget* parent) : QWidget(parent), services_(std::
   const launch_options& options = launch_options::current();
   test_mode_ = services_.test_mode >= 0 ? services_.test_mode != 0 : options.test_mode;
   mobile_mode = services_.mobile_mode >= 0 ? services_.mobile_mode != 0
-                                           : world_app::detect_touch_layout();
+                                           : touch_layout::detect();
   character_preferences_path = services_.character_preferences_path.isEmpty()
                                    ? character_profile::default_path()
                                    : services_.character_preferences_path;

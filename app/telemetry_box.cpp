@@ -18,3 +18,23 @@ telemetry_box::telemetry_box(QWidget* parent) : QFrame(parent) {
   column_layout_->setSpacing(4);
   layout->addWidget(column_);
 }
+
+int telemetry_box::height_for(int width) const {
+  // Each line is asked directly: a layout's cached height-for-width lags one frame behind a
+  // text that just changed.
+  const ui_theme::style_box frame = ui_theme::box(QColor(), QColor());
+  const int frame_x = frame.margin_left + frame.margin_right + frame.border_left + frame.border_right;
+  const int frame_y = frame.margin_top + frame.margin_bottom + frame.border_top + frame.border_bottom;
+  const QMargins outer = layout()->contentsMargins();
+  const int inner_width = width - frame_x - outer.left() - outer.right();
+  int content_height = outer.top() + outer.bottom();
+  int shown = 0;
+  for (QWidget* line : column_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (line->isHidden()) continue;
+    content_height += line->hasHeightForWidth() ? line->heightForWidth(inner_width)
+                                                : line->sizeHint().height();
+    ++shown;
+  }
+  if (shown > 1) content_height += column_layout_->spacing() * (shown - 1);
+  return content_height + frame_y;
+}

@@ -13,6 +13,9 @@ class telemetry_box : public QFrame {
   explicit telemetry_box(QWidget* parent = nullptr);
 
   QWidget* column() const { return column_; }
+  // The height the box needs to show every reading when it is `width` pixels wide: the readings
+  // wrap to the width, plus the frame the panel style draws around the column.
+  int height_for(int width) const;
   QVBoxLayout* column_layout() const { return column_layout_; }
 
  private:

@@ -19,8 +19,9 @@
 //   settings/account/reset dialogs: later subsystems], the View and Account buttons and the
 //   Settings button, the touch menu and back button, the transport row, the crosshair, the
 //   readout box, the side panel, the bottom bar with the toast, the notes dialog, the
-//   character dialog, [chat, music, library, greetings, travel, workshop, playground, build
-//   screen, missions: later subsystems], the transition cover, [touch controls], the hub,
+//   character dialog, [chat, music: later subsystems], the library, [greetings: later], the
+//   travel dialogs "WorldNavigation", [workshop: later], the solar playground, the 3D build
+//   screen, [missions: later], the transition cover, [touch controls], the hub,
 //   the start notice, the immersive-build differences, the session record keeper
 //   "SessionAutosave" (its restore runs at the end of the first frame), the desktop access
 //   keys "DesktopShortcuts" and the focus-loss rule. The bracketed steps join the sequence at
@@ -45,12 +46,15 @@
 #include "engine/core/frame_loop.h"
 #include "models/simulation.h"
 
-class desktop_input;
 class character_settings;
 class desktop_shortcuts;
+class input_router;
+class QIcon;
 
 class header_bar;
 class modal_dialog;
+class notes_pages;
+class studio_library;
 class heading_label;
 class navigation_menu;
 class side_panel;
@@ -82,6 +86,7 @@ class world_app : public QWidget {
   static const QString BRAND_TOOLTIP;
   static const QString VIEW_ICON_PATH;
   static const QString MENU_ICON_PATH;
+  static const QString CLOSE_ICON_PATH;
   static const QString WORLD_SCENE;
   static const QString IMMERSIVE_WORLD_SCENE;
   static const QString FIRST_TOAST;
@@ -200,10 +205,12 @@ class world_app : public QWidget {
   header_bar* mobile_top = nullptr;
   toast_bar* mobile_bottom = nullptr;
   QPushButton* mobile_back = nullptr;
+  // The touch controls (a touch_layer): the move pad and the action panel.
   QPointer<QWidget> touch_controls;
   desktop_shortcuts* shortcuts = nullptr;
-  // Keyboard and captured-mouse bridge to the player (desktop only).
-  desktop_input* player_input = nullptr;
+  // Input routing: the early handler and the key map of unhandled keys, with the hooks through
+  // which later services answer their keys (input_router::services).
+  input_router* input = nullptr;
 
   // --- operations -------------------------------------------------------------------------
   // The start sequence; runs once (later calls do nothing).
@@ -225,6 +232,24 @@ class world_app : public QWidget {
   void return_to_saved_location();
   // Opens the "Your character" dialog on the player's current character.
   void show_character_settings();
+
+  // The travel dialogs (world_navigation): the map and the area views.
+  void open_map();
+  void open_areas();
+
+  // The reading pages (notes_pages, studio_library): any text in the notes dialog (the game's
+  // markup, or plain text when `use_bbcode` is false), the guide, the current studio's notes,
+  // the scope roadmap, and the library.
+  void show_notes(const QString& value, bool use_bbcode = true,
+                  const QString& window_title = NOTES_TITLE);
+  void show_guide();
+  void show_science();
+  void show_scope();
+  void show_library();
+
+  // A short message on the toast line, kept there for a few seconds against the hub's hover
+  // prompts.
+  void show_toast(const QString& message);
 
   // The frame loop whose cap the controller sets and whose frames reach process(); by default
   // the application's current loop (frame_loop::current()), fixed at start().
@@ -258,12 +283,23 @@ class world_app : public QWidget {
   // The window lost focus: the player's mouse is released.
   void focus_lost();
 
+  // A full-window screen (the solar playground, the 3D build screen) is shown over the world
+  // view; the view's surface is not drawn meanwhile.
+  bool view_covered() const;
+
   // Lays the 2D layers out for the current size (also run on every resize).
   void layout_layers();
 
-  // The touch layout rule: a mobile platform, a touch screen, or "--mobile-ui" (the start-up
-  // screen follows the same rule).
-  static bool detect_touch_layout();
+  // Touch layout (see mobile_layout and touch_layer): the touch controls, built once at start
+  // outside the immersive build; their per-frame update; and the layout of the whole touch
+  // layout (canvas, the view's stretch factor, layers, hint), run on start, on every resize and
+  // on every change of activity.
+  void build_touch_controls();
+  void update_touch_controls();
+  void layout_mobile();
+
+  // A packaged image as an icon (null when it is missing).
+  static QIcon packaged_icon(const QString& path);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -292,10 +328,15 @@ class world_app : public QWidget {
   bool mouse_captured() const;
   void cycle_view();
 
+  static bool detect_touch_layout();
+
   studio_host* host_ = nullptr;
+  notes_pages* notes_ = nullptr;
+  studio_library* library_ = nullptr;
   QPointer<frame_loop> loop_;
   QPointer<QWidget> surface_;
   touch_canvas canvas_;
+  QSize mobile_size_;  // the size the touch layout was last laid out for
   int frame_rate_cap_ = DESKTOP_FPS;
   bool started_ = false;
 };

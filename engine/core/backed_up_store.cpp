@@ -79,6 +79,7 @@ QString backed_up_store::save(const QVariantMap& record, const QString& path) co
       return {};
     case atomic_store::write_step::folder:
     case atomic_store::write_step::temporary:
+    case atomic_store::write_step::flush:
       return texts_.cannot_write;
     case atomic_store::write_step::damaged_aside:
       return texts_.cannot_set_aside;

@@ -17,8 +17,11 @@
 // textures, so every instance of a model uploads them once. Packaged models are parsed once
 // per run and kept (parsed_resource); the background loader parses them ahead of time.
 //
-// Input is checked: accessors and buffer views must lie inside their buffers, indices inside the
-// vertex range, and external files may only be read from the model's own folder.
+// Input is checked: accessors and buffer views (those behind images too) must lie inside their
+// buffers, with every offset, length, stride and count checked so that no sum or product can
+// wrap around; indices must lie inside the vertex range, counts are capped before memory is
+// taken, and external files may only be read from the model's own folder. A malformed file is
+// refused with an error, never an exception.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

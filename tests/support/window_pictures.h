@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QThread>
 #include <QWidget>
+#include <cstdlib>
 #include <functional>
 
 namespace window_pictures {
@@ -26,12 +27,32 @@ inline bool run_until(const std::function<bool()>& done, int timeout_ms = 20000)
   return done();
 }
 
+// Lets the game run for `ms` of wall time.
+inline void run_for(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // The widget's picture; also written as `name` into $VANTOREL_SHOT_DIR when that is set.
 inline QImage shoot(QWidget& widget, const QString& name) {
   const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QByteArray dir = qgetenv("VANTOREL_SHOT_DIR");
   if (!dir.isEmpty()) image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
   return image;
+}
+
+// Lets the game window's frame loop run `count` more frames.
+template <class game_window_type>
+inline void run_frames(game_window_type& window, int count) {
+  const quint64 until = window.loop()->frames() + quint64(count);
+  run_until([&] { return window.loop()->frames() >= until; });
+}
+
+// How far apart two colours are: the sum of the channel differences (0..765).
+inline int colour_distance(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+         std::abs(qBlue(a) - qBlue(b));
 }
 
 // Distinct colours (coarsely binned) inside `area`: a drawn scene has many, a cleared one few.

@@ -24,17 +24,9 @@
 #include "support/window_pictures.h"
 
 using window_pictures::colour_variety;
+using window_pictures::colour_distance;
 using window_pictures::run_until;
 using window_pictures::shoot;
-
-namespace {
-
-int colour_distance(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-         std::abs(qBlue(a) - qBlue(b));
-}
-
-}  // namespace
 
 TEST(game_window_gl, desktop_window_shows_the_header_over_the_hub) {
   game_scenes::register_all();

@@ -293,19 +293,21 @@ TEST(session_round_trip, every_studio_comes_back_running_with_its_clock) {
 TEST(session_round_trip, the_galaxy_view_is_kept_only_while_the_galaxy_is_open) {
   data_folder folder;
   QPointer<fake_galaxy> opened;
-  scene_registry::add(GALAXY_SCENE, [&] { return opened = new fake_galaxy; });
+  const options with_fake{.scenes = [&] {
+    scene_registry::add(GALAXY_SCENE, [&] { return opened = new fake_galaxy; });
+  }};
   const QVariantMap view{
       {"index", 9},     {"position", v3(0, 0, 900)}, {"yaw", 0.5},   {"pitch", -0.2}, {"fov", 10.0},
       {"speed", 250.0}, {"touring", true},           {"angle", 1.25}};
   {
-    game a;
+    game a(with_fake);
     a.director->enter_activity("galaxy");
     ASSERT_TRUE(opened);
     opened->state = view;
     ASSERT_TRUE(a.keeper().save_session());
     EXPECT_EQ(read_record(folder.file()).value("galaxy").toMap(), view);
   }
-  game b;
+  game b(with_fake);
   EXPECT_EQ(b.app->activity, "galaxy");
   ASSERT_TRUE(opened);
   ASSERT_EQ(opened->restored.size(), 1);
@@ -645,7 +647,8 @@ TEST(session_restore_order, nothing_is_saved_or_captured_before_or_during_the_re
 }
 
 TEST(session_restore_order, acts_on_the_activity_actually_entered) {
-  scene_registry::remove(GALAXY_SCENE);
+  // No galaxy scene: the galaxy studio cannot open.
+  const options without_galaxy{.scenes = [] { scene_registry::remove(GALAXY_SCENE); }};
   const struct {
     const char* name;
     QString saved;
@@ -660,7 +663,7 @@ TEST(session_restore_order, acts_on_the_activity_actually_entered) {
         record(r.saved, {{"hub", hub_at(6.0, 3.0)},
                          {"models", QVariantMap{{"plants", model_entry({}, false)}}},
                          {"camera", QVariantMap{{"target", v3(0, 50, 0)}, {"distance", 100.0}}}}));
-    game g;
+    game g(without_galaxy);
     EXPECT_EQ(g.app->activity, r.entered);
     if (r.entered == "hub") {
       // The player is back at the saved hub place, and no studio camera or return location

@@ -101,6 +101,8 @@ struct options {
   bool mobile = false;
   // Runs after the controller's start and before the first frame (when the restore runs).
   std::function<void(world_app&)> before_restore = {};
+  // Runs after the game's own scenes are registered: a test's stand-in scenes (or removals).
+  std::function<void()> scenes = {};
 };
 
 struct game {
@@ -110,6 +112,7 @@ struct game {
 
   explicit game(const options& o = {}) {
     game_scenes::register_all();
+    if (o.scenes) o.scenes();
     launch_options launch;
     launch.test_mode = o.test_mode;
     launch.mobile_ui = o.mobile;

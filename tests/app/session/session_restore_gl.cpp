@@ -17,17 +17,9 @@
 
 using session_test::data_folder;
 using window_pictures::colour_variety;
+using window_pictures::run_frames;
 using window_pictures::run_until;
 using window_pictures::shoot;
-
-namespace {
-
-void run_frames(game_window& window, int count) {
-  const quint64 until = window.loop()->frames() + quint64(count);
-  run_until([&] { return window.loop()->frames() >= until; });
-}
-
-}  // namespace
 
 TEST(session_restore_gl, the_orbits_studio_opens_again_on_the_same_view) {
   data_folder folder;
