@@ -453,18 +453,7 @@ void studio_director::open_intro_controls(const QString& id) {
 }
 
 // The controller's own makers, so panels follow the layout rules of the current layout.
-::panel_kit studio_director::panel_kit() const {
-  ::panel_kit kit;
-  const world_app* app = &app_;
-  kit.text = [app](const QString& t, int size, QWidget* parent) {
-    return app->text(t, size, parent);
-  };
-  kit.button = [app](const QString& l, std::function<void()> a, QWidget* parent) {
-    return app->button(l, std::move(a), parent);
-  };
-  kit.mobile_ui = app_.mobile_ui;
-  return kit;
-}
+::panel_kit studio_director::panel_kit() const { return ::panel_kit::of(app_); }
 
 void studio_director::publish_controls() {
   for (auto it = controls_.fields.cbegin(); it != controls_.fields.cend(); ++it)

@@ -20,6 +20,7 @@
 #include "app/heading_label.h"
 #include "app/input_router.h"
 #include "app/mobile_layout.h"
+#include "app/music_and_updates.h"
 #include "app/navigation_menu.h"
 #include "app/notes_pages.h"
 #include "app/session_autosave.h"
@@ -127,8 +128,9 @@ void world_app::start() {
   // 7. The header bar.
   build_header();
 
-  // 8. Release checker `update_checker` ("UpdateChecker"): joins here with the release check;
-  //    its `notice_opened` releases the player's mouse.
+  // 8. Release checker `update_checker` ("UpdateChecker"); its `notice_opened` releases the
+  //    player's mouse.
+  music_and_updates::create_update_checker(*this);
   // 9. Spoken greeting `professional_voice`: joins here with the conversation subsystem.
   // 10. Settings, Account and reset dialogs: join here with the settings dialogs.
 
@@ -152,9 +154,9 @@ void world_app::start() {
   character_settings = new class character_settings(*this);
   character_dialog = character_settings->character_dialog;
   // 20. Chat dialog `visitor_dialog`: joins here with the conversation subsystem.
-  // 21. Music panel `background_music`: joins here with the music service (the release
-  //     checker's `music_requested` opens its panel; its `opened` releases the mouse and an
-  //     open external studio's `release_mouse`).
+  // 21. Music panel `background_music`: the release checker's `music_requested` opens its
+  //     panel; its `opened` releases the mouse and an open external studio's `release_mouse`.
+  music_and_updates::create_background_music(*this);
   // 22. The library dialog.
   library_ = new studio_library(*this);
   library_dialog = library_->dialog();
@@ -207,6 +209,7 @@ void world_app::start() {
   input->services.open_areas = [this] { open_areas(); };
   input->services.show_library = [this] { show_library(); };
   input->services.show_guide = [this] { show_guide(); };
+  music_and_updates::join_input_routing(*this);
 
   layout_layers();
   // The header's final height is known once this frame's layout has run.
