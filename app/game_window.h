@@ -4,12 +4,13 @@
 // the loop; the application then quits because its last window closed.
 //
 // It opens one of two ways:
-//   - opening::startup_screen (the game as players start it): the start-up screen lies over
-//     an empty window, plays the trailer while the main scene loads in the background, lets a
-//     new player pick a character, then builds the main scene, which install_main_scene puts
-//     in place and starts; the screen fades out and frees itself.
-//   - opening::main_scene (tests, the immersive build): the main scene is built and started at
-//     once, with the character from the character file.
+//   - with the start-up screen (opening::startup_screen, the desktop and touch game as players
+//     start it): the screen lies over an empty window, plays the trailer while the main scene
+//     loads in the background, lets a new player pick a character, then builds the main scene,
+//     which install_main_scene puts in place and starts; the screen fades out and frees itself.
+//   - with the main scene at once (tests; the immersive build hands in the controller its
+//     start made, see immersive_startup): built and started right away, with the character
+//     from the character file.
 // The frame-rate cap follows the layout (60, or 30 on the touch layout) from the first frame;
 // the controller sets it again at its start.
 //
@@ -29,8 +30,13 @@ class game_window : public QMainWindow {
  public:
   enum class opening { main_scene, startup_screen };
 
-  explicit game_window(const launch_options& options, opening first = opening::main_scene,
+  // The main scene at once. `controller`: a controller made but not started (the window takes
+  // it), or null for one from "scenes/main".
+  explicit game_window(const launch_options& options, world_app* controller = nullptr,
                        QWidget* parent = nullptr);
+  // The start-up screen first, or (opening::main_scene) the main scene at once as above.
+  game_window(const launch_options& options, opening first, world_app* controller = nullptr,
+              QWidget* parent = nullptr);
 
   frame_loop* loop() { return &loop_; }
   // The controller, or null before the start-up screen handed over (or when the main scene
@@ -53,6 +59,10 @@ class game_window : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void size_for(const launch_options& options);
+  void open_main_scene(world_app* controller);
+  void open_startup_screen();
+
   frame_loop loop_;
   QPointer<world_app> controller_;
   QPointer<startup> startup_;

@@ -123,7 +123,9 @@ void studio_director::enter_activity(const QString& requested) {
     call_if_offered(app_.build_workshop, "open");
     return;
   }
-  if (id == "solar" && solar_mission_active && solar_mission_active()) {
+  // (The playground is a 2D screen: in the headset the solar studio opens instead.)
+  if (id == "solar" && !stage().is_immersive_xr() && solar_mission_active &&
+      solar_mission_active()) {
     call_if_offered(app_.solar_build, "open");
     return;
   }
@@ -281,10 +283,12 @@ void studio_director::enter_activity(const QString& requested) {
                               this->panel_kit(), *this, app_.panel, app_.readout_box);
     publish_controls();
     set_toast(controls_.toast);
+    update_xr_studio_status();
     return;
   }
   open_intro_controls(id);
   if (id == "robotics") app_.model->resume();
+  update_xr_studio_status();
 }
 
 void studio_director::keep_studio_memory() {
@@ -388,6 +392,7 @@ bool studio_director::open_external_studio(const QString& id) {
   root->show();
   root->raise();
   connect(root, SIGNAL(return_to_world()), this, SLOT(external_return()));
+  if (id == "galaxy" && stage().is_immersive_xr()) stage().build_xr_galaxy_controls(root);
   return true;
 }
 
@@ -425,8 +430,18 @@ void studio_director::external_updates_requested() {
     QMetaObject::invokeMethod(app_.update_checker, "check", Q_ARG(bool, true));
 }
 
-void studio_director::handle_biology_lab_action(const QString&) {}
-void studio_director::handle_xr_studio_action(const QString&) {}
+void studio_director::handle_biology_lab_action(const QString& action) {
+  lab_actions_.handle(action);
+}
+void studio_director::handle_xr_studio_action(const QString& action) {
+  xr_actions_.handle(action);
+}
+void studio_director::adjust_xr_selected_input(double direction) {
+  xr_actions_.adjust_selected_input(direction);
+}
+void studio_director::update_xr_studio_status() {
+  xr_actions_.update_status();
+}
 void studio_director::talk_to_visitor(QObject*) {}
 void studio_director::show_account_settings() {
   // The Account dialog comes with the settings dialogs; until then Account opens the one page

@@ -160,7 +160,7 @@ class world_app : public QWidget {
   bool launch_immersive_vr = false;
   QString startup_mode_notice;
   // The build: the immersive (headset) build, and whether it has the "immersive_vr" feature.
-  // Fixed by the build; settable before start() so a host (or a test) can say which it is.
+  // Set before start() by the immersive start (immersive_startup) or a test; false otherwise.
   bool immersive_build = false;
   bool immersive_vr_feature = false;
 
@@ -233,6 +233,12 @@ class world_app : public QWidget {
   void return_to_saved_location();
   // Opens the "Your character" dialog on the player's current character.
   void show_character_settings();
+
+  // The switch to the headset at run time, after the XR mode manager's request_vr_mode()
+  // succeeded (the Settings dialog's "Request VR mode" asks it, then calls this and shows the
+  // VR status): the world view goes to XR (once per run), the 2D layers hide, the frame-rate
+  // cap goes and the biology lab opens (unless it is open).
+  void enter_vr_mode();
 
   // The travel dialogs (world_navigation): the map and the area views.
   void open_map();
@@ -321,6 +327,8 @@ class world_app : public QWidget {
   void build_notes_dialog();
   void build_transition_cover();
   void apply_immersive_build();
+  void hide_layers_for_headset();
+  void show_headset_lost(const QString& message);
   void create_desktop_shortcuts();
   void connect_focus_loss();
   void refresh_host_entries();

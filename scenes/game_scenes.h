@@ -4,6 +4,7 @@
 //                                loader decodes main_scene_files() ahead of building it
 //   "scenes/simulation_studio"   the 3D world view the controller shows the world through, with
 //                                the hub installed and the explorer as the hub's player
+//   "scenes/immersive_world"     the same world view for the headset (immersive_world)
 //   "scenes/galaxy_studio"       the galaxy flight studio (an external studio)
 // It also gives the inventions' galaxy kind its model (galaxy_experiment_model).
 // Also installs the decoders of packaged images and models (decoded_assets::install).

@@ -128,3 +128,5 @@ void explorer_player_link::save_character_preferences() {
 int explorer_player_link::character_appearance() const {
   return player_.character_appearance;
 }
+
+void explorer_player_link::set_xr_host(xr_walk_host* host) { player_.xr_host = host; }

@@ -57,6 +57,7 @@ class explorer_player_link : public player_body {
   void apply_character_profile(const QVariantMap& profile) override;
   void save_character_preferences() override;
   int character_appearance() const override;
+  void set_xr_host(xr_walk_host* host) override;
 
  private:
   explorer& player_;

@@ -13,6 +13,7 @@
 class camera3d;
 class node3d;
 class physics_body;
+class xr_walk_host;
 
 class player_body {
 public:
@@ -77,4 +78,8 @@ public:
   virtual void save_character_preferences() {}
   // The appearance index 0..9.
   virtual int character_appearance() const { return 0; }
+
+  // In a headset: walk with the host's stick along the head's direction and carry its origin
+  // (null: walk as on the desktop). A player that cannot walk in a headset ignores it.
+  virtual void set_xr_host(xr_walk_host* host) { (void)host; }
 };

@@ -43,7 +43,9 @@ QString video_player::play_file(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly) || !f.read(4).startsWith("OggS"))
     return QStringLiteral("The video is not an Ogg Theora file.");
-  stop();
+  // A new file replaces the old one at once.
+  playing_ = false;
+  player_->stop();
   frame_ = QImage();
   frames_ = 0;
   playing_ = true;
