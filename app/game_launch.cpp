@@ -9,6 +9,7 @@
 #include "app/xr_mode_manager.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/termination_signals.h"
+#include "engine/render/render_surface.h"
 #include "engine/xr/openxr_interface.h"
 #include "engine/xr/xr_registry.h"
 #include "scenes/game_scenes.h"
@@ -16,11 +17,7 @@
 namespace game_launch {
 
 int run(int argc, char** argv, build kind) {
-  QSurfaceFormat format;
-  format.setVersion(3, 3);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setDepthBufferSize(24);
-  QSurfaceFormat::setDefaultFormat(format);
+  QSurfaceFormat::setDefaultFormat(render_surface::game_format());
 
   QApplication app(argc, argv);
   app.setApplicationName(VANTOREL_APP_NAME);

@@ -52,11 +52,7 @@ struct first_paint : QObject {
 };
 
 int child(int argc, char** argv, bool mobile) {
-  QSurfaceFormat format;
-  format.setVersion(3, 3);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setDepthBufferSize(24);
-  QSurfaceFormat::setDefaultFormat(format);
+  QSurfaceFormat::setDefaultFormat(render_surface::game_format());
   QApplication app(argc, argv);
   launch_options options;
   options.mobile_ui = mobile;

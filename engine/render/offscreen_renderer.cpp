@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/render/gl_renderer.h"
+#include "engine/render/render_surface.h"
 #include "engine/render/world3d.h"
 
 struct offscreen_renderer::gl_state {
@@ -34,11 +35,7 @@ offscreen_renderer::~offscreen_renderer() = default;
 bool offscreen_renderer::initialize() {
   if (gl_) return true;
   auto gl = std::make_unique<gl_state>();
-  QSurfaceFormat format;
-  format.setVersion(3, 3);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setDepthBufferSize(24);
-  gl->context.setFormat(format);
+  gl->context.setFormat(render_surface::game_format());
   if (!gl->context.create()) {
     error_ = QStringLiteral("No OpenGL context could be created.");
     return false;
