@@ -46,10 +46,7 @@ startup_character_preview::startup_character_preview(QWidget* parent) : QWidget(
   show_character(QStringLiteral("male"), QStringLiteral("doctor"), QStringLiteral("Alex"), 0);
 }
 
-startup_character_preview::~startup_character_preview() {
-  // The stage's nodes go with the world; the surface (a child widget) lets go of its share.
-  if (auto* view = qobject_cast<viewport_widget*>(surface)) view->set_world(std::make_shared<world3d>());
-}
+startup_character_preview::~startup_character_preview() = default;
 
 void startup_character_preview::build_stage() {
   stage_ = std::make_shared<world3d>();
