@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -240,4 +241,22 @@ TEST(character_dialog, account_opens_it_until_the_account_dialog_exists) {
   ASSERT_TRUE(account->isEnabled());
   account->click();
   EXPECT_TRUE(f.dialog->character_dialog->isVisible());
+}
+
+TEST(character_dialog, while_it_is_open_the_game_keys_do_nothing) {
+  game_fixture f;
+  auto press = [&](int key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key)));
+    QApplication::sendEvent(f.app.get(), &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(key)));
+    QApplication::sendEvent(f.app.get(), &up);
+    f.frames(2);
+  };
+  f.app->show_character_settings();
+  press(Qt::Key_1);
+  EXPECT_EQ(f.app->activity, "hub") << "the key map is blocked by the open dialog";
+  f.dialog->request_character_close(true);
+  ASSERT_FALSE(f.dialog->character_dialog->isVisible());
+  press(Qt::Key_1);
+  EXPECT_EQ(f.app->activity, "gears") << "and free again once it is closed";
 }
