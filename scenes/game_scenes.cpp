@@ -5,6 +5,7 @@
 #include "inventions/invention_models.h"
 #include "scenes/main_scene.h"
 #include "world/animated_human.h"
+#include "world/campus_walker_spawn.h"
 #include "world/explorer_player_link.h"
 #include "world/gallery_studios.h"
 #include "world/galaxy_experiment_model.h"
@@ -37,10 +38,12 @@ QStringList main_scene_files() {
 void register_all() {
   decoded_assets::install();
   scene_registry::add("scenes/main", [] { return new main_scene; }, main_scene_files());
-  // The hub's first build makes the explorer, the player of the whole run.
+  // The hub's first build makes the explorer, the player of the whole run; every hub build
+  // makes the ten walking professionals afresh.
   auto with_player = [](world_view* view) {
     hub_hooks hooks;
     hooks.make_explorer = &explorer_player_link::make_explorer;
+    hooks.build_campus_walkers = &campus_walker_spawn::build_campus_walkers;
     hub_world::install(*view, std::move(hooks));
     return view;
   };
