@@ -2,13 +2,13 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -638,13 +638,20 @@ void startup::finish_loading() {
   // The fade starts on a fresh frame: the full bar and "Ready" are on screen at least once,
   // however long the game's first frame took.
   sequence_.wait_frames(1);
+  // The fade: the screen's picture, taken once, drawn ever fainter over the game (cheaper than
+  // drawing the whole screen through an opacity effect on every frame).
   sequence_.then([this] {
-    fade_ = new QGraphicsOpacityEffect(this);
-    fade_->setOpacity(1.0);
-    setGraphicsEffect(fade_);
+    fade_picture_ = grab();
+    fade_opacity_ = 1.0;
+    root->hide();
+    update();
   });
-  sequence_.animate([this] { return 1.0 - fade_->opacity(); },
-                    [this](double v) { fade_->setOpacity(1.0 - v); }, 1.0, 0.25);
+  sequence_.animate([this] { return 1.0 - fade_opacity_; },
+                    [this](double v) {
+                      fade_opacity_ = 1.0 - v;
+                      update();
+                    },
+                    1.0, 0.25);
   sequence_.then([this] { free_screen(); });
 }
 
@@ -690,6 +697,14 @@ void startup::process(double dt) {
 
 // ---------------------------------------------------------------------------------------------
 // Layout
+
+void startup::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (fade_picture_.isNull()) return;
+  QPainter p(this);
+  p.setOpacity(std::clamp(fade_opacity_, 0.0, 1.0));
+  p.drawPixmap(0, 0, fade_picture_);
+}
 
 void startup::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

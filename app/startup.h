@@ -27,6 +27,7 @@
 //
 // Everything the screen needs of its surroundings comes through `services`, so tests give it a
 // fake loader and a stand-in window.
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
@@ -37,7 +38,6 @@
 
 class QButtonGroup;
 class QComboBox;
-class QGraphicsOpacityEffect;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -179,6 +179,7 @@ class startup : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void build_screen();
@@ -208,6 +209,7 @@ class startup : public QWidget {
   frame_sequence sequence_;
   QPointer<world_app> game_;
   QPointer<QObject> pending_scene_;
-  QGraphicsOpacityEffect* fade_ = nullptr;
+  QPixmap fade_picture_;  // the screen as it was when the fade began
+  double fade_opacity_ = 1.0;
   QVBoxLayout* loading_column_ = nullptr;
 };

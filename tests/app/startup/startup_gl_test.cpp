@@ -119,6 +119,9 @@ TEST(startup_gl, a_new_player_goes_from_the_trailer_through_the_picker_into_the_
   ASSERT_TRUE(screen->save_button->isEnabled());
   QPointer<startup> watch(screen);
   screen->save_button->click();
+  // Part way through the fade the game already shows through the fading screen.
+  ASSERT_TRUE(run_until([&] { return watch.isNull() || !screen->root->isVisible(); }, 30000));
+  if (watch) shoot(window, "startup_fade.png");
   ASSERT_TRUE(run_until([&] { return watch.isNull() && window.controller(); }, 30000));
   world_app* app = window.controller();
   ASSERT_NE(app->view, nullptr);
