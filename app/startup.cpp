@@ -559,7 +559,6 @@ void startup::loading_failed(const QString& message) {
   loading_panel->hide();
   picker->show();
   layout_character_picker();
-  failure_caption_ = true;
   save_button->setText(message);
   update_character_preview();
 }
@@ -669,7 +668,6 @@ void startup::hand_character_to_game() {
 void startup::free_screen() {
   finished_ = true;
   hide();
-  emit handed_over(game_);
   deleteLater();
 }
 

@@ -144,13 +144,11 @@ class startup : public QWidget {
   // The bar's value, 0..100.
   double progress() const { return progress_; }
   void set_progress(double value);
-  // The controller handed over (null before), and whether the screen is done (faded out).
-  world_app* game() const { return game_; }
-  bool finished() const { return finished_; }
-  // Canvas units per window pixel are 1 off the touch layout.
+  // The size the layout rules read: the canvas (less what the on-screen keyboard takes) on
+  // the touch layout, the screen's own size elsewhere.
   QSize screen_size() const;
 
-  // --- parts (read by tests) -------------------------------------------------------------
+  // --- parts ---------------------------------------------------------------------------------
   QWidget* root = nullptr;
   QWidget* brand_row = nullptr;
   QWidget* picker = nullptr;
@@ -171,10 +169,6 @@ class startup : public QWidget {
   QProgressBar* bar = nullptr;
   QLabel* loading_note = nullptr;
   startup_opening* opening = nullptr;
-
- signals:
-  // The game took over and the screen is about to free itself.
-  void handed_over(world_app* game);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -201,7 +195,6 @@ class startup : public QWidget {
   bool started_ = false;
   bool opening_finished_ = false;
   bool finished_ = false;
-  bool failure_caption_ = false;
   double progress_ = 0.0;
   double canvas_scale_ = 1.0;
   QSize canvas_;
