@@ -1,6 +1,10 @@
 #include "ogg_theora_writer.h"
 
 #include <QFile>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <algorithm>
 #include <cstring>
 #include <theora/theoraenc.h>
@@ -34,8 +38,32 @@ struct ogg_theora_writer::state {
   std::vector<QByteArray> heads;  // the two first pages, then the other header pages
   std::vector<page> video_pages, sound_pages;
   std::vector<unsigned char> y, cb, cr;
-  QImage pending;  // the previous frame (the last one is sent with the end mark)
   bool sound_added = false;
+  // Frames are encoded on a thread of their own while the next ones are drawn.
+  static constexpr size_t MAX_QUEUED = 8;
+  std::mutex lock;
+  std::condition_variable changed;
+  std::deque<QImage> queue;
+  bool closing = false;
+  std::thread encoder_thread;
+
+  void encode_queue() {
+    QImage pending;  // the previous frame: the last one goes with the stream's end mark
+    for (;;) {
+      QImage next;
+      {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [this] { return !queue.empty() || closing; });
+        if (queue.empty()) break;
+        next = queue.front();
+        queue.pop_front();
+      }
+      changed.notify_all();
+      if (!pending.isNull()) encode(pending, false);
+      pending = next;
+    }
+    if (!pending.isNull()) encode(pending, true);
+  }
   double last_video = 0.0, last_sound = 0.0;
 
   void drain_video(bool flush) {
@@ -163,10 +191,17 @@ ogg_theora_writer::ogg_theora_writer(int width, int height, int fps, int quality
   // The other headers end before any data page.
   while (ogg_stream_flush(&s.video, &og)) s.heads.push_back(bytes_of(og));
   while (ogg_stream_flush(&s.sound, &og)) s.heads.push_back(bytes_of(og));
+  s.encoder_thread = std::thread([&s] { s.encode_queue(); });
 }
 
 ogg_theora_writer::~ogg_theora_writer() {
   state& s = *s_;
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.closing = true;
+  }
+  s.changed.notify_all();
+  if (s.encoder_thread.joinable()) s.encoder_thread.join();
   if (s.encoder) th_encode_free(s.encoder);
   ogg_stream_clear(&s.video);
   ogg_stream_clear(&s.sound);
@@ -177,9 +212,14 @@ ogg_theora_writer::~ogg_theora_writer() {
 }
 
 void ogg_theora_writer::add_frame(const QImage& frame) {
-  // Each frame goes in once the next one arrives, so the last can carry the stream's end.
-  if (!s_->pending.isNull()) s_->encode(s_->pending, false);
-  s_->pending = frame;
+  state& s = *s_;
+  {
+    std::unique_lock<std::mutex> guard(s.lock);
+    s.changed.wait(guard, [&s] { return s.queue.size() < state::MAX_QUEUED || s.closing; });
+    if (s.closing) return;
+    s.queue.push_back(frame);
+  }
+  s.changed.notify_all();
   ++frames_;
 }
 
@@ -212,9 +252,13 @@ void ogg_theora_writer::add_sound(const std::vector<float>& left, const std::vec
 
 QString ogg_theora_writer::finish(const QString& path) {
   state& s = *s_;
-  if (s.pending.isNull()) return QStringLiteral("no frames");
-  s.encode(s.pending, true);
-  s.pending = QImage();
+  if (frames_ == 0) return QStringLiteral("no frames");
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.closing = true;
+  }
+  s.changed.notify_all();
+  if (s.encoder_thread.joinable()) s.encoder_thread.join();
   s.drain_video(true);
   if (!s.sound_added) add_sound({}, {});
   QFile out(path);

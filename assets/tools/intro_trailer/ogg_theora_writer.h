@@ -1,7 +1,9 @@
 #pragma once
 // ogg_theora_writer: writes an Ogg file with one Theora video stream (4:2:0) and one Vorbis
 // sound stream, the format the game's video player reads. Frames and sound are handed in
-// whole; pages of the two streams are interleaved by time when the file is finished.
+// whole; frames are encoded on a thread of the writer's own while the caller draws the next
+// ones (add_frame waits when a few are queued); pages of the two streams are interleaved by
+// time when the file is finished.
 //
 //   ogg_theora_writer w(960, 540, 24, 40, 44100);   // size, frames per second, quality 0..63
 //   w.add_frame(image);                               // once per frame
