@@ -20,6 +20,7 @@
 #include "app/side_panel.h"
 #include "app/studio_archive.h"
 #include "app/studio_clock.h"
+#include "app/studio_notes.h"
 #include "app/studio_panel.h"
 #include "app/studio_readings.h"
 #include "app/telemetry_box.h"
@@ -31,6 +32,7 @@
 #include "engine/ui/markup_label.h"
 #include "engine/ui/modal_dialog.h"
 #include "engine/ui/system_browser.h"
+#include "engine/ui/wheel_focus_guard.h"
 #include "models/circuit_model.h"
 #include "models/exhibit_registry.h"
 #include "models/exploration_progress.h"
@@ -280,8 +282,7 @@ void studio_director::enter_activity(const QString& requested) {
     controls_ =
         gear_lab::build_panel(*app_.model, app_.settings.value("time_scale", 0.5).toDouble(),
                               this->panel_kit(), *this, app_.panel, app_.readout_box);
-    publish_controls();
-    set_toast(controls_.toast);
+    finish_panel();
     return;
   }
   open_intro_controls(id);
@@ -445,7 +446,13 @@ void studio_director::open_intro_controls(const QString& id) {
   in.robot_target_animation = app_.robot_target_animation;
   in.orbit_rotate_drag = stage().orbit_rotate_drag();
   controls_ = studio_panel::build(in, this->panel_kit(), *this, app_.panel, app_.readout_box);
+  finish_panel();
+}
+
+void studio_director::finish_panel() {
   publish_controls();
+  // The wheel scrolls the panel; a field takes it only once the player has focused it.
+  wheel_focus_guard::protect(app_.panel);
   set_toast(controls_.toast);
 }
 
@@ -914,7 +921,7 @@ void studio_director::show_science() {
   }
   // Until the notes dialogs attach their own opener: the studio's note in the notes dialog.
   modal_dialog* notes = app_.details;
-  const QString note = science_notes::for_activity(app_.activity);
+  const QString note = studio_notes::for_activity(app_.activity);
   if (!notes || note.isEmpty()) return;
   for (QScrollArea* old : notes->content()->findChildren<QScrollArea*>()) old->deleteLater();
   auto* scroll = new QScrollArea(notes->content());
@@ -922,6 +929,9 @@ void studio_director::show_science() {
   scroll->setFrameShape(QFrame::NoFrame);
   auto* label = new markup_label(note, true, scroll);
   label->setWordWrap(true);
+  QFont font = label->font();
+  font.setPixelSize(app_.text_size(world_app::MIN_TEXT_SIZE));
+  label->setFont(font);
   connect(label, &markup_label::link_clicked, this,
           [](const QString& target) { system_browser::open_url(target); });
   scroll->setWidget(label);

@@ -146,6 +146,8 @@ class studio_director : public QObject, public studio_host, public studio_action
   void clear_panel();
   void build_transport();
   void publish_controls();
+  // Publishes the new panel's controls, guards its fields' wheel and shows its toast.
+  void finish_panel();
   void set_run_label();
   void write_readings(const QString& text);
   void write_field_texts();

@@ -15,6 +15,15 @@ class telemetry_box : public QFrame {
   QWidget* column() const { return column_; }
   QVBoxLayout* column_layout() const { return column_layout_; }
 
+  // The box's height at `width` pixels: each shown line's own height for that width (a
+  // layout's cached height lags a frame behind a text that just changed), the spacing, the
+  // margins and the frame.
+  int height_for(int width) const;
+  // Puts the box in the bottom-left corner of `area`, `width` pixels wide and as tall as its
+  // lines need. When they need more than the area's height the box widens (up to `widest`) so
+  // that fewer lines wrap; it never leaves the area.
+  void place(const QRect& area, int width, int widest);
+
  private:
   QWidget* column_ = nullptr;
   QVBoxLayout* column_layout_ = nullptr;

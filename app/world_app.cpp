@@ -32,6 +32,7 @@
 #include "engine/core/packaged_resources.h"
 #include "engine/core/scene_registry.h"
 #include "engine/ui/modal_dialog.h"
+#include "engine/ui/wrapping_button.h"
 #include "models/gear_model.h"
 #include "models/model_factory.h"
 #include "world/player_body.h"
@@ -294,7 +295,12 @@ void world_app::build_header() {
   map->setToolTip("Open the map and teleport to a place");
   mobile_top->add_to_row(map);
 
+  // A header that gains or loses a line (a longer heading, a relabelled button) takes the
+  // height it now needs, and the layers under it follow.
   connect(mobile_top, &header_bar::resized, this, [this] {
+    if (!mobile_ui) layout_layers();
+  });
+  connect(mobile_top, &header_bar::content_changed, this, [this] {
     if (!mobile_ui) layout_layers();
   });
 }
@@ -574,6 +580,7 @@ int world_app::button_height() const {
 QLabel* world_app::text(const QString& content, int size, QWidget* parent) const {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
   label->setText(content);
   QFont f = label->font();
   f.setPixelSize(text_size(size));
@@ -583,7 +590,8 @@ QLabel* world_app::text(const QString& content, int size, QWidget* parent) const
 
 QPushButton* world_app::button(const QString& label, std::function<void()> action,
                                QWidget* parent) const {
-  auto* b = new QPushButton(label, parent);
+  // A label longer than the button is wide wraps onto more lines rather than being cut.
+  auto* b = new wrapping_button(label, parent);
   QFont f = b->font();
   f.setPixelSize(text_size(MIN_TEXT_SIZE));
   b->setFont(f);
@@ -678,28 +686,12 @@ void world_app::layout_layers() {
     transport->setGeometry(EDGE, below_header, row_width, std::max(0, row_height));
   }
   if (telemetry) {
-    const int box_width = std::min(360, std::max(160, w / 3));
-    // The readings wrap to the box's width; the height follows from that width, plus the
-    // frame the panel style draws around the column. Each line is asked directly: a layout's
-    // cached height-for-width lags one frame behind a text that just changed.
-    const ui_theme::style_box frame = ui_theme::box(QColor(), QColor());
-    const int frame_x = frame.margin_left + frame.margin_right + frame.border_left + frame.border_right;
-    const int frame_y = frame.margin_top + frame.margin_bottom + frame.border_top + frame.border_bottom;
-    const QMargins outer = telemetry->layout()->contentsMargins();
-    const int inner_width = box_width - frame_x - outer.left() - outer.right();
-    int content_height = outer.top() + outer.bottom();
-    int shown = 0;
-    for (QWidget* line : readout_box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-      if (line->isHidden()) continue;
-      content_height += line->hasHeightForWidth() ? line->heightForWidth(inner_width)
-                                                  : line->sizeHint().height();
-      ++shown;
-    }
-    if (auto* column = readout_box->layout(); column && shown > 1)
-      content_height += column->spacing() * (shown - 1);
-    const int box_height = std::min(content_height + frame_y,
-                                    std::max(60, bottom_top - 2 * EDGE - below_header));
-    telemetry->setGeometry(EDGE, bottom_top - EDGE - box_height, box_width, box_height);
+    // Above the bottom bar, below the transport row when it shows (else below the header).
+    int top = below_header;
+    if (transport && transport->isVisibleTo(this)) top = transport->geometry().bottom() + 1 + EDGE;
+    const QRect area(EDGE, top, std::max(1, w - side_width - 3 * EDGE),
+                     std::max(60, bottom_top - EDGE - top));
+    telemetry->place(area, std::min(360, std::max(160, w / 3)), w / 2);
   }
   if (crosshair) {
     const int box = crosshair->sizeHint().height() + 8;

@@ -226,8 +226,9 @@ class world_app : public QWidget {
   // The touch layout's canvas for the current size (scale 1 on the desktop layout).
   touch_canvas canvas() const { return canvas_; }
 
-  // Label and button makers of the controller's panels and dialogs: plain text, font size at
-  // least 16 (18 on the touch layout); buttons at least 42 px high (72 on the touch layout).
+  // Label and button makers of the controller's panels and dialogs: word-wrapping plain text,
+  // font size at least 16 (18 on the touch layout); buttons at least 42 px high (72 on the
+  // touch layout) whose labels wrap when the button is narrower than they are.
   QLabel* text(const QString& content, int size = MIN_TEXT_SIZE, QWidget* parent = nullptr) const;
   QPushButton* button(const QString& label, std::function<void()> action,
                       QWidget* parent = nullptr) const;
