@@ -75,7 +75,7 @@ void empty_layer(QWidget* layer) {
 studio_director::studio_director(world_app& app) : QObject(&app), app_(app) {
   setObjectName("StudioDirector");
   show_unavailable = [this](const QString& name) {
-    set_toast(name + " is not available in this build yet.");
+    notify(name + " is not available in this build yet.");
   };
 }
 
@@ -107,6 +107,11 @@ void studio_director::set_toast(const QString& text) {
   if (app_.toast) app_.toast->setText(text);
 }
 
+void studio_director::notify(const QString& text) {
+  set_toast(text);
+  if (app_.activity == "hub") stage().hold_prompts();
+}
+
 void studio_director::defer(std::function<void()> work) {
   if (frame_loop* loop = app_.loop())
     loop->deferred().call(this, std::move(work));
@@ -126,7 +131,7 @@ void studio_director::enter_activity(const QString& requested) {
   QString id = requested;
   // 1-2. Screens that open without changing the activity.
   if (id == "build_workshop") {
-    call_if_offered(app_.build_workshop, "open");
+    if (!call_if_offered(app_.build_workshop, "open")) show_unavailable("The 3D build workshop");
     return;
   }
   if (id == "solar" && solar_mission_active && solar_mission_active()) {
@@ -430,8 +435,13 @@ void studio_director::external_updates_requested() {
 void studio_director::handle_biology_lab_action(const QString&) {}
 void studio_director::handle_xr_studio_action(const QString&) {}
 void studio_director::talk_to_visitor(QObject*) {}
-void studio_director::show_account_settings() {}
-void studio_director::show_app_settings() {}
+// Until the settings and account dialogs exist, their buttons say so.
+void studio_director::show_account_settings() {
+  notify("The account page is not available in this build yet.");
+}
+void studio_director::show_app_settings() {
+  notify("Settings are not available in this build yet.");
+}
 
 // ---------------------------------------------------------------------------------------------
 // Panels
@@ -785,6 +795,7 @@ void studio_director::refresh_geometry() {
   const QString& id = app_.activity;
   if (id == "circuit") {
     const QString topology = p.value("topology").toString();
+    stage().clear_exhibit();
     stage().build_circuit(topology);
     if (controls_.circuit_topology_control) {
       const QSignalBlocker quiet(controls_.circuit_topology_control.data());
@@ -798,6 +809,7 @@ void studio_director::refresh_geometry() {
     fit_gravity();
   } else if (id == "molecules") {
     const QString molecule = p.value("molecule").toString();
+    stage().clear_exhibit();
     stage().build_molecule(molecule);
     if (controls_.molecule_choice) {
       const QSignalBlocker quiet(controls_.molecule_choice.data());

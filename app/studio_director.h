@@ -63,8 +63,8 @@ class studio_director : public QObject, public studio_host, public studio_action
   // Whether a guided mission of kind "solar" is active (entering "solar" then opens the solar
   // playground). Set by the missions once they exist; by default no mission is active.
   std::function<bool()> solar_mission_active;
-  // Shows the missions' not-available notice with a studio's name; by default the toast says
-  // that the studio is not available yet.
+  // Shows the missions' not-available notice with a studio's (or screen's) name; by default the
+  // toast says that it is not available in this build yet.
   std::function<void(const QString& name)> show_unavailable;
 
   // Opens the current studio's notes ("Scientific notes & sources"). Set by the notes dialogs
@@ -76,8 +76,9 @@ class studio_director : public QObject, public studio_host, public studio_action
   void return_to_saved_location() override;
   void process_intro(double dt) override;
   void process_gear_lab(double dt) override;
-  // The biology lab and XR actions, the chat and the account and settings dialogs belong to
-  // their own subsystems; until those attach, these do nothing.
+  // The biology lab and XR actions and the chat belong to their own subsystems; until those
+  // attach, these do nothing. The account and settings dialogs likewise: until they exist, their
+  // entry points show the not-available notice.
   void handle_biology_lab_action(const QString& action) override;
   void handle_xr_studio_action(const QString& action) override;
   void talk_to_visitor(QObject* visitor) override;
@@ -140,6 +141,8 @@ class studio_director : public QObject, public studio_host, public studio_action
  private:
   bool has_studio_model() const;
   void set_toast(const QString& text);
+  // The toast, held against the hub's hover prompts for a moment when shown in the hub.
+  void notify(const QString& text);
   ::panel_kit panel_kit() const;
   void defer(std::function<void()> work);
   void keep_studio_memory();

@@ -516,14 +516,17 @@ void world_view::process(double dt) {
 
   // 3. Conveyor marks of the robot cell.
   if (activity == QLatin1String("robotics") && moving.contains("robotics_belt_marks")) {
-    robotics_belt_phase = std::fmod(robotics_belt_phase + 0.7 * dt, 2.45);
-    if (robotics_belt_phase < 0) robotics_belt_phase += 2.45;
+    // The phase lives with the cell (its build puts it at 0), so every build starts the belt
+    // from the same place.
+    double phase = std::fmod(moving.value("robotics_belt_phase", 0.0).toDouble() + 0.7 * dt, 2.45);
+    if (phase < 0) phase += 2.45;
+    moving.insert("robotics_belt_phase", phase);
     const QVariantList marks = moving.value("robotics_belt_marks").toList();
     for (int i = 0; i < marks.size(); ++i) {
       node3d* mark = node_of(marks[i]);
       if (!mark) continue;
       QVector3D p = mark->position();
-      p.setX(float(-2.95 + std::fmod(0.22 * i + robotics_belt_phase, 2.45)));
+      p.setX(float(-2.95 + std::fmod(0.22 * i + phase, 2.45)));
       mark->set_position(p);
     }
   }
@@ -1066,6 +1069,10 @@ QString world_view::view_label() const {
 
 void world_view::show_message(const QString& message) {
   emit hover_changed(message);
+  message_hold_until_ = view_clock_ + MESSAGE_HOLD_S;
+}
+
+void world_view::hold_prompts() {
   message_hold_until_ = view_clock_ + MESSAGE_HOLD_S;
 }
 

@@ -118,7 +118,6 @@ public:
   bool immersive_xr = false;
   QList<pickable_entry> xr_pickables;
   double robotics_display_time = 0.0;
-  double robotics_belt_phase = 0.0;
   QPointer<multi_mesh_instance> star_canopy;
   // Last pointer position over the control (pixels), for the hover ray with a free mouse.
   QPointF pointer_position;
@@ -231,6 +230,8 @@ public:
 
   // A short message for the toast line that the next hover prompts must not overwrite at once.
   void show_message(const QString& message);
+  // The same hold for a message that another part of the game has put on the toast line.
+  void hold_prompts();
   // Frame time seen so far (seconds); the clock of the message hold.
   double view_clock() const { return view_clock_; }
 

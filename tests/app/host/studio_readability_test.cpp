@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "app/header_bar.h"
-#include "engine/ui/wrapping_button.h"
 #include "app/navigation_menu.h"
 #include "app/side_panel.h"
 #include "app/telemetry_box.h"
@@ -68,17 +66,9 @@ void walk_every_studio(bool mobile) {
   for (const QString& id : game_test::STUDIOS) {
     g.app->enter_activity(id);
     g.settle_interface();
-    for (int k = 0; k < 10; ++k) game_test::game::settle();
     ASSERT_EQ(g.app->activity, id);
     EXPECT_TRUE(g.app->sidebar->isVisible() && g.app->telemetry->isVisible());
     QStringList faults = audit_screen(g);
-    if (auto* acc = g.app->findChild<wrapping_button*>("HeaderAccount")) fprintf(stderr, "DBG acc hint %d min %d hfw192 %d shown '%s' w %d\n", acc->sizeHint().width(), acc->minimumSizeHint().width(), acc->heightForWidth(192), qPrintable(acc->shown_text(192)), acc->width());
-    { QWidget* row = g.app->mobile_top->row(); fprintf(stderr, "DBG %s lay %d,%d %dx%d header %dx%d hfw %d row %d,%d %dx%d\n", qPrintable(id), g.app->mobile_top->layout()->geometry().x(), g.app->mobile_top->layout()->geometry().y(), g.app->mobile_top->layout()->geometry().width(), g.app->mobile_top->layout()->geometry().height(), g.app->mobile_top->width(), g.app->mobile_top->height(), g.app->mobile_top->height_for(g.app->mobile_top->width()), row->x(), row->y(), row->width(), row->height());
-      for (QWidget* w : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) fprintf(stderr, "DBG   %s %d,%d %dx%d hint %dx%d vis %d\n", qPrintable(ui_audit::describe(w)), w->x(), w->y(), w->width(), w->height(), w->sizeHint().width(), w->sizeHint().height(), w->isVisible()); }
-    { QWidget* c = g.app->panel; QWidget* vp = g.app->sidebar->scroller()->viewport();
-      fprintf(stderr, "DBG col %dx%d hfw %d vp %dx%d\n", c->width(), c->height(), c->heightForWidth(c->width()), vp->width(), vp->height());
-      QLayout* lay = c->layout(); for (int i = 0; i < lay->count(); ++i) { QWidget* w = lay->itemAt(i)->widget(); if (!w) continue;
-        fprintf(stderr, "DBG  %s geo %dx%d hfw %d item_hfw %d hint %d\n", qPrintable(ui_audit::describe(w)), w->width(), w->height(), w->heightForWidth(w->width()), lay->itemAt(i)->heightForWidth(w->width()), w->sizeHint().height()); } }
     // The end of the panel as well as its start.
     QScrollBar* bar = g.app->sidebar->scroller()->verticalScrollBar();
     bar->setValue(bar->maximum());
