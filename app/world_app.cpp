@@ -19,6 +19,7 @@
 #include "app/desktop_shortcuts.h"
 #include "app/fade_cover.h"
 #include "app/flow_layout.h"
+#include "app/free_area.h"
 #include "app/header_bar.h"
 #include "app/heading_label.h"
 #include "app/navigation_menu.h"
@@ -399,7 +400,10 @@ void world_app::build_transport() {
   transport = new QWidget(this);
   transport->setObjectName("Transport");
   new flow_layout(transport, 10);
-  // Empty and hidden in the hub; entering a studio fills and shows it.
+  // Empty and hidden in the hub; entering a studio fills and shows it. When its buttons change
+  // (a relabelled button, an access-key hint) the layers are laid out again, so the clear areas
+  // the world view frames its exhibit in follow the row.
+  transport->installEventFilter(this);
   transport->hide();
 }
 
@@ -626,6 +630,14 @@ QString world_app::navigation_label(const QString& title, const QString& key) co
 // ---------------------------------------------------------------------------------------------
 // Layout
 
+bool world_app::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == transport && event->type() == QEvent::LayoutRequest) {
+    transport->layout()->activate();  // its buttons in their new places first
+    layout_layers();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void world_app::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (mobile_ui) apply_touch_canvas();
@@ -697,4 +709,19 @@ void world_app::layout_layers() {
     const int box = crosshair->sizeHint().height() + 8;
     crosshair->setGeometry(w / 2 - box / 2, h / 2 - box / 2, box, box);
   }
+  if (view) view->set_clear_areas(clear_areas());
+}
+
+QList<QRectF> world_app::clear_areas() const {
+  // What each shown layer covers; the rows cover only as far as their buttons reach.
+  QList<QRect> covered;
+  for (QWidget* layer : std::initializer_list<QWidget*>{mobile_top, sidebar, telemetry, mobile_bottom,
+                                                        mobile_menu, mobile_back}) {
+    if (layer && layer->isVisibleTo(this)) covered << layer->geometry();
+  }
+  if (transport && transport->isVisibleTo(this))
+    covered << transport->childrenRect().translated(transport->pos());
+  QList<QRectF> areas;
+  for (const QRect& r : free_area::largest(rect(), covered, 4)) areas << QRectF(r);
+  return areas;
 }

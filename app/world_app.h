@@ -249,11 +249,15 @@ class world_app : public QWidget {
   // The window lost focus: the player's mouse is released.
   void focus_lost();
 
-  // Lays the 2D layers out for the current size (also run on every resize).
+  // Lays the 2D layers out for the current size (also run on every resize), and tells the world
+  // view which parts of it they leave clear.
   void layout_layers();
+  // The largest rectangles of the window that no shown layer covers.
+  QList<QRectF> clear_areas() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void create_models();

@@ -18,6 +18,7 @@
 #include "engine/render/primitive_mesh.h"
 #include "world/camera_easing.h"
 #include "world/circuit_stage.h"
+#include "world/exhibit_framing.h"
 #include "world/exhibit_presenter.h"
 #include "world/gesture_recogniser.h"
 #include "world/hub_restore_plan.h"
@@ -194,27 +195,57 @@ void world_view::show_activity(const QString& id) {
   pitch = goal_pitch;
   target = goal_target;
   _update_camera();
+  frame_exhibit(true);
   set_walk_mode(walk_mode);
 }
 
 void world_view::build_gears(int driver, int driven, bool connected) {
   world_view_stage_host host(*this);
   mechanics_stages::build_gears(host, driver, driven, connected);
+  frame_exhibit(false);
 }
 
 void world_view::fit_gravity(double height_value, double velocity, double g) {
   world_view_stage_host host(*this);
   mechanics_stages::fit_gravity(host, height_value, velocity, g);
+  frame_exhibit(false);
 }
 
 void world_view::build_molecule(const QString& id) {
   world_view_stage_host host(*this);
   life_stages::build_molecule(host, id);
+  frame_exhibit(false);
 }
 
 void world_view::build_circuit(const QString& topology) {
   world_view_stage_host host(*this);
   circuit_stage::build_circuit(host, topology);
+  frame_exhibit(false);
+}
+
+void world_view::set_clear_areas(const QList<QRectF>& areas) {
+  if (areas == clear_areas) return;
+  clear_areas = areas;
+  frame_exhibit(false);
+}
+
+void world_view::frame_exhibit(bool snap) {
+  exhibit_framing::lens lens;
+  if (activity != QLatin1String("hub") && !immersive_xr && !clear_areas.isEmpty() && camera) {
+    const QMatrix4x4 seen = exhibit_framing::orbit_view(goal_target, goal_yaw, goal_pitch, goal_distance);
+    QList<const node3d*> roots = {exhibit};
+    for (const node3d* gear : gears) roots << gear;
+    // The orbits' captions take their size on screen first; the framing leaves room for it.
+    if (activity == QLatin1String("orbits")) keep_captions_legible();
+    lens = exhibit_framing::fit(exhibit_framing::outline(roots, {star_canopy.data()}, seen),
+                                camera->fov, QSizeF(control_size), clear_areas);
+  }
+  goal_lens_zoom = lens.zoom;
+  goal_lens_shift = lens.shift;
+  if (snap && camera) {
+    camera->lens_zoom = lens.zoom;
+    camera->lens_shift = lens.shift;
+  }
 }
 
 void world_view::inspect_orbital_body(int index) {
@@ -554,6 +585,7 @@ void world_view::process(double dt) {
 
   // 9. Camera easing.
   ease_camera(dt);
+  if (activity == QLatin1String("orbits")) keep_captions_legible();
 
   // 10. Focus ring under the followed part.
   if (followed && focus_ring && in_tree(followed) && in_tree(focus_ring))
@@ -573,6 +605,11 @@ void world_view::ease_camera(double dt) {
   pitch = next.pitch;
   distance = next.distance;
   target = next.target;
+  if (camera) {
+    const float w = camera_easing::weight(dt);
+    camera->lens_zoom += (goal_lens_zoom - camera->lens_zoom) * w;
+    camera->lens_shift += (goal_lens_shift - camera->lens_shift) * w;
+  }
   _update_camera();
 }
 
@@ -611,6 +648,52 @@ void world_view::update_door(double dt) {
     loop->deferred().call(this, apply);
   else
     apply();
+}
+
+void world_view::keep_captions_legible() {
+  // The solar system is seen from far away: its names would be a few pixels tall. Each caption
+  // grows with its distance so that, through the plain lens, its letters keep about
+  // LEGIBLE_FONT_SHARE of its font size on screen (and it is never wider than most of the
+  // largest clear area), with its lower edge where it was built above its body. The sizes do
+  // not depend on the lens, so the framing fits the captions like the rest of the exhibit.
+  // Where names would run into each other (the planets start in a row), the larger font and
+  // then the earlier caption wins and the other waits until the camera comes nearer.
+  if (!camera || control_size.height() < 1) return;
+  const QVector3D eye = camera->world_position();
+  const float tangent = std::tan(qDegreesToRadians(camera->fov) * 0.5f);
+  const float zoom = camera->lens_zoom > 0.0f ? camera->lens_zoom : 1.0f;
+  const QSizeF control(control_size);
+  // The largest clear area comes first.
+  const double room = 0.9 * (clear_areas.isEmpty() ? control.width() : clear_areas.first().width());
+  QList<label3d*> order;
+  for (const QPointer<label3d>& c : captions)
+    if (c && !c->text().isEmpty()) order << c.data();
+  std::stable_sort(order.begin(), order.end(),
+                   [](const label3d* a, const label3d* b) { return a->font_size() > b->font_size(); });
+  QList<QRectF> taken;
+  for (label3d* c : order) {
+    if (!c->property("built_y").isValid()) c->setProperty("built_y", c->position().y());
+    const float distance = (c->world_position() - eye).length();
+    const float pixels_per_metre = float(control_size.height()) / (2.0f * distance * tangent);
+    const QSize image = c->image_size();
+    // An image pixel on screen at the legible share of itself.
+    const float legible = LEGIBLE_FONT_SHARE / pixels_per_metre;
+    const float narrow = float(room) / (float(std::max(1, image.width())) * pixels_per_metre);
+    const float size = std::max(CAPTION_PIXEL_SIZE, std::min(legible, narrow));
+    QVector3D at = c->position();
+    at.setY(c->property("built_y").toFloat() + (size - CAPTION_PIXEL_SIZE) * image.height() * 0.5f);
+    if (c->pixel_size != size || at != c->position()) {
+      c->pixel_size = size;
+      c->set_position(at);
+    }
+    const QSizeF shown = QSizeF(image) * double(size * pixels_per_metre * zoom);
+    const QPointF centre = camera->unproject_position(c->world_position(), control);
+    const QRectF place(centre - QPointF(shown.width(), shown.height()) * 0.5, shown);
+    const bool crowded = std::any_of(taken.cbegin(), taken.cend(),
+                                     [&place](const QRectF& t) { return t.intersects(place); });
+    c->set_visible(!crowded);
+    if (!crowded) taken << place;
+  }
 }
 
 void world_view::update_captions() {
@@ -812,7 +895,8 @@ void world_view::pan_view(const QPointF& relative, const QPointF&) {
     const QVector3D right(std::cos(psi), 0, -std::sin(psi));
     const QVector3D forward(-std::sin(psi), 0, -std::cos(psi));
     const float half_fov = qDegreesToRadians(camera ? camera->fov : ORBIT_FOV_DEG) * 0.5f;
-    const float s = 2.0f * goal_distance * std::tan(half_fov) /
+    const float lens = camera && camera->lens_zoom > 0.0f ? camera->lens_zoom : 1.0f;
+    const float s = 2.0f * goal_distance * std::tan(half_fov) / lens /
                     float(std::max(control_size.height(), 300));
     QVector3D t = goal_target + (-right * dx + forward * dy) * s;
     t.setY(0);

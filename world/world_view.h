@@ -68,6 +68,9 @@ public:
   static constexpr float BENCH_OCCUPIED_DISTANCE = 0.8f;
   static constexpr float TALK_CONE_COS = 0.35f;
   static constexpr float CAPTION_PIXEL_SIZE = 0.014f;
+  // In the orbits studio captions keep their letters at least this share of their font size on
+  // screen (through the plain lens), however far the camera is.
+  static constexpr float LEGIBLE_FONT_SHARE = 0.9f;
   static constexpr int STAR_COUNT = 360;
   static constexpr quint64 STAR_SEED = 42017;
   // How long a short message (occupied bench, nobody to talk to) stays on the toast line before
@@ -181,6 +184,18 @@ public:
                                    const QString& top_trim, const QVector3D& at = QVector3D());
 
   // --- cameras ---
+  // The parts of the control (pixels) that no 2D layer covers, largest first, set by the
+  // application controller whenever its layers move. A studio's exhibit is framed in one of them: the orbit
+  // camera's lens zooms and shifts the preset's picture so the whole exhibit shows in the
+  // clear area where it comes out largest (the hub and XR keep the plain lens). The lens eases
+  // toward a new framing like the camera goals; a new exhibit is framed at once.
+  QList<QRectF> clear_areas;
+  float goal_lens_zoom = 1.0f;
+  QPointF goal_lens_shift;
+  void set_clear_areas(const QList<QRectF>& areas);
+  // Frames the current exhibit as seen from the camera goals (`snap`: the lens takes the new
+  // framing now rather than easing to it).
+  void frame_exhibit(bool snap);
   camera3d* active_camera() const;
   bool is_immersive_xr() const { return immersive_xr; }
   // Vertical field of view of the orbit camera, degrees.
@@ -257,6 +272,7 @@ private:
   void ease_camera(double dt);
   void update_door(double dt);
   void update_captions();
+  void keep_captions_legible();
   void rotate_goal(const QPointF& relative);
   bool handle_mouse_walking(QEvent* event);
   bool handle_mouse_orbit(QEvent* event);

@@ -15,6 +15,8 @@
 #include "app/telemetry_box.h"
 #include "app/toast_bar.h"
 #include "engine/ui/modal_dialog.h"
+#include "world/exhibit_framing.h"
+#include "world/world_view.h"
 #include "game_fixture.h"
 #include "ui_audit.h"
 
@@ -61,6 +63,38 @@ QStringList audit_screen(game& g) {
   return faults;
 }
 
+// The exhibit, as the orbit camera shows it now, lies whole inside one of the areas that the 2D
+// layers leave clear (its ground may run under them).
+QStringList exhibit_in_the_clear(game& g) {
+  world_view* view = g.app->view;
+  camera3d* camera = view->camera;
+  QList<const node3d*> roots = {view->exhibit};
+  for (const node3d* gear : view->gears) roots << gear;
+  const QList<exhibit_framing::mark> outline =
+      exhibit_framing::outline(roots, {view->star_canopy.data()}, camera->view_matrix());
+  const QSizeF control(view->control_size);
+  const QMatrix4x4 projection = camera->projection_matrix(float(control.width() / control.height()));
+  QRectF seen;
+  for (const exhibit_framing::mark& m : outline) {
+    const QPointF ndc = projection.map(m.at).toPointF();
+    const QPointF px((ndc.x() + 1) * 0.5 * control.width(), (1 - ndc.y()) * 0.5 * control.height());
+    const QPointF half(std::max(0.01, m.half_pixels.width()), std::max(0.01, m.half_pixels.height()));
+    const QRectF drawn(px - half, px + half);
+    seen = seen.isNull() ? drawn : seen.united(drawn);
+  }
+  for (const QRectF& area : view->clear_areas)
+    if (area.adjusted(-2, -2, 2, 2).contains(seen)) return {};
+  QStringList areas;
+  for (const QRectF& area : view->clear_areas)
+    areas << QString("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+  return {QString("the exhibit spans %1,%2 %3x%4, outside every clear area (%5)")
+              .arg(seen.x())
+              .arg(seen.y())
+              .arg(seen.width())
+              .arg(seen.height())
+              .arg(areas.join("; "))};
+}
+
 void walk_every_studio(bool mobile) {
   game g(mobile);
   for (const QString& id : game_test::STUDIOS) {
@@ -69,6 +103,7 @@ void walk_every_studio(bool mobile) {
     ASSERT_EQ(g.app->activity, id);
     EXPECT_TRUE(g.app->sidebar->isVisible() && g.app->telemetry->isVisible());
     QStringList faults = audit_screen(g);
+    faults << exhibit_in_the_clear(g);
     // The end of the panel as well as its start.
     QScrollBar* bar = g.app->sidebar->scroller()->verticalScrollBar();
     bar->setValue(bar->maximum());
