@@ -45,6 +45,8 @@ const QString studio_director::APPLIED_TOAST = "Applied. Press Run to experiment
 const QString studio_director::HUB_TOAST =
     "Click a pedestal or the methane structure · drag to orbit · wheel to zoom";
 const QString studio_director::RUN_LABEL = "▶ Run";
+const QString studio_director::LANDED_TOAST =
+    "The ball has reached the ground. Press Reset to release it again.";
 const QString studio_director::PAUSE_LABEL = "Ⅱ Pause";
 
 namespace {
@@ -644,10 +646,16 @@ void studio_director::set_run_label() {
 
 void studio_director::toggle_run() {
   if (!has_studio_model()) return;
-  if (app_.model->paused)
-    app_.model->resume();
-  else
+  if (!app_.model->paused) {
     app_.model->pause();
+    return;
+  }
+  // A drop that has landed has nowhere to go: Run says how to release it again.
+  if (app_.activity == "gravity" && app_.model->get_measurements().value("impact").toBool()) {
+    set_toast(LANDED_TOAST);
+    return;
+  }
+  app_.model->resume();
 }
 
 void studio_director::reset_activity() {

@@ -50,6 +50,8 @@ class studio_director : public QObject, public studio_host, public studio_action
   static const QString HUB_TOAST;
   static const QString RUN_LABEL;
   static const QString PAUSE_LABEL;
+  // Run in the drop tower once the ball has landed.
+  static const QString LANDED_TOAST;
 
   explicit studio_director(world_app& app);
   ~studio_director() override;

@@ -432,6 +432,8 @@ void world_app::build_side_panel() {
 void world_app::build_bottom_bar() {
   toast = text(FIRST_TOAST, 15);
   mobile_bottom = new toast_bar(toast, this);
+  // A hint that needs another line makes the bar taller; the layers above follow.
+  mobile_bottom->installEventFilter(this);
 }
 
 void world_app::build_notes_dialog() {
@@ -631,8 +633,8 @@ QString world_app::navigation_label(const QString& title, const QString& key) co
 // Layout
 
 bool world_app::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == transport && event->type() == QEvent::LayoutRequest) {
-    transport->layout()->activate();  // its buttons in their new places first
+  if ((watched == transport || watched == mobile_bottom) && event->type() == QEvent::LayoutRequest) {
+    static_cast<QWidget*>(watched)->layout()->activate();  // its content in place first
     layout_layers();
   }
   return QWidget::eventFilter(watched, event);
@@ -683,7 +685,7 @@ void world_app::layout_layers() {
 
   int bottom_top = h;
   if (mobile_bottom) {
-    const int bar_height = mobile_bottom->sizeHint().height();
+    const int bar_height = mobile_bottom->height_for(w);
     mobile_bottom->setGeometry(0, h - bar_height, w, bar_height);
     bottom_top = h - bar_height;
   }

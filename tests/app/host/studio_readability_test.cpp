@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -112,6 +113,18 @@ void walk_every_studio(bool mobile) {
     faults.removeDuplicates();
     EXPECT_TRUE(faults.isEmpty()) << report(id + (mobile ? " (touch)" : " (desktop)"), faults);
   }
+  // A solar scenario enters the studio again from its own drop-down list: the panel still
+  // starts at its left edge and fits.
+  g.app->enter_activity("solar");
+  g.frames(2);
+  QComboBox* scenarios = g.app->panel->findChildren<QComboBox*>().value(0);
+  ASSERT_TRUE(scenarios);
+  scenarios->setFocus();
+  scenarios->setCurrentIndex(2);
+  emit scenarios->activated(2);
+  g.settle_interface();
+  EXPECT_EQ(g.app->sidebar->scroller()->horizontalScrollBar()->value(), 0);
+  EXPECT_TRUE(audit_screen(g).isEmpty()) << report("solar scenario", audit_screen(g));
   // Back in the hub the header is as it was before any studio.
   g.app->enter_activity("hub");
   g.settle_interface();
