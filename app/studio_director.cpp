@@ -4,7 +4,6 @@
 #include <QMetaObject>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <cmath>
@@ -20,7 +19,6 @@
 #include "app/side_panel.h"
 #include "app/studio_archive.h"
 #include "app/studio_clock.h"
-#include "app/studio_notes.h"
 #include "app/studio_panel.h"
 #include "app/studio_readings.h"
 #include "app/telemetry_box.h"
@@ -29,9 +27,6 @@
 #include "app/world_view_stage.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/scene_registry.h"
-#include "engine/ui/markup_label.h"
-#include "engine/ui/modal_dialog.h"
-#include "engine/ui/system_browser.h"
 #include "engine/ui/wheel_focus_guard.h"
 #include "models/circuit_model.h"
 #include "models/exhibit_registry.h"
@@ -266,7 +261,10 @@ void studio_director::enter_activity(const QString& requested) {
 
   // 26. The transport row.
   if (transport_visible) build_transport();
-  app_.layout_layers();
+  if (app_.mobile_ui)
+    app_.layout_mobile();
+  else
+    app_.layout_layers();
 
   // 27-28. Heading; the hub ends here.
   if (app_.heading) {
@@ -935,28 +933,8 @@ void studio_director::choose_molecule(int index) {
 }
 
 void studio_director::show_science() {
-  if (science_notes_opener) {
-    science_notes_opener();
-    return;
-  }
-  // Until the notes dialogs attach their own opener: the studio's note in the notes dialog.
-  modal_dialog* notes = app_.details;
-  const QString note = studio_notes::for_activity(app_.activity);
-  if (!notes || note.isEmpty()) return;
-  for (QScrollArea* old : notes->content()->findChildren<QScrollArea*>()) old->deleteLater();
-  auto* scroll = new QScrollArea(notes->content());
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* label = new markup_label(note, true, scroll);
-  label->setWordWrap(true);
-  QFont font = label->font();
-  font.setPixelSize(app_.text_size(world_app::MIN_TEXT_SIZE));
-  label->setFont(font);
-  connect(label, &markup_label::link_clicked, this,
-          [](const QString& target) { system_browser::open_url(target); });
-  scroll->setWidget(label);
-  notes->content_layout()->addWidget(scroll);
-  notes->popup_centered(app_.mobile_ui ? app_.size() * 0.9 : QSize(740, 570));
+  // The notes dialog shows the current studio's notes.
+  app_.show_science();
 }
 
 // ---------------------------------------------------------------------------------------------

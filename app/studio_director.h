@@ -69,10 +69,6 @@ class studio_director : public QObject, public studio_host, public studio_action
   // toast says that it is not available in this build yet.
   std::function<void(const QString& name)> show_unavailable;
 
-  // Opens the current studio's notes ("Scientific notes & sources"). Set by the notes dialogs
-  // once they exist; until then the studio's note is shown in the controller's notes dialog.
-  std::function<void()> science_notes_opener;
-
   // --- studio_host ---------------------------------------------------------------------------
   void enter_activity(const QString& id) override;
   void return_to_saved_location() override;
@@ -97,8 +93,8 @@ class studio_director : public QObject, public studio_host, public studio_action
   void restore_return_location(const QVariantMap& snapshot, int expected_generation = -1);
 
   // --- transport ---------------------------------------------------------------------------
-  void toggle_run();
-  void reset_activity();
+  void toggle_run() override;
+  void reset_activity() override;
   void step_once();
 
   // --- panels ------------------------------------------------------------------------------

@@ -21,6 +21,10 @@ class studio_host {
   virtual void process_intro(double dt) = 0;
   // The gear lab's frame step.
   virtual void process_gear_lab(double dt) = 0;
+  // The transport row's Run/Pause and Reset of the current studio (also the keys Space and R);
+  // nothing in the hub or an external studio.
+  virtual void toggle_run() = 0;
+  virtual void reset_activity() = 0;
   virtual void handle_biology_lab_action(const QString& action) = 0;
   virtual void handle_xr_studio_action(const QString& action) = 0;
   // Opens the chat with a campus professional (the walker node).

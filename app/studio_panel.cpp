@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "models/model_factory.h"
 #include "models/molecule_data.h"
 #include "models/orbit_model.h"
 #include "models/science_notes.h"
@@ -43,6 +44,13 @@ QComboBox* choice(QWidget* column, const QStringList& items, int current) {
 }
 
 }  // namespace
+
+std::optional<std::pair<double, double>> studio_panel::rate_slider_range(const QString& activity) {
+  if (activity == "gears" || activity == "orbits" || activity == "molecules" ||
+      !model_factory::activity_ids().contains(activity))
+    return std::nullopt;
+  return std::make_pair(RATE_MIN, activity == "solar" ? SOLAR_RATE_MAX : RATE_MAX);
+}
 
 void studio_panel::add(QWidget* column, QWidget* widget) {
   layout_of(column)->addWidget(widget);
@@ -289,8 +297,8 @@ studio_controls studio_panel::build(const inputs& in, const panel_kit& kit, stud
                          : id == "orbits"      ? QString("Use days/second above")
                                                : QString("Simulation seconds per real second"),
                          13, column));
-    if (id != "orbits") {
-      auto* slider = new step_slider(0.1, id == "solar" ? 120.0 : 2.0, 0.1, column);
+    if (const auto range = rate_slider_range(id)) {
+      auto* slider = new step_slider(range->first, range->second, RATE_STEP, column);
       slider->setObjectName("RateSlider");
       slider->set_real_value(in.time_scale);
       QObject::connect(slider, &step_slider::real_value_changed, slider,

@@ -10,6 +10,8 @@
 #include <QPointF>
 #include <QString>
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 #include "app/panel_kit.h"
 #include "app/studio_actions.h"
@@ -31,6 +33,15 @@ class studio_panel {
 
   static constexpr double ORBIT_RATE_MIN = 0.1;
   static constexpr double ORBIT_RATE_MAX = 5000.0;
+  // The rate slider's range (simulation seconds, or model minutes, per real second): 0.1..2,
+  // 0.1..120 in "solar". None for the studios without one: the gear lab has its own display
+  // speed, the orbits studio its days per second, and molecules no rate at all.
+  static constexpr double RATE_MIN = 0.1;
+  static constexpr double RATE_MAX = 2.0;
+  static constexpr double SOLAR_RATE_MAX = 120.0;
+  static constexpr double RATE_STEP = 0.1;
+  static std::optional<std::pair<double, double>> rate_slider_range(const QString& activity);
+
   static const QStringList SOLAR_SCENARIOS;   // "Choose and run…" first
   static const QStringList SOLAR_APPLIANCES;  // lamp, fan, pump
   static const QString PLANET_CREDIT;

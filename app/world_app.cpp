@@ -1,15 +1,11 @@
 #include "app/world_app.h"
 
-#include "app/desktop_input.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QInputDevice>
-#include <QOpenGLContext>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -22,22 +18,31 @@
 #include "app/free_area.h"
 #include "app/header_bar.h"
 #include "app/heading_label.h"
+#include "app/input_router.h"
+#include "app/mobile_layout.h"
 #include "app/navigation_menu.h"
+#include "app/notes_pages.h"
+#include "app/session_autosave.h"
 #include "app/side_panel.h"
 #include "app/studio_host.h"
+#include "app/studio_library.h"
 #include "app/telemetry_box.h"
 #include "app/toast_bar.h"
+#include "app/touch_layer.h"
 #include "app/ui_theme.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/packaged_resources.h"
 #include "engine/core/scene_registry.h"
 #include "engine/ui/modal_dialog.h"
+#include "engine/ui/touch_layout.h"
 #include "engine/ui/wrapping_button.h"
+#include "inventions/invention_files.h"
 #include "models/gear_model.h"
 #include "models/model_factory.h"
 #include "world/player_body.h"
 #include "world/world_view.h"
+#include "world/world_navigation.h"
 #include "world/world_view_surface.h"
 
 const QStringList world_app::MODEL_ORDER = {
@@ -49,6 +54,7 @@ const QString world_app::BRAND_TOOLTIP =
     QStringLiteral("Vantorel - Interactive Science & Engineering Simulator");
 const QString world_app::VIEW_ICON_PATH = QStringLiteral("assets/view_eye.svg");
 const QString world_app::MENU_ICON_PATH = QStringLiteral("assets/ui/menu.svg");
+const QString world_app::CLOSE_ICON_PATH = QStringLiteral("assets/ui/close.svg");
 const QString world_app::WORLD_SCENE = QStringLiteral("scenes/simulation_studio");
 const QString world_app::IMMERSIVE_WORLD_SCENE = QStringLiteral("scenes/immersive_world");
 const QString world_app::FIRST_TOAST = QStringLiteral(
@@ -59,41 +65,17 @@ const QString world_app::NOTES_TITLE = QStringLiteral("Science notes & exhibit g
 
 namespace {
 
-constexpr int NOTES_WIDTH = 740;
-constexpr int NOTES_HEIGHT = 570;
-constexpr int MENU_WIDTH = 112;
-constexpr int BACK_WIDTH = 64;
-constexpr int TOUCH_CONTROL_HEIGHT = 72;
 constexpr int EDGE = 12;
 constexpr int LOGO_SIZE = 48;
 
-// Whether this platform can give a GL context at all (the offscreen platform cannot).
-bool gl_available() {
-  static const bool available = [] {
-    QOpenGLContext probe;
-    return probe.create();
-  }();
-  return available;
-}
+}  // namespace
 
-QIcon packaged_icon(const QString& path) {
+QIcon world_app::packaged_icon(const QString& path) {
   const QString file = packaged_resources::find(path);
   return file.isEmpty() ? QIcon() : QIcon(file);
 }
 
-}  // namespace
-
-bool world_app::detect_touch_layout() {
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-  return true;
-#else
-  if (launch_options::current().mobile_ui) return true;
-  for (const QInputDevice* device : QInputDevice::devices()) {
-    if (device->type() == QInputDevice::DeviceType::TouchScreen) return true;
-  }
-  return false;
-#endif
-}
+bool world_app::detect_touch_layout() { return touch_layout::detect(); }
 
 world_app::world_app(QWidget* parent)
     : QWidget(parent), mobile_ui(detect_touch_layout()), model(std::make_shared<gear_model>()) {
@@ -106,7 +88,11 @@ world_app::world_app(QWidget* parent)
 #endif
 }
 
-world_app::~world_app() {}
+world_app::~world_app() {
+  // The session record keeper saves as it leaves: it goes first, while the view, the models and
+  // the screens it reads still exist.
+  delete session_autosave.data();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Start sequence
@@ -166,17 +152,25 @@ void world_app::start() {
   // 21. Music panel `background_music`: joins here with the music service (the release
   //     checker's `music_requested` opens its panel; its `opened` releases the mouse and an
   //     open external studio's `release_mouse`).
-  // 22. Library dialog: joins here with the library dialogs.
+  // 22. The library dialog.
+  library_ = new studio_library(*this);
+  library_dialog = library_->dialog();
   // 23. Greetings `professional_greetings`: joins here, after the chat dialog.
-  // 24. Travel dialogs `world_navigation`: join here with travel.
+  // 24. Travel dialogs.
+  world_navigation = new ::world_navigation(*this);
   // 25. Invention workshop, solar playground, build screen, guided missions, in this order:
-  //     join here with the inventions subsystem.
+  //     join here with the inventions subsystem. Their files come first: under test mode
+  //     the test files start empty.
+  invention_files::prepare();
 
   // 26. The transition cover, above everything so far.
   build_transition_cover();
 
-  // 27. Touch controls (touch layout outside the immersive build): join here with the input
-  //     routing.
+  // 27. Touch controls (touch layout outside the immersive build), and the touch layout.
+  if (mobile_ui && !immersive_build) {
+    build_touch_controls();
+    layout_mobile();
+  }
 
   // 28. The hub.
   enter_activity(QStringLiteral("hub"));
@@ -187,14 +181,27 @@ void world_app::start() {
   // 30. The immersive build.
   if (immersive_build) apply_immersive_build();
 
-  // 31. Session record keeper `session_autosave`: joins here with the session record (its start
-  //     queues the restore of the last session).
+  // 31. The session record keeper: its start queues the restore of the last session.
+  auto* keeper = new class session_autosave(*this);
+  session_autosave = keeper;
+  keeper->start();
 
   // 32. Desktop access keys.
   if (!mobile_ui) create_desktop_shortcuts();
 
   // 33. Focus loss releases the player's mouse.
   connect_focus_loss();
+
+  // Input routing: the early handler and the key map, with the keys of the services above.
+  input = new input_router(*this);
+  input->services.navigation_open = [this] {
+    const auto* travel = ::world_navigation::of(*this);
+    return travel && travel->is_open();
+  };
+  input->services.open_map = [this] { open_map(); };
+  input->services.open_areas = [this] { open_areas(); };
+  input->services.show_library = [this] { show_library(); };
+  input->services.show_guide = [this] { show_guide(); };
 
   layout_layers();
   // The header's final height is known once this frame's layout has run.
@@ -232,7 +239,7 @@ void world_app::create_view(const QString& scene) {
   // The surface that draws the view, under every 2D layer and filling the window. Without
   // OpenGL (the offscreen platform) the view runs headless: nothing is drawn, everything else
   // works the same, and the controller reports its size to the view itself.
-  if (gl_available()) {
+  if (render_surface::gl_available()) {
     auto* surface = new world_view_surface(view, this);
     surface->setObjectName("WorldViewSurface");
     surface->lower();
@@ -281,17 +288,17 @@ void world_app::build_header() {
   heading->setFont(heading_font);
   mobile_top->add_to_row(heading);
 
-  // Task, Areas and Map open the objective display and the travel dialogs; those arrive with
-  // their subsystems, so until then the buttons are shown disabled.
+  // Task opens the objective display, which arrives with the missions: until then it is shown
+  // disabled. Areas and Map open the travel dialogs (created later in the start).
   auto* task = button(QStringLiteral("Task"), {}, mobile_top);
   task->setObjectName("HeaderTask");
   mobile_top->add_to_row(task);
-  auto* areas = button(navigation_label("Areas", "O"), {}, mobile_top);
+  auto* areas = button(navigation_label("Areas", "O"), [this] { open_areas(); }, mobile_top);
   areas->setObjectName("HeaderAreas");
   areas->setToolTip(
       "Inspect museum, rooftop, grounds and mountain layouts without moving your character");
   mobile_top->add_to_row(areas);
-  auto* map = button(navigation_label("Map", "M"), {}, mobile_top);
+  auto* map = button(navigation_label("Map", "M"), [this] { open_map(); }, mobile_top);
   map->setObjectName("HeaderMap");
   map->setToolTip("Open the map and teleport to a place");
   mobile_top->add_to_row(map);
@@ -370,9 +377,9 @@ void world_app::build_mobile_navigation() {
   mobile_menu->setStyleSheet(
       "QPushButton { padding-left: 10px; padding-right: 10px; }"
       " QPushButton::menu-indicator { image: none; width: 0px; }");
-  mobile_menu->resize(MENU_WIDTH, TOUCH_CONTROL_HEIGHT);
-  // Teleports, area views, map, Task, Account and Settings arrive with travel, the missions and
-  // the settings dialogs; their entries are there from the start and enabled once those exist.
+  mobile_menu->resize(mobile_layout::MENU_WIDTH, mobile_layout::TOP_BUTTON_HEIGHT);
+  // The teleports to the museum and the campus and Task arrive with the settings dialogs and the
+  // missions; their entries are there from the start and enabled once those exist.
   mobile_menu->add_entry("Museum entrance", {});
   mobile_menu->add_entry("Outdoor campus", {});
   mobile_menu->add_entry("Character camera",
@@ -381,8 +388,8 @@ void world_app::build_mobile_navigation() {
     if (host_) host_->show_account_settings();
   });
   mobile_menu->add_entry("Task", {});
-  mobile_menu->add_entry("Area views", {});
-  mobile_menu->add_entry("Map / teleport", {});
+  mobile_menu->add_entry("Area views", [this] { open_areas(); });
+  mobile_menu->add_entry("Map / teleport", [this] { open_map(); });
   mobile_menu->add_entry("Settings", [this] {
     if (host_) host_->show_app_settings();
   });
@@ -392,7 +399,7 @@ void world_app::build_mobile_navigation() {
       QStringLiteral("←"), [this] { return_to_saved_location(); }, this);
   mobile_back->setObjectName("ReturnToMuseum");
   mobile_back->setToolTip("Return to where you entered from");
-  mobile_back->resize(BACK_WIDTH, TOUCH_CONTROL_HEIGHT);
+  mobile_back->resize(mobile_layout::BACK_WIDTH, mobile_layout::TOP_BUTTON_HEIGHT);
   mobile_back->hide();
 }
 
@@ -437,13 +444,8 @@ void world_app::build_bottom_bar() {
 }
 
 void world_app::build_notes_dialog() {
-  // An in-window dialog over the controller; the library and the studio panels fill it on every
-  // show.
-  auto* notes = new modal_dialog(this, NOTES_TITLE);
-  notes->setObjectName("Details");
-  notes->resize(NOTES_WIDTH, NOTES_HEIGHT);
-  apply_size_conventions(notes);
-  details = notes;
+  notes_ = new notes_pages(*this);
+  details = notes_->dialog();
 }
 
 void world_app::build_transition_cover() {
@@ -469,7 +471,6 @@ void world_app::create_desktop_shortcuts() {
     shortcuts->set_own_timer(false);
     connect(loop_, &frame_loop::frame_step, shortcuts, &desktop_shortcuts::process);
   }
-  player_input = new desktop_input(this);
 }
 
 void world_app::connect_focus_loss() {
@@ -486,8 +487,8 @@ void world_app::connect_focus_loss() {
 // Frame step
 
 void world_app::process(double dt) {
-  // 1. Touch controls: join here with the input routing.
-  if (player_input) player_input->process();
+  // 1. Touch controls.
+  if (mobile_ui && touch_controls) update_touch_controls();
   // 2. An external studio runs itself.
   if (external_studio) return;
   if (activity == "hub") {
@@ -521,6 +522,32 @@ void world_app::cycle_view() {
 
 void world_app::focus_lost() {
   if (view && view->explorer) view->explorer->capture(false);
+  if (auto* layer = qobject_cast<touch_layer*>(touch_controls.data())) layer->focus_lost();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Touch layout
+
+void world_app::build_touch_controls() {
+  if (touch_controls) return;
+  touch_controls = new touch_layer(*this);
+}
+
+void world_app::update_touch_controls() {
+  if (auto* layer = qobject_cast<touch_layer*>(touch_controls.data()); layer && input)
+    layer->update_controls(input->state());
+}
+
+void world_app::layout_mobile() {
+  if (!mobile_ui || !started_) return;
+  mobile_size_ = size();
+  apply_touch_canvas();
+  if (view) {
+    view->set_shrink_factor(mobile_layout::stretch_factor(canvas_.size));
+    if (auto* surface = qobject_cast<world_view_surface*>(surface_.data())) surface->sync_size();
+  }
+  layout_layers();
+  if (toast) toast->setText(activity == "hub" ? mobile_layout::HUB_HINT : mobile_layout::STUDIO_HINT);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -569,6 +596,41 @@ void world_app::enter_activity(const QString& id) {
 
 void world_app::return_to_saved_location() {
   if (host_) host_->return_to_saved_location();
+}
+
+void world_app::open_map() {
+  if (auto* travel = ::world_navigation::of(*this)) travel->open_map();
+}
+
+void world_app::open_areas() {
+  if (auto* travel = ::world_navigation::of(*this)) travel->open_areas();
+}
+
+void world_app::show_notes(const QString& value, bool use_bbcode, const QString& window_title) {
+  if (notes_) notes_->show_notes(value, use_bbcode, window_title);
+}
+
+void world_app::show_guide() {
+  if (notes_) notes_->show_guide();
+}
+
+void world_app::show_science() {
+  if (notes_) notes_->show_science();
+}
+
+void world_app::show_scope() {
+  if (notes_) notes_->show_scope();
+}
+
+void world_app::show_library() {
+  if (library_) library_->show_library();
+}
+
+void world_app::show_toast(const QString& message) {
+  // In the hub the view's hover prompts rewrite the toast line every frame (on the touch layout
+  // as a fixed hint): its message hold keeps them back while this message is read.
+  if (activity == QLatin1String("hub") && view) view->show_message(message);
+  if (toast) toast->setText(message);
 }
 
 void world_app::set_frame_loop(frame_loop* loop) {
@@ -642,8 +704,12 @@ bool world_app::eventFilter(QObject* watched, QEvent* event) {
 
 void world_app::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (mobile_ui) apply_touch_canvas();
-  layout_layers();
+  // The first show repeats the size set before it: only a real change lays the touch layout
+  // out again (and puts its hint back on the toast).
+  if (mobile_ui && size() != mobile_size_)
+    layout_mobile();
+  else
+    layout_layers();
 }
 
 void world_app::layout_layers() {
@@ -655,6 +721,14 @@ void world_app::layout_layers() {
   else if (view)
     view->set_control_size(size());
   if (transition_cover) transition_cover->setGeometry(rect());
+  // An open external studio fills the window.
+  if (external_studio) external_studio->setGeometry(rect());
+
+  if (mobile_ui) {
+    mobile_layout::place(*this);
+    if (view) view->set_clear_areas(clear_areas());
+    return;
+  }
 
   int header_bottom = EDGE;
   if (mobile_top && mobile_top->isVisibleTo(this)) {
@@ -662,24 +736,6 @@ void world_app::layout_layers() {
     const int header_height = mobile_top->height_for(header_width);
     mobile_top->setGeometry(EDGE, EDGE, header_width, header_height);
     header_bottom = EDGE + header_height;
-  }
-  const touch_canvas c = canvas_;
-  if (mobile_ui) {
-    // Touch controls sit on the canvas and scale with it.
-    if (mobile_menu)
-      mobile_menu->setGeometry(c.to_window(
-          QRect(c.size.width() - EDGE - MENU_WIDTH, EDGE, MENU_WIDTH, TOUCH_CONTROL_HEIGHT)));
-    if (mobile_back)
-      mobile_back->setGeometry(c.to_window(QRect(EDGE, EDGE, BACK_WIDTH, TOUCH_CONTROL_HEIGHT)));
-    // Their lettering and the toast's scale with the canvas too.
-    for (QWidget* layer : std::initializer_list<QWidget*>{mobile_menu, mobile_back, toast}) {
-      if (!layer) continue;
-      QFont f = layer->font();
-      f.setPixelSize(std::max(1, c.to_window(MIN_TOUCH_TEXT_SIZE)));
-      layer->setFont(f);
-    }
-    if (mobile_menu) mobile_menu->setIconSize(QSize(c.to_window(22), c.to_window(22)));
-    header_bottom = c.to_window(EDGE + TOUCH_CONTROL_HEIGHT);
   }
   const int below_header = header_bottom + HEADER_GAP;
 
@@ -695,7 +751,7 @@ void world_app::layout_layers() {
                          std::max(60, bottom_top - EDGE - below_header));
   }
   if (transport) {
-    const int row_width = std::max(1, w - side_width - 3 * EDGE - (mobile_ui ? 0 : 0));
+    const int row_width = std::max(1, w - side_width - 3 * EDGE);
     const int row_height = transport->layout()->heightForWidth(row_width);
     transport->setGeometry(EDGE, below_header, row_width, std::max(0, row_height));
   }
@@ -723,6 +779,11 @@ QList<QRectF> world_app::clear_areas() const {
   }
   if (transport && transport->isVisibleTo(this))
     covered << transport->childrenRect().translated(transport->pos());
+  // The touch controls lie on a layer over the whole window: what covers is its shown controls.
+  if (touch_controls && touch_controls->isVisibleTo(this)) {
+    for (QWidget* control : touch_controls->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (control->isVisibleTo(this)) covered << control->geometry().translated(touch_controls->pos());
+  }
   QList<QRectF> areas;
   for (const QRect& r : free_area::largest(rect(), covered, 4)) areas << QRectF(r);
   return areas;

@@ -19,9 +19,11 @@
 //   settings/account/reset dialogs: later subsystems], the View and Account buttons and the
 //   Settings button, the touch menu and back button, the transport row, the crosshair, the
 //   readout box, the side panel, the bottom bar with the toast, the notes dialog,
-//   [character dialog, chat, music, library, greetings, travel, workshop, playground, build
-//   screen, missions: later subsystems], the transition cover, [touch controls], the hub,
-//   the start notice, the immersive-build differences, [session record], the desktop access
+//   [character dialog, chat, music: later subsystems], the library, [greetings: later], the
+//   travel dialogs "WorldNavigation", [workshop, playground, build screen, missions: later
+//   subsystems], the transition cover, [touch controls], the hub,
+//   the start notice, the immersive-build differences, the session record keeper
+//   "SessionAutosave" (its restore runs at the end of the first frame), the desktop access
 //   keys "DesktopShortcuts" and the focus-loss rule. The bracketed steps join the sequence at
 //   their place when their subsystems exist (see `start()`); nothing stands in for them.
 //
@@ -44,11 +46,14 @@
 #include "engine/core/frame_loop.h"
 #include "models/simulation.h"
 
-class desktop_input;
 class desktop_shortcuts;
+class input_router;
+class QIcon;
 
 class header_bar;
 class modal_dialog;
+class notes_pages;
+class studio_library;
 class heading_label;
 class navigation_menu;
 class side_panel;
@@ -80,6 +85,7 @@ class world_app : public QWidget {
   static const QString BRAND_TOOLTIP;
   static const QString VIEW_ICON_PATH;
   static const QString MENU_ICON_PATH;
+  static const QString CLOSE_ICON_PATH;
   static const QString WORLD_SCENE;
   static const QString IMMERSIVE_WORLD_SCENE;
   static const QString FIRST_TOAST;
@@ -158,6 +164,9 @@ class world_app : public QWidget {
 
   // Service children. Each is created at its step of the start sequence once its subsystem
   // exists; until then it stays null and every use of it is skipped.
+  // The session record keeper (session_autosave::of gives it typed). The screens behind
+  // visitor_dialog, build_workshop, solar_build, invention_workshop and the galaxy studio keep
+  // their part of the record through session_participant.h.
   QPointer<QObject> session_autosave;
   QPointer<QObject> update_checker;
   QPointer<QObject> professional_voice;
@@ -192,10 +201,12 @@ class world_app : public QWidget {
   header_bar* mobile_top = nullptr;
   toast_bar* mobile_bottom = nullptr;
   QPushButton* mobile_back = nullptr;
+  // The touch controls (a touch_layer): the move pad and the action panel.
   QPointer<QWidget> touch_controls;
   desktop_shortcuts* shortcuts = nullptr;
-  // Keyboard and captured-mouse bridge to the player (desktop only).
-  desktop_input* player_input = nullptr;
+  // Input routing: the early handler and the key map of unhandled keys, with the hooks through
+  // which later services answer their keys (input_router::services).
+  input_router* input = nullptr;
 
   // --- operations -------------------------------------------------------------------------
   // The start sequence; runs once (later calls do nothing).
@@ -215,6 +226,24 @@ class world_app : public QWidget {
   studio_host* host() const { return host_; }
   void enter_activity(const QString& id);
   void return_to_saved_location();
+
+  // The travel dialogs (world_navigation): the map and the area views.
+  void open_map();
+  void open_areas();
+
+  // The reading pages (notes_pages, studio_library): any text in the notes dialog (the game's
+  // markup, or plain text when `use_bbcode` is false), the guide, the current studio's notes,
+  // the scope roadmap, and the library.
+  void show_notes(const QString& value, bool use_bbcode = true,
+                  const QString& window_title = NOTES_TITLE);
+  void show_guide();
+  void show_science();
+  void show_scope();
+  void show_library();
+
+  // A short message on the toast line, kept there for a few seconds against the hub's hover
+  // prompts.
+  void show_toast(const QString& message);
 
   // The frame loop whose cap the controller sets and whose frames reach process(); by default
   // the application's current loop (frame_loop::current()), fixed at start().
@@ -255,6 +284,17 @@ class world_app : public QWidget {
   // The largest rectangles of the window that no shown layer covers.
   QList<QRectF> clear_areas() const;
 
+  // Touch layout (see mobile_layout and touch_layer): the touch controls, built once at start
+  // outside the immersive build; their per-frame update; and the layout of the whole touch
+  // layout (canvas, the view's stretch factor, layers, hint), run on start, on every resize and
+  // on every change of activity.
+  void build_touch_controls();
+  void update_touch_controls();
+  void layout_mobile();
+
+  // A packaged image as an icon (null when it is missing).
+  static QIcon packaged_icon(const QString& path);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -286,9 +326,12 @@ class world_app : public QWidget {
   static bool detect_touch_layout();
 
   studio_host* host_ = nullptr;
+  notes_pages* notes_ = nullptr;
+  studio_library* library_ = nullptr;
   QPointer<frame_loop> loop_;
   QPointer<QWidget> surface_;
   touch_canvas canvas_;
+  QSize mobile_size_;  // the size the touch layout was last laid out for
   int frame_rate_cap_ = DESKTOP_FPS;
   bool started_ = false;
 };

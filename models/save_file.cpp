@@ -4,40 +4,21 @@
 
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-
 namespace save_file {
 
-namespace {
-
-// The platform error number whose description ends the helper's message ("...: <text>."), so
-// that callers can show the number; 0 when none matches.
-int error_number_in(const QString& message) {
-  const int colon = message.lastIndexOf(": ");
-  if (colon < 0) return 0;
-  QString text = message.mid(colon + 2);
-  if (text.endsWith('.')) text.chop(1);
-  for (int code = 1; code < 256; ++code)
-    if (text == QString::fromLocal8Bit(std::strerror(code))) return code;
-  return 0;
-}
-
-} // namespace
-
 write_outcome write(const QString& path, const QByteArray& data) {
-  const int saved_errno = errno;
-  const QString message = atomic_store::write(path, data);
-  const int errno_after = errno;
-  errno = saved_errno;
-  if (message.isEmpty()) return {};
-  // Only the final rename replaces the previous file; every earlier failure left it in place.
-  if (message.startsWith("Cannot replace ")) {
-    int code = error_number_in(message);
-    if (code == 0) code = errno_after;
-    return {write_status::cannot_replace, code};
+  const atomic_store::write_outcome out = atomic_store::write_with(path, data, {});
+  switch (out.failed) {
+    case atomic_store::write_step::none:
+      return {};
+    case atomic_store::write_step::sync:
+      return {write_status::not_durable, out.error_number};
+    case atomic_store::write_step::replace:
+      return {write_status::cannot_replace, out.error_number};
+    default:
+      // Every step before the final rename left the previous file in place.
+      return {write_status::cannot_write, out.error_number};
   }
-  return {write_status::cannot_write, error_number_in(message)};
 }
 
 read_outcome read(const QString& path, qint64 max_bytes) {

@@ -10,8 +10,10 @@ namespace save_file {
 
 enum class write_status {
   ok,
-  cannot_write,    // the temporary file could not be created or written
-  cannot_replace,  // the rename over the previous file failed
+  cannot_write,    // the temporary file could not be created or written; previous file untouched
+  cannot_replace,  // the rename over the previous file failed; previous file untouched
+  not_durable,     // the new file replaced the previous one, but the folder could not be synced,
+                   // so after a power loss the previous file may come back
 };
 
 struct write_outcome {
@@ -19,7 +21,8 @@ struct write_outcome {
   int error_code = 0;  // the platform's error number of the failing step, 0 on success
 };
 
-// Writes `data` to `path` through "<path>.tmp". On failure the previous file is untouched.
+// Writes `data` to `path` through "<path>.tmp". On `cannot_write` and `cannot_replace` the
+// previous file is untouched.
 write_outcome write(const QString& path, const QByteArray& data);
 
 enum class read_status {

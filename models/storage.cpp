@@ -20,7 +20,9 @@ const QStringList ROW_KEYS = {"time_s",         "output_rad_s",   "output_torque
 
 bool is_map(const QVariant& v) { return v.typeId() == QMetaType::QVariantMap; }
 
-QString check(const QVariantMap& data) {
+// Checks the record. On success *restored (when given) holds the state as the probe
+// serializes it after the restore.
+QString check(const QVariantMap& data, QVariantMap* restored = nullptr) {
   const QVariant version = data.value("version");
   if (!model_checks::is_number(version) || version.toDouble() != 1.0 ||
       data.value("project").typeId() != QMetaType::QString || data.value("project").toString() != "gears")
@@ -35,6 +37,7 @@ QString check(const QVariantMap& data) {
   if (!probe) return "Unsupported save version or project.";
   const QString refused = probe->restore(data.value("simulation").toMap());
   if (!refused.isEmpty()) return refused;
+  if (restored) *restored = probe->serialize();
 
   const QVariantMap progress = data.value("progress").toMap();
   if (progress.size() > exploration_progress::MAX_ENTRIES) return "Progress exceeds limit.";
@@ -70,6 +73,10 @@ QByteArray tab_indented(const QByteArray& four_space_json) {
   return lines.join('\n');
 }
 
+QByteArray encoded(const QVariantMap& data) {
+  return tab_indented(QJsonDocument(QJsonObject::fromVariantMap(data)).toJson(QJsonDocument::Indented));
+}
+
 QVariantMap parse_object(const QByteArray& text, bool* ok) {
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
@@ -79,23 +86,55 @@ QVariantMap parse_object(const QByteArray& text, bool* ok) {
 
 } // namespace
 
+const QString storage::NOT_DURABLE =
+    "Gear workspace saved, but the system could not confirm it is safely on disk yet.";
+
 QString storage::validate(const QVariantMap& data) { return check(data); }
 
-QString storage::write_data(const QVariantMap& data) {
-  const QString invalid = check(data);
-  if (!invalid.isEmpty()) return invalid;
-  const QByteArray text =
-      tab_indented(QJsonDocument(QJsonObject::fromVariantMap(data)).toJson(QJsonDocument::Indented));
-  if (text.size() > MAX_BYTES) return "Gear workspace exceeds the save size limit.";
-  // What the reader will see: values JSON cannot carry come back changed or as null.
+QByteArray storage::encode_data(const QVariantMap& data, QString* error) {
+  *error = check(data);
+  if (!error->isEmpty()) return {};
+  const QByteArray text = encoded(data);
+  if (text.size() > MAX_BYTES) {
+    *error = "Gear workspace exceeds the save size limit.";
+    return {};
+  }
+  // What the reader will see: values JSON cannot carry come back changed or as null, and the
+  // reader refuses what cannot be written back.
+  const QVariantMap reread = decode_data(text);
+  if (reread.contains("error")) {
+    *error = reread.value("error").toString();
+    return {};
+  }
+  return text;
+}
+
+QVariantMap storage::decode_data(const QByteArray& text) {
+  if (text.size() > MAX_BYTES) return {{"error", "Save is unreadable or too large."}};
   bool parsed = false;
-  const QString reread = check(parse_object(text, &parsed));
-  if (!parsed || !reread.isEmpty()) return reread.isEmpty() ? "Invalid JSON save." : reread;
+  const QVariantMap data = parse_object(text, &parsed);
+  if (!parsed) return {{"error", "Invalid JSON save."}};
+  QVariantMap restored;
+  const QString invalid = check(data, &restored);
+  if (!invalid.isEmpty()) return {{"error", invalid}};
+  QVariantMap written_back = data;
+  written_back.insert("simulation", restored);
+  if (encoded(written_back).size() > MAX_BYTES)
+    return {{"error", "Save is unreadable or too large."}};
+  return data;
+}
+
+QString storage::write_data(const QVariantMap& data) {
+  QString refused;
+  const QByteArray text = encode_data(data, &refused);
+  if (!refused.isEmpty()) return refused;
 
   const save_file::write_outcome outcome = save_file::write(user_data::path(PATH), text);
   switch (outcome.status) {
     case save_file::write_status::ok:
       return "";
+    case save_file::write_status::not_durable:
+      return NOT_DURABLE;
     case save_file::write_status::cannot_write:
       return "Cannot write local save.";
     case save_file::write_status::cannot_replace:
@@ -115,10 +154,5 @@ QVariantMap storage::read_data() {
     case save_file::read_status::too_large:
       return {{"error", "Save is unreadable or too large."}};
   }
-  bool parsed = false;
-  const QVariantMap data = parse_object(file.data, &parsed);
-  if (!parsed) return {{"error", "Invalid JSON save."}};
-  const QString invalid = check(data);
-  if (!invalid.isEmpty()) return {{"error", invalid}};
-  return data;
+  return decode_data(file.data);
 }

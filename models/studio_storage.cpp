@@ -25,8 +25,9 @@ using model_checks::is_finite_number;
 
 bool is_one(const QVariant& v) { return model_checks::is_number(v) && v.toDouble() == 1.0; }
 
-// Checks the record as it is, without the JSON round trip.
-QString check(const QVariantMap& data) {
+// Checks the record as it is, without the JSON round trip. On success *restored (when given)
+// holds the state as the probe serializes it after the restore.
+QString check(const QVariantMap& data, QVariantMap* restored = nullptr) {
   const QVariant id = data.value("id");
   if (!is_one(data.value("version")) || !model_checks::is_text(id) ||
       !studio_storage::MODELS.contains(id.toString()) ||
@@ -39,6 +40,7 @@ QString check(const QVariantMap& data) {
   if (!probe) return "Invalid studio save schema.";
   const QString refused = probe->load_state(state);
   if (!refused.isEmpty()) return refused;
+  if (restored) *restored = probe->serialize_state();
 
   const QVariant history = data.value("history", QVariantList{});
   if (history.typeId() != QMetaType::QVariantList ||
@@ -76,6 +78,16 @@ QString check(const QVariantMap& data) {
   return "";
 }
 
+QByteArray compact(const QVariantMap& data) {
+  return QJsonDocument(QJsonObject::fromVariantMap(data)).toJson(QJsonDocument::Compact);
+}
+
+// The record as the studio host writes it back after loading it.
+QVariantMap written_back(QVariantMap data, const QVariantMap& restored_state) {
+  data.insert("state", restored_state);
+  return data;
+}
+
 QVariantMap parse_object(const QByteArray& text, bool* ok) {
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
@@ -85,28 +97,63 @@ QVariantMap parse_object(const QByteArray& text, bool* ok) {
 
 } // namespace
 
+const QString studio_storage::NOT_DURABLE =
+    "Studio state saved, but the system could not confirm it is safely on disk yet.";
+
 QString studio_storage::file_name(const QString& id) { return "studio_" + id + "_v1.json"; }
 
 QString studio_storage::validate(const QVariantMap& data) { return check(data); }
 
-QString studio_storage::write_state(const QString& id, const QVariantMap& state,
-                                    const QVariantList& history, const QVariantMap& ui) {
+QByteArray studio_storage::encode_state(const QString& id, const QVariantMap& state,
+                                        const QVariantList& history, const QVariantMap& ui,
+                                        QString* error) {
   const QVariantMap data = {
       {"version", 1}, {"id", id}, {"state", state}, {"history", history}, {"ui", ui}};
-  const QString invalid = check(data);
-  if (!invalid.isEmpty()) return invalid;
+  *error = check(data);
+  if (!error->isEmpty()) return {};
 
-  const QByteArray text = QJsonDocument(QJsonObject::fromVariantMap(data)).toJson(QJsonDocument::Compact);
-  if (text.size() > MAX_BYTES) return "Studio save exceeds size limit.";
-  // What the reader will see: values JSON cannot carry come back changed or as null.
+  const QByteArray text = compact(data);
+  if (text.size() > MAX_BYTES) {
+    *error = "Studio save exceeds size limit.";
+    return {};
+  }
+  // What the reader will see: values JSON cannot carry come back changed or as null, and the
+  // reader refuses what cannot be written back.
+  const QVariantMap reread = decode_state(id, text);
+  if (reread.contains("error")) {
+    *error = reread.value("error").toString();
+    return {};
+  }
+  return text;
+}
+
+QVariantMap studio_storage::decode_state(const QString& id, const QByteArray& text) {
+  if (!MODELS.contains(id)) return {{"error", "Unknown studio."}};
+  if (text.size() > MAX_BYTES) return {{"error", "Studio save exceeds size limit."}};
   bool parsed = false;
-  const QString reread = check(parse_object(text, &parsed));
-  if (!parsed || !reread.isEmpty()) return reread.isEmpty() ? "Invalid studio save." : reread;
+  const QVariantMap data = parse_object(text, &parsed);
+  if (!parsed || data.value("id").typeId() != QMetaType::QString || data.value("id").toString() != id)
+    return {{"error", "Invalid studio save."}};
+  QVariantMap restored;
+  const QString invalid = check(data, &restored);
+  if (!invalid.isEmpty()) return {{"error", invalid}};
+  if (compact(written_back(data, restored)).size() > MAX_BYTES)
+    return {{"error", "Studio save exceeds size limit."}};
+  return data;
+}
+
+QString studio_storage::write_state(const QString& id, const QVariantMap& state,
+                                    const QVariantList& history, const QVariantMap& ui) {
+  QString refused;
+  const QByteArray text = encode_state(id, state, history, ui, &refused);
+  if (!refused.isEmpty()) return refused;
 
   const save_file::write_outcome outcome = save_file::write(user_data::path(file_name(id)), text);
   switch (outcome.status) {
     case save_file::write_status::ok:
       return "";
+    case save_file::write_status::not_durable:
+      return NOT_DURABLE;
     case save_file::write_status::cannot_write:
       return "Cannot write studio save.";
     case save_file::write_status::cannot_replace:
@@ -127,11 +174,5 @@ QVariantMap studio_storage::read_state(const QString& id) {
     case save_file::read_status::too_large:
       return {{"error", "Studio save exceeds size limit."}};
   }
-  bool parsed = false;
-  const QVariantMap data = parse_object(file.data, &parsed);
-  if (!parsed || data.value("id").typeId() != QMetaType::QString || data.value("id").toString() != id)
-    return {{"error", "Invalid studio save."}};
-  const QString invalid = check(data);
-  if (!invalid.isEmpty()) return {{"error", invalid}};
-  return data;
+  return decode_state(id, file.data);
 }

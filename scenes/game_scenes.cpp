@@ -1,8 +1,11 @@
 #include "scenes/game_scenes.h"
 
 #include "engine/core/scene_registry.h"
+#include "inventions/invention_models.h"
 #include "scenes/main_scene.h"
 #include "world/explorer_player_link.h"
+#include "world/galaxy_experiment_model.h"
+#include "world/galaxy_studio.h"
 #include "world/hub_world.h"
 #include "world/world_view.h"
 
@@ -18,6 +21,9 @@ void register_all() {
     hub_world::install(*view, std::move(hooks));
     return view;
   });
+  scene_registry::add("scenes/galaxy_studio", [] { return new galaxy_studio; });
+  // The galaxy kind of the inventions tests its set-ups with the galaxy studio's model.
+  invention_models::set_maker("galaxy", [] { return std::make_shared<galaxy_experiment_model>(); });
 }
 
 }  // namespace game_scenes

@@ -1,16 +1,45 @@
 #include "world/character_profile.h"
 
+#include <QStringDecoder>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/atomic_store.h"
 #include "engine/core/config_file.h"
 #include "engine/core/user_data.h"
 #include "world/character_identities.h"
 
 namespace {
 const QString SECTION = QStringLiteral("character");
+const QStringList KEYS = {QStringLiteral("variant"), QStringLiteral("profession"),
+                          QStringLiteral("name"), QStringLiteral("appearance")};
+
+// The lines of a damaged file that still read on their own, as a file with the one section.
+// A key counts inside the character section, or before any well-formed section header (so a
+// damaged header does not lose the keys under it); the first good line of each key wins.
+config_file salvaged(const QByteArray& data) {
+  config_file out;
+  bool inside = true;
+  for (const QByteArray& raw : data.split('\n')) {
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString line = decode(raw);
+    if (decode.hasError()) continue;
+    config_file one;
+    if (one.parse(line).contains(QStringLiteral("error"))) continue;
+    const QStringList sections = one.sections();
+    if (sections.size() == 1 && !sections[0].isEmpty() && one.section_keys(sections[0]).isEmpty()) {
+      inside = sections[0] == SECTION;
+      continue;
+    }
+    if (!inside) continue;
+    for (const QString& key : one.section_keys(QString()))
+      if (KEYS.contains(key) && !out.has_section_key(SECTION, key))
+        out.set_value(SECTION, key, one.get_value(QString(), key));
+  }
+  return out;
 }
+}  // namespace
 
 QString character_profile::default_path() {
   return user_data::path(file_name());
@@ -76,11 +105,30 @@ character_profile character_profile::from_config(const config_file& file) {
   return p;
 }
 
+QString character_profile::check_record(const config_file& file) {
+  for (const QString& key : KEYS)
+    if (file.has_section_key(SECTION, key)) return QString();
+  return QStringLiteral("The file holds no character.");
+}
+
 character_profile character_profile::load(const QString& path) {
   config_file file;
-  const QVariantMap result = file.load(path);
-  if (result.contains(QStringLiteral("error"))) return character_profile();
-  return from_config(file);
+  const QVariantMap result = file.load(path, config_file::DEFAULT_MAX_BYTES, &check_record);
+  if (!result.contains(QStringLiteral("error"))) return from_config(file);
+  if (result.value(QStringLiteral("missing")).toBool()) return character_profile();
+  // No whole copy is left: keep what the damaged file still holds.
+  const QVariantMap raw = atomic_store::read(path, config_file::DEFAULT_MAX_BYTES);
+  if (raw.contains(QStringLiteral("error"))) return character_profile();
+  return from_file_text(raw.value(QStringLiteral("data")).toByteArray());
+}
+
+character_profile character_profile::from_file_text(const QByteArray& data) {
+  if (config_file::check_record(data, &check_record).isEmpty()) {
+    config_file file;
+    file.parse(QString::fromUtf8(data));
+    return from_config(file);
+  }
+  return from_config(salvaged(data));
 }
 
 QString character_profile::save(const QString& path) const {
@@ -89,7 +137,7 @@ QString character_profile::save(const QString& path) const {
   file.set_value(SECTION, QStringLiteral("profession"), profession);
   file.set_value(SECTION, QStringLiteral("name"), name);
   file.set_value(SECTION, QStringLiteral("appearance"), qint64(appearance));
-  return file.save(path);
+  return file.save(path, true, &check_record);
 }
 
 QVariantMap character_profile::to_map() const {

@@ -16,7 +16,12 @@
 //               become their current id, unknown ids "doctor"); the canonical id is kept
 //   name        trimmed of surrounding white space, cut to 24 characters, "Alex" when empty
 //   appearance  an integer clamped to 0..9 (an integral real is accepted; anything else gives 0)
-// A file that is missing or cannot be read at all gives the defaults.
+// Saving keeps the previous good file as "player_character.cfg.bak"; a file counts as good when
+// it reads and holds the section with at least one of the four keys (an empty or header-only
+// file is no profile and never replaces a good backup). Loading falls back to the backup when
+// the file is damaged; when no whole copy is left, the lines of the damaged file that still
+// read on their own are kept, key by key, and the rest take their defaults. A file that is
+// missing or cannot be read at all gives the defaults.
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -50,10 +55,16 @@ class character_profile {
 
   // Reads the section "character" of an already parsed file, key by key.
   static character_profile from_config(const config_file& file);
-  // Loads `path`; missing or unreadable files give the defaults.
+  // Loads `path` (or its backup); missing or unreadable files give the defaults.
   static character_profile load(const QString& path);
-  // Writes a fresh file with the four keys (atomically). Returns "" or why it failed.
+  // The profile one file's contents give on their own: the whole file when it reads and holds a
+  // profile, else the lines that still read.
+  static character_profile from_file_text(const QByteArray& data);
+  // Writes a fresh file with the four keys (atomically, keeping the previous good file as the
+  // backup). Returns "" or why it failed.
   QString save(const QString& path) const;
+  // The record check of the file: "" when it holds a profile, else why not.
+  static QString check_record(const config_file& file);
 
   // The CharacterProfile dictionary: keys name, variant, profession, appearance.
   QVariantMap to_map() const;

@@ -15,6 +15,11 @@ player_body* explorer_player_link::make_explorer(world_view& view) {
   return &player->player_link();
 }
 
+explorer* explorer_player_link::explorer_of(player_body* body) {
+  auto* link = dynamic_cast<explorer_player_link*>(body);
+  return link ? &link->player_ : nullptr;
+}
+
 node3d* explorer_player_link::body_node() const {
   return &player_;
 }

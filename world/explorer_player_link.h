@@ -15,6 +15,9 @@ class explorer_player_link : public player_body {
   // The hub's player factory (hub_hooks::make_explorer): a new explorer under the view's world,
   // started on the view's physics space; returns its link.
   static player_body* make_explorer(world_view& view);
+  // The explorer behind a player seam, or null when the player is something else (a stand-in).
+  // For code that drives the explorer's own members (the touch controls' axis and run toggle).
+  static explorer* explorer_of(player_body* body);
 
   node3d* body_node() const override;
   const physics_body* collision_body() const override;

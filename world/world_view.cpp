@@ -16,11 +16,11 @@
 #include "engine/physics/collision_shape.h"
 #include "engine/render/point_light.h"
 #include "engine/render/primitive_mesh.h"
+#include "engine/ui/pinch_gesture.h"
 #include "world/camera_easing.h"
 #include "world/circuit_stage.h"
 #include "world/exhibit_framing.h"
 #include "world/exhibit_presenter.h"
-#include "world/gesture_recogniser.h"
 #include "world/hub_restore_plan.h"
 #include "world/hub_world.h"
 #include "world/life_stages.h"
@@ -73,6 +73,9 @@ const QString world_view::MESSAGE_NOBODY_TO_TALK = QStringLiteral(
 
 world_view::world_view(QObject* parent) : workspace(parent) {
   qRegisterMetaType<QPointer<QObject>>();
+  pinch = new pinch_gesture(this);
+  connect(pinch, &pinch_gesture::zoomed, this,
+          [this](double factor) { mobile_pinch_zoom(float(factor)); });
   // The hall's demonstration arm is posed like the robot cell's arm.
   update_robot_arm_pose = [](world_view& v, double shoulder_deg, double elbow_deg, double upper_m,
                              double fore_m, bool grip_open) {
@@ -796,7 +799,7 @@ bool world_view::touch_input(const QList<touch_point>& points, bool cancelled,
 }
 
 bool world_view::handle_mouse_walking(QEvent* event) {
-  if (touch_ui) return false;
+  if (touch_ui) return emulate_touch(event);
   switch (event->type()) {
     case QEvent::MouseMove: {
       auto* e = static_cast<QMouseEvent*>(event);
@@ -824,6 +827,34 @@ bool world_view::handle_mouse_walking(QEvent* event) {
     default:
       return false;
   }
+}
+
+bool world_view::emulate_touch(QEvent* event) {
+  // On the touch layout a mouse (a desktop run with "--mobile-ui") is finger 0: a left-button
+  // drag swipes the look and a short click taps. Mouse events Qt made up from a real touch are
+  // left alone (the touch itself already came through touch_input).
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease)
+    return false;
+  auto* e = static_cast<QMouseEvent*>(event);
+  touch_point p;
+  p.id = 0;
+  p.position = e->position();
+  p.last_position = pointer_position;
+  if (type == QEvent::MouseMove) {
+    if (!(e->buttons() & Qt::LeftButton)) {
+      pointer_position = e->position();
+      return false;
+    }
+    p.state = touch_point::phase::moved;
+  } else {
+    if (e->button() != Qt::LeftButton) return false;
+    p.state = type == QEvent::MouseButtonPress ? touch_point::phase::down : touch_point::phase::up;
+  }
+  pointer_position = e->position();
+  if (e->source() != Qt::MouseEventNotSynthesized) return true;
+  return touch_input({p}, false, qint64(e->timestamp()));
 }
 
 void world_view::rotate_goal(const QPointF& relative) {

@@ -51,7 +51,7 @@
 
 Q_DECLARE_METATYPE(QPointer<QObject>)
 
-class gesture_recogniser;
+class pinch_gesture;
 class player_body;
 class static_body_node;
 class QMouseEvent;
@@ -103,7 +103,9 @@ public:
   QHash<QString, std::shared_ptr<standard_material>> material_cache;
   player_body* explorer = nullptr;
   bool walk_mode = true;
-  gesture_recogniser* pinch = nullptr;
+  // The view's own two-finger gesture recogniser (a child object): consulted first by the touch
+  // input; its zoomed() reaches mobile_pinch_zoom. The touch controls reset it while blocked.
+  pinch_gesture* pinch = nullptr;
   bool touch_ui = false;
   int view_mode = 0;
   int character_view_mode = 0;
@@ -275,6 +277,7 @@ private:
   void keep_captions_legible();
   void rotate_goal(const QPointF& relative);
   bool handle_mouse_walking(QEvent* event);
+  bool emulate_touch(QEvent* event);
   bool handle_mouse_orbit(QEvent* event);
   QPointF to_viewport(const QPointF& control_point) const;
   QVector3D line_of_sight(const camera3d* cam) const;

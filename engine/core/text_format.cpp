@@ -153,6 +153,10 @@ qsizetype length(const QString& text) {
   return cp_length(text);
 }
 
+QString left(const QString& text, qsizetype count) {
+  return cp_left(text, count);
+}
+
 QString format_checked(const QString& templ, const QVariantList& args, QString* error) {
   if (error) error->clear();
   QString out;

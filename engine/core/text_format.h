@@ -1,5 +1,5 @@
 #pragma once
-// Text helpers: length in code points and printf-style templates.
+// Text helpers: length and cutting in code points, and printf-style templates.
 //
 // format("%s scored %d points (%.1f%%)", {"Ada", 42, 97.25}) -> "Ada scored 42 points (97.2%)"
 //
@@ -34,6 +34,8 @@ inline constexpr int MAX_WIDTH = 1000;
 
 // Number of Unicode code points (a surrogate pair counts once).
 qsizetype length(const QString& text);
+// The first `count` code points (a surrogate pair is never split).
+QString left(const QString& text, qsizetype count);
 
 QString format(const QString& templ, const QVariantList& args);
 QString format_checked(const QString& templ, const QVariantList& args, QString* error);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "engine/core/private_folder.h"
+
 namespace user_data {
 
 QString folder() {
@@ -12,7 +14,7 @@ QString folder() {
     if (dir.isEmpty()) dir = QDir::homePath() + "/.local/share";
     dir += "/vantorel";
   }
-  QDir().mkpath(dir);
+  private_folder::make(dir);
   return QDir::cleanPath(dir);
 }
 

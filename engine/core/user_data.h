@@ -5,7 +5,7 @@
 
 namespace user_data {
 
-// The folder, created when missing. Never empty.
+// The folder, created readable by the user only (0700) when missing. Never empty.
 QString folder();
 
 // A file inside the folder. `name` must be a plain relative name (no "..", no leading "/").

@@ -49,6 +49,8 @@ QString expression_evaluator::parse(const QString& text, const QStringList& inpu
   names_.clear();
   if (text.trimmed().isEmpty()) return QStringLiteral("The expression is empty.");
   if (text.size() > MAX_LENGTH) return QStringLiteral("The expression is too long.");
+  // The parser stops reading at a NUL, so the rest would silently not count.
+  if (text.contains(QChar(0))) return QStringLiteral("The expression contains a NUL character.");
   for (const QString& n : input_names) {
     if (!name_pattern().match(n).hasMatch())
       return QStringLiteral("Invalid input name: ") + n;

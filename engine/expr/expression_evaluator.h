@@ -6,7 +6,8 @@
 // `parse`. The inputs are bound as constants of a private parser made for each evaluation,
 // so an expression can read them but never write anything: "x = 7" is refused, and no name
 // other than the inputs and the built-ins is known. A result counts only when there is
-// exactly one and it is finite ("1, 2", "1/0" and "sqrt(-1)" are refused).
+// exactly one and it is finite ("1, 2", "1/0" and "sqrt(-1)" are refused). Text holding a NUL
+// character is refused (the parser would stop reading there).
 // Nothing throws: every failure comes back as a sentence in `error`.
 #include <QList>
 #include <QString>

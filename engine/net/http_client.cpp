@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -11,8 +12,10 @@ namespace {
 const QStringList METHODS = {"GET", "POST", "PUT", "PATCH", "DELETE", "HEAD"};
 
 bool is_http_status_error(QNetworkReply::NetworkError e) {
-  // Errors that only restate the HTTP status of a response that did arrive.
+  // Errors that only restate the HTTP status of a response that did arrive (Qt reports 400 and
+  // 418 as an invalid protocol operation).
   return (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
+         e == QNetworkReply::ProtocolInvalidOperationError ||
          (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
 }
 
@@ -33,7 +36,8 @@ http_client::~http_client() {
 }
 
 void http_client::set_timeout_s(double seconds) {
-  if (std::isfinite(seconds) && seconds > 0) timeout_s_ = seconds;
+  // A longer wait would not fit the timer's milliseconds (and would then never fire).
+  if (std::isfinite(seconds) && seconds > 0) timeout_s_ = std::min(seconds, MAX_TIMEOUT_S);
 }
 
 void http_client::set_max_redirects(int count) {

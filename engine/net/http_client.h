@@ -32,8 +32,12 @@ class http_client : public QObject {
   explicit http_client(QObject* parent = nullptr);
   ~http_client() override;
 
+  // The longest time-out: about 24.8 days, the longest a timer can wait.
+  static constexpr double MAX_TIMEOUT_S = 2147483.0;
+
   // Limits for the requests that follow (defaults: 30 s, 2 redirects, 1 MiB). Time-out in
-  // seconds (> 0), redirects >= 0, body limit in bytes (> 0); other values are ignored.
+  // seconds (> 0; longer ones are cut to MAX_TIMEOUT_S), redirects >= 0, body limit in bytes
+  // (> 0); other values are ignored.
   void set_timeout_s(double seconds);
   void set_max_redirects(int count);
   void set_body_size_limit(qint64 bytes);

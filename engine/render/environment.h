@@ -25,6 +25,17 @@ public:
   tonemap_kind tonemap = tonemap_kind::linear;
   float exposure = 1.0f;
   float tonemap_white = 1.0f;  // filmic: the linear value mapped to white
+  // Tone mapping as the last pass over the whole picture: the world is drawn in linear light
+  // into a half-float target, then exposure, the tone curve and the sRGB encoding are applied
+  // once (render_surface does this). Light that adds up (additive glow sprites, many
+  // overlapping lights) then rolls off smoothly instead of clipping at white. In this mode
+  // shader materials write linear light; standard materials, the background colour, the sky and
+  // labels are converted for it, so they pass through the tone curve too. Off: each draw writes
+  // display colours itself.
+  bool tonemap_pass = false;
+  // With the pass: the low-resolution layer of materials marked `low_resolution` is this many
+  // times smaller along each side (1 to 8).
+  int low_resolution_divisor = 2;
 
   int msaa_samples = 0;        // 0, 2, 4 or 8 (clamped to what the GL offers)
 

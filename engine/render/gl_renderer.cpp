@@ -230,6 +230,11 @@ void main() {
     }
   }
 #endif
+  // Drawing into a linear target: the final pass applies exposure and the tone curve.
+  if (u_output_linear != 0) {
+    frag_colour = vec4(colour, albedo.a);
+    return;
+  }
   colour *= u_exposure;
   if (u_tonemap == 1) colour = aces(colour / max(u_white, 1e-3));
   else colour = clamp(colour, 0.0, 1.0);
@@ -261,6 +266,13 @@ void main() {
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
+// sRGB -> linear light, for display colours drawn into a linear target.
+const char* SRGB_TO_LINEAR = R"(
+vec3 srgb_to_linear(vec3 c) {
+  return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
+}
+)";
+
 const char* SKY_FS = R"(
 in vec2 v_ndc;
 out vec4 frag_colour;
@@ -271,6 +283,7 @@ uniform float u_curve;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_colour;
 uniform int u_sun_on;
+uniform int u_output_linear;
 void main() {
   vec4 far_point = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
   vec4 near_point = u_inverse_view_projection * vec4(v_ndc, -1.0, 1.0);
@@ -282,7 +295,9 @@ void main() {
     float s = dot(d, u_sun_direction);
     c += u_sun_colour * (smoothstep(0.9990, 0.9995, s) + 0.25 * pow(max(s, 0.0), 64.0));
   }
-  frag_colour = vec4(clamp(c, 0.0, 1.0), 1.0);
+  c = clamp(c, 0.0, 1.0);
+  if (u_output_linear != 0) c = srgb_to_linear(c);
+  frag_colour = vec4(c, 1.0);
 }
 )";
 
@@ -319,10 +334,49 @@ const char* LABEL_FS = R"(
 in vec2 v_uv;
 out vec4 frag_colour;
 uniform sampler2D u_texture;
+uniform int u_output_linear;
 void main() {
   vec4 t = texture(u_texture, v_uv);
   if (t.a < 0.004) discard;
+  // Texels are premultiplied display colours.
+  if (u_output_linear != 0) t.rgb = srgb_to_linear(t.rgb / t.a) * t.a;
   frag_colour = t;
+}
+)";
+
+// The last pass of a linear target: exposure, the tone curve and the sRGB encoding, stretched
+// over the output.
+const char* TONEMAP_VS = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  v_uv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* TONEMAP_FS = R"(
+in vec2 v_uv;
+out vec4 frag_colour;
+uniform sampler2D u_texture;
+uniform sampler2D u_low;  // the low-resolution layer (black when there is none)
+uniform int u_same_size;   // the picture has the output's size: read its texels directly
+uniform int u_tonemap;
+uniform float u_exposure;
+uniform float u_white;
+vec3 aces(vec3 x) {
+  return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+// Linear -> sRGB without pow (within about half a percent of the exact curve).
+vec3 linear_to_srgb(vec3 c) {
+  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+  return clamp(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0, 1.0);
+}
+void main() {
+  vec3 full = u_same_size != 0 ? texelFetch(u_texture, ivec2(gl_FragCoord.xy), 0).rgb
+                               : texture(u_texture, v_uv).rgb;
+  vec3 c = max(full + texture(u_low, v_uv).rgb, vec3(0.0)) * u_exposure;
+  c = u_tonemap == 1 ? aces(c / max(u_white, 1e-3)) : clamp(c, 0.0, 1.0);
+  frag_colour = vec4(linear_to_srgb(c), 1.0);
 }
 )";
 
@@ -524,9 +578,11 @@ bool gl_renderer::initialize() {
   depth_ = compile(head + COMMON_VS_INPUTS + DEPTH_VS, head + DEPTH_FS, "depth");
   depth_skinned_ =
       compile(head + skinned + COMMON_VS_INPUTS + DEPTH_VS, head + DEPTH_FS, "depth skinned");
-  sky_ = compile(head + SKY_VS, head + SKY_FS, "sky");
-  label_ = compile(head + LABEL_VS, head + LABEL_FS, "label");
-  if (!standard_ || !standard_skinned_ || !depth_ || !depth_skinned_ || !sky_ || !label_)
+  sky_ = compile(head + SKY_VS, head + SRGB_TO_LINEAR + SKY_FS, "sky");
+  label_ = compile(head + LABEL_VS, head + SRGB_TO_LINEAR + LABEL_FS, "label");
+  tonemap_ = compile(head + TONEMAP_VS, head + TONEMAP_FS, "tone map");
+  if (!standard_ || !standard_skinned_ || !depth_ || !depth_skinned_ || !sky_ || !label_ ||
+      !tonemap_)
     return false;  // last_error() says why
   glGenBuffers(1, &instance_buffer_);
   glGenBuffers(1, &lights_ubo_);
@@ -562,6 +618,12 @@ bool gl_renderer::initialize() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const uint32_t black = 0;
+  glGenTextures(1, &black_texture_);
+  glBindTexture(GL_TEXTURE_2D, black_texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &black);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   initialized_ = true;
   return true;
 }
@@ -585,7 +647,7 @@ void gl_renderer::release() {
   custom_.clear();
   failed_custom_.clear();
   standard_variants_.clear();
-  standard_ = standard_skinned_ = depth_ = depth_skinned_ = sky_ = label_ = nullptr;
+  standard_ = standard_skinned_ = depth_ = depth_skinned_ = sky_ = label_ = tonemap_ = nullptr;
   const GLuint buffers[] = {instance_buffer_, lights_ubo_, bones_ubo_, quad_vbo_,
                             label_instance_buffer_};
   glDeleteBuffers(5, buffers);
@@ -597,10 +659,11 @@ void gl_renderer::release() {
   shelf_x_ = shelf_y_ = shelf_h_ = 0;
   label_vao_ = label_instance_buffer_ = 0;
   glDeleteTextures(1, &white_texture_);
+  glDeleteTextures(1, &black_texture_);
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
   if (shadow_texture_) glDeleteTextures(1, &shadow_texture_);
   instance_buffer_ = lights_ubo_ = bones_ubo_ = quad_vbo_ = empty_vao_ = quad_vao_ = 0;
-  white_texture_ = shadow_fbo_ = shadow_texture_ = 0;
+  white_texture_ = black_texture_ = shadow_fbo_ = shadow_texture_ = 0;
   shadow_size_ = 0;
   shadow_signature_.clear();
   shadow_fit_radius_ = -1;
@@ -689,7 +752,9 @@ gl_renderer::gpu_mesh* gl_renderer::mesh_for(const render_list::batch& b) {
   } else {
     g.count = GLsizei(n);
   }
-  g.mode = m->kind() == mesh::primitive_kind::lines ? GL_LINES : GL_TRIANGLES;
+  g.mode = m->kind() == mesh::primitive_kind::lines    ? GL_LINES
+           : m->kind() == mesh::primitive_kind::points ? GL_POINTS
+                                                       : GL_TRIANGLES;
   glBindVertexArray(0);
   return &g;
 }
@@ -934,6 +999,7 @@ void gl_renderer::use_standard(const standard_material& m, bool skinned, const w
     glUniform1i(p->loc(this, "u_tonemap"), world.env.tonemap == environment::tonemap_kind::filmic ? 1 : 0);
     glUniform1f(p->loc(this, "u_exposure"), world.env.exposure);
     glUniform1f(p->loc(this, "u_white"), world.env.tonemap_white);
+    glUniform1i(p->loc(this, "u_output_linear"), linear_output_ ? 1 : 0);
     const QMatrix4x4 id;
     glUniformMatrix4fv(p->loc(this, "u_parent"), 1, GL_FALSE, id.constData());
     const QMatrix3x3 idn;
@@ -1212,6 +1278,7 @@ void gl_renderer::draw_sky(const world3d& world) {
   set3("u_sun_direction", -list_.sun_direction);
   set3("u_sun_colour", QVector3D(1.0f, 0.95f, 0.85f));
   glUniform1i(sky_->loc(this, "u_sun_on"), e.sun_disc && list_.has_sun ? 1 : 0);
+  glUniform1i(sky_->loc(this, "u_output_linear"), linear_output_ ? 1 : 0);
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthFunc(GL_LESS);
@@ -1310,6 +1377,7 @@ void gl_renderer::draw_labels(size_t first, size_t count, float dpr, const QSize
     glUniform3f(label_->loc(this, "u_camera_right"), list_.camera_right.x(), list_.camera_right.y(), list_.camera_right.z());
     glUniform3f(label_->loc(this, "u_camera_up"), list_.camera_up.x(), list_.camera_up.y(), list_.camera_up.z());
     glUniform2f(label_->loc(this, "u_viewport_size"), float(size.width()), float(size.height()));
+    glUniform1i(label_->loc(this, "u_output_linear"), linear_output_ ? 1 : 0);
   }
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -1376,10 +1444,11 @@ void gl_renderer::draw_labels(size_t first, size_t count, float dpr, const QSize
 }
 
 void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned target_fbo,
-                         float device_pixel_ratio) {
+                         float device_pixel_ratio, unsigned low_fbo, const QSize& low_size) {
   if (!initialized_ || pixel_size.isEmpty()) return;
   stats_ = frame_stats();
   frame_size_ = pixel_size;
+  linear_output_ = world.env.tonemap_pass;
   sweep();
   list_.build(world, pixel_size);
   stats_.culled = list_.culled;
@@ -1410,17 +1479,33 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
 
   glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
   glViewport(0, 0, pixel_size.width(), pixel_size.height());
+  // Shader materials may size their points (gl_PointSize).
+  glEnable(GL_PROGRAM_POINT_SIZE);
   const QColor bg = world.env.background_colour;
-  glClearColor(float(bg.redF()), float(bg.greenF()), float(bg.blueF()), 1.0f);
+  const QVector3D clear = linear_output_ ? linear(bg) : srgb(bg);
+  glClearColor(clear.x(), clear.y(), clear.z(), 1.0f);
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Low-resolution materials go to their own layer when there is one (else they are drawn like
+  // the rest). The layer starts black every frame, with or without a camera.
+  const bool split = low_fbo != 0 && !low_size.isEmpty();
+  if (split) {
+    glBindFramebuffer(GL_FRAMEBUFFER, low_fbo);
+    glViewport(0, 0, low_size.width(), low_size.height());
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
+    glViewport(0, 0, pixel_size.width(), pixel_size.height());
+  }
   if (!list_.has_camera) return;
 
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_ready_ ? shadow_texture_ : 0);
   glActiveTexture(GL_TEXTURE0);
 
+  QSize viewport = pixel_size;  // of the pass being drawn
+  auto is_low = [](const render_list::batch& b) { return b.mat && b.mat->low_resolution; };
   auto draw_any = [&](const render_list::batch& b, size_t off, bool transparent) {
     if (auto* sm = dynamic_cast<const standard_material*>(b.mat.get())) {
       set_material_state(*sm, transparent);
@@ -1439,7 +1524,7 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
       glUniform3f(p->loc(this, "u_camera_right"), list_.camera_right.x(), list_.camera_right.y(), list_.camera_right.z());
       glUniform3f(p->loc(this, "u_camera_up"), list_.camera_up.x(), list_.camera_up.y(), list_.camera_up.z());
       glUniform1f(p->loc(this, "u_time"), float(world.time));
-      glUniform2f(p->loc(this, "u_viewport_size"), float(pixel_size.width()), float(pixel_size.height()));
+      glUniform2f(p->loc(this, "u_viewport_size"), float(viewport.width()), float(viewport.height()));
       const QMatrix4x4 id;
       glUniformMatrix4fv(p->loc(this, "u_parent"), 1, GL_FALSE, id.constData());
       const QMatrix3x3 idn;
@@ -1478,9 +1563,25 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
     } else {
       const size_t i = size_t(item.batch_index);
       current_ = current_ == label_ ? nullptr : current_;
-      draw_any(list_.transparent_batches[i], transparent_offsets_[i], true);
+      if (!(split && is_low(list_.transparent_batches[i])))
+        draw_any(list_.transparent_batches[i], transparent_offsets_[i], true);
       ++k;
     }
+  }
+  if (split) {
+    // The low-resolution layer: additive light on black, added back by the tone-mapping pass.
+    glBindFramebuffer(GL_FRAMEBUFFER, low_fbo);
+    glViewport(0, 0, low_size.width(), low_size.height());
+    viewport = low_size;
+    current_ = nullptr;
+    for (const auto& item : list_.sorted) {
+      if (item.label_index >= 0) continue;
+      const size_t i = size_t(item.batch_index);
+      if (is_low(list_.transparent_batches[i]))
+        draw_any(list_.transparent_batches[i], transparent_offsets_[i], true);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
+    glViewport(0, 0, pixel_size.width(), pixel_size.height());
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -1489,4 +1590,48 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   glDisable(GL_CULL_FACE);
   glUseProgram(0);
   current_ = nullptr;
+}
+
+void gl_renderer::tonemap(unsigned source_texture, const QSize& source_size, unsigned target_fbo,
+                          const QSize& target_size, const environment& env,
+                          unsigned low_texture) {
+  if (!initialized_ || !tonemap_ || target_size.isEmpty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
+  glViewport(0, 0, target_size.width(), target_size.height());
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glUseProgram(tonemap_->id);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, source_texture);
+  // Stretched outputs sample between texels.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glUniform1i(tonemap_->loc(this, "u_texture"), 0);
+  glUniform1i(tonemap_->loc(this, "u_same_size"), source_size == target_size ? 1 : 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, low_texture ? low_texture : black_texture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glUniform1i(tonemap_->loc(this, "u_low"), 1);
+  glUniform1i(tonemap_->loc(this, "u_tonemap"), env.tonemap == environment::tonemap_kind::filmic ? 1 : 0);
+  glUniform1f(tonemap_->loc(this, "u_exposure"), env.exposure);
+  glUniform1f(tonemap_->loc(this, "u_white"), env.tonemap_white);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glUseProgram(0);
+  current_ = nullptr;
+  ++stats_.draw_calls;
 }

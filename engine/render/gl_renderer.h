@@ -12,7 +12,8 @@
 // (clear colour or procedural sky), opaque batches as instanced draws, then transparent draws and
 // labels back to front, then overlays (no depth test). Lighting is a forward pass with the sun,
 // ambient light and up to eight point lights in a uniform block; colours are lit in linear space
-// and tone mapped (linear clamp or filmic) to sRGB output.
+// and tone mapped (linear clamp or filmic) to sRGB output. With the environment's `tonemap_pass`
+// every draw writes linear light instead and tonemap() maps the finished picture once.
 //
 // What keeps it fast on software GL: opaque copies of one mesh go out as one instanced draw even
 // across standard materials that differ only in values (the values travel per copy); opaque draws
@@ -36,6 +37,7 @@
 #include "engine/render/render_list.h"
 
 class world3d;
+class environment;
 class texture;
 class label3d;
 class multi_mesh_instance;
@@ -62,8 +64,19 @@ public:
   bool is_initialized() const { return initialized_; }
   // Draws `world` into the framebuffer object `target_fbo` (0 = the default one) of
   // `pixel_size` pixels. `device_pixel_ratio` scales fixed-size labels.
+  // With a `low_fbo` (of `low_size`, no depth buffer), materials marked low_resolution are
+  // drawn there instead, on black, for tonemap() to add back; without one they are drawn with
+  // the rest.
   void render(const world3d& world, const QSize& pixel_size, unsigned target_fbo,
-              float device_pixel_ratio = 1.0f);
+              float device_pixel_ratio = 1.0f, unsigned low_fbo = 0,
+              const QSize& low_size = QSize());
+  // The last pass of a world drawn with `tonemap_pass`: reads the linear picture from
+  // `source_texture` of `source_size` (plus the low-resolution layer of `low_texture`, when
+  // given) and writes
+  // it, exposed, tone mapped and sRGB-encoded, stretched over `target_size` pixels of
+  // `target_fbo`.
+  void tonemap(unsigned source_texture, const QSize& source_size, unsigned target_fbo,
+               const QSize& target_size, const environment& env, unsigned low_texture = 0);
   // Frees every GL object. Needs the context current. Safe to call twice.
   void release();
 
@@ -123,6 +136,8 @@ private:
   program* depth_skinned_ = nullptr;
   program* sky_ = nullptr;
   program* label_ = nullptr;
+  program* tonemap_ = nullptr;
+  bool linear_output_ = false;  // this frame draws linear light for the tone-mapping pass
   std::map<std::pair<uint64_t, QString>, program*> custom_;
   std::map<int, program*> standard_variants_;
   QHash<uint64_t, bool> failed_custom_;
@@ -145,6 +160,7 @@ private:
   int shelf_x_ = 0, shelf_y_ = 0, shelf_h_ = 0;
   bool atlas_dirty_ = false;
   unsigned white_texture_ = 0;
+  unsigned black_texture_ = 0;
   unsigned shadow_fbo_ = 0, shadow_texture_ = 0;
   int shadow_size_ = 0;
   QMatrix4x4 light_matrix_;

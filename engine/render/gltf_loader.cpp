@@ -4,7 +4,9 @@
 #define TINYGLTF_NO_STB_IMAGE
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wshadow=local"
+#endif
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #include <tiny_gltf.h>
 #pragma GCC diagnostic pop
@@ -14,7 +16,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <string_view>
 
 #include "engine/render/mesh_instance.h"
 #include "engine/render/skeleton3d.h"
@@ -23,6 +27,13 @@
 namespace {
 constexpr qint64 MAX_FILE_BYTES = 512ll * 1024 * 1024;
 constexpr size_t MAX_ELEMENTS = 64u * 1024 * 1024;  // per accessor
+// An accessor without a buffer view is all zeros; it costs memory without any data behind it.
+constexpr size_t MAX_ZERO_ELEMENTS = 1u << 20;
+
+// Whether [offset, offset + length) lies inside [0, size), without any sum that could wrap.
+bool fits(size_t offset, size_t length, size_t size) {
+  return offset <= size && length <= size - offset;
+}
 
 // --- file access limited to the model's folder ---------------------------------------------
 struct fs_guard {
@@ -60,8 +71,25 @@ bool write_whole_file(std::string* err, const std::string&, const std::vector<un
   return false;
 }
 
+// The image decoder, handed the model being filled (its buffers and views are read before the
+// images): bytes from a buffer view are used only when the view lies inside its buffer.
 bool decode_image(tinygltf::Image* image, const int, std::string* err, std::string*, int, int,
-                  const unsigned char* bytes, int size, void*) {
+                  const unsigned char* bytes, int size, void* user) {
+  const auto* model = static_cast<const tinygltf::Model*>(user);
+  if (image->bufferView >= 0) {
+    const size_t v = size_t(image->bufferView);
+    const bool inside =
+        model && v < model->bufferViews.size() && model->bufferViews[v].buffer >= 0 &&
+        size_t(model->bufferViews[v].buffer) < model->buffers.size() &&
+        fits(model->bufferViews[v].byteOffset, model->bufferViews[v].byteLength,
+             model->buffers[size_t(model->bufferViews[v].buffer)].data.size()) &&
+        model->bufferViews[v].byteLength <= size_t(std::numeric_limits<int>::max());
+    if (!inside) {
+      if (err) *err += "an image's buffer view reaches past its buffer\n";
+      return false;
+    }
+  }
+  if (size < 0) return false;
   QImage img = QImage::fromData(bytes, size);
   if (img.isNull()) {
     if (err) *err += "image could not be decoded\n";
@@ -80,7 +108,126 @@ bool decode_image(tinygltf::Image* image, const int, std::string* err, std::stri
   return true;
 }
 
+// --- images in buffer views ---------------------------------------------------------------
+// The JSON part of a .gltf or .glb file; empty when the header is malformed (the loader then
+// refuses the file itself).
+std::string_view json_part(const QByteArray& data) {
+  if (!data.startsWith("glTF")) return std::string_view(data.constData(), size_t(data.size()));
+  if (data.size() < 20) return {};
+  quint32 length = 0;
+  std::memcpy(&length, data.constData() + 12, 4);
+  if (!fits(20, length, size_t(data.size()))) return {};
+  return std::string_view(data.constData() + 20, length);
+}
+
+// tinygltf reads extras and extensions recursively, one call per level of nesting, so a file
+// nested a hundred thousand levels deep ends the program; real models nest about ten levels.
+constexpr int MAX_NESTING = 128;
+
+bool nested_too_deeply(std::string_view json) {
+  int depth = 0;
+  bool in_text = false;
+  for (size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (in_text) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_text = false;
+    } else if (c == '"') {
+      in_text = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > MAX_NESTING) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// tinygltf hands an image's buffer view to the decoder as a pointer into the buffer without
+// checking that the view lies inside it (with an offset near 2^64 the pointer wraps), so the
+// views behind images are checked first, read from the same JSON the way tinygltf reads them.
+// "" when they fit, else why not.
+QString check_image_views(const QByteArray& data) {
+  using nlohmann::json;
+  const std::string_view text = json_part(data);
+  const json doc = json::parse(text.begin(), text.end(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return {};
+  auto array_at = [&](const char* key) -> const json* {
+    const auto it = doc.find(key);
+    return it != doc.end() && it->is_array() ? &*it : nullptr;
+  };
+  auto index_at = [](const json& o, const char* key, int* out) {
+    const auto it = o.find(key);
+    if (it == o.end() || !(it->is_number_integer() || it->is_number_unsigned())) return false;
+    *out = static_cast<int>(it->get<int64_t>());
+    return true;
+  };
+  auto unsigned_at = [](const json& o, const char* key, size_t* out) {
+    const auto it = o.find(key);
+    if (it == o.end() || !it->is_number_unsigned()) return false;
+    *out = it->get<size_t>();
+    return true;
+  };
+  const json* images = array_at("images");
+  const json* views = array_at("bufferViews");
+  const json* buffers = array_at("buffers");
+  if (!images || !views || !buffers) return {};
+  for (size_t i = 0; i < images->size(); ++i) {
+    const json& image = (*images)[i];
+    int v = -1, b = -1;
+    if (!image.is_object() || !index_at(image, "bufferView", &v) || v < 0 ||
+        size_t(v) >= views->size() || !(*views)[size_t(v)].is_object())
+      continue;  // no view, or one tinygltf refuses itself
+    const json& view = (*views)[size_t(v)];
+    size_t offset = 0, length = 0, buffer_length = 0;
+    unsigned_at(view, "byteOffset", &offset);
+    if (!index_at(view, "buffer", &b) || b < 0 || size_t(b) >= buffers->size() ||
+        !(*buffers)[size_t(b)].is_object() || !unsigned_at(view, "byteLength", &length) ||
+        !unsigned_at((*buffers)[size_t(b)], "byteLength", &buffer_length))
+      continue;
+    if (!fits(offset, length, buffer_length))
+      return QStringLiteral("image %1: its buffer view reaches past its buffer").arg(i);
+  }
+  return {};
+}
+
 // --- accessors --------------------------------------------------------------------------------
+// Where an accessor's elements lie: `buffer` (null for an accessor without a view, which reads
+// as zeros), the byte offset of element 0 and the stride. Every sum and product is checked, so
+// no offset, length, stride or count can wrap around and pass.
+struct element_span {
+  const std::vector<unsigned char>* buffer = nullptr;
+  size_t start = 0;
+  size_t stride = 0;
+};
+
+bool locate(const tinygltf::Model& m, const tinygltf::Accessor& a, size_t elem,
+            element_span& out, QString& error) {
+  out = {};
+  if (a.bufferView < 0) return true;  // all zeros by the format's rule
+  if (a.bufferView >= int(m.bufferViews.size())) {
+    error = "buffer view index out of range";
+    return false;
+  }
+  const tinygltf::BufferView& v = m.bufferViews[size_t(a.bufferView)];
+  if (v.buffer < 0 || v.buffer >= int(m.buffers.size())) {
+    error = "buffer index out of range";
+    return false;
+  }
+  const std::vector<unsigned char>& buf = m.buffers[size_t(v.buffer)].data;
+  const size_t stride = v.byteStride ? v.byteStride : elem;
+  size_t span = 0;
+  const bool wraps = a.count > 0 && (__builtin_mul_overflow(stride, a.count - 1, &span) ||
+                                     __builtin_add_overflow(span, elem, &span));
+  if (wraps || !fits(v.byteOffset, v.byteLength, buf.size()) ||
+      !fits(a.byteOffset, span, v.byteLength)) {
+    error = "accessor reaches past its buffer";
+    return false;
+  }
+  out = {&buf, v.byteOffset + a.byteOffset, stride};
+  return true;
+}
+
 // Reads an accessor as floats (normalised integers mapped to 0..1 / -1..1), `comps` per element.
 bool read_floats(const tinygltf::Model& m, int index, int comps, std::vector<float>& out,
                  QString& error) {
@@ -99,36 +246,24 @@ bool read_floats(const tinygltf::Model& m, int index, int comps, std::vector<flo
     error = "accessor has the wrong type";
     return false;
   }
-  // A count the buffer cannot hold would overflow the bounds arithmetic below.
   if (a.count > MAX_ELEMENTS) {
     error = "accessor count too large";
     return false;
   }
-  out.assign(a.count * size_t(comps), 0.0f);
-  if (a.bufferView < 0) return true;  // all zeros by the format's rule
-  if (a.bufferView >= int(m.bufferViews.size())) {
-    error = "buffer view index out of range";
-    return false;
-  }
-  const tinygltf::BufferView& v = m.bufferViews[size_t(a.bufferView)];
-  if (v.buffer < 0 || v.buffer >= int(m.buffers.size())) {
-    error = "buffer index out of range";
-    return false;
-  }
-  const std::vector<unsigned char>& buf = m.buffers[size_t(v.buffer)].data;
-  const size_t elem = size_t(have) * size_t(csize);
-  const size_t stride = v.byteStride ? v.byteStride : elem;
-  const size_t start = v.byteOffset + a.byteOffset;
-  if (a.count > 0) {
-    const size_t last = start + stride * (a.count - 1) + elem;
-    if (v.byteOffset + v.byteLength > buf.size() || last > v.byteOffset + v.byteLength ||
-        a.byteOffset > v.byteLength) {
-      error = "accessor reaches past its buffer";
+  element_span span;
+  if (!locate(m, a, size_t(have) * size_t(csize), span, error)) return false;
+  if (!span.buffer) {
+    if (a.count > MAX_ZERO_ELEMENTS) {
+      error = "accessor without data too large";
       return false;
     }
+    out.assign(a.count * size_t(comps), 0.0f);
+    return true;
   }
+  // Only now, with the whole range inside the buffer, is the memory for it taken.
+  out.assign(a.count * size_t(comps), 0.0f);
   for (size_t i = 0; i < a.count; ++i) {
-    const unsigned char* p = buf.data() + start + stride * i;
+    const unsigned char* p = span.buffer->data() + span.start + span.stride * i;
     for (int c = 0; c < comps; ++c) {
       const unsigned char* q = p + size_t(c) * size_t(csize);
       float value = 0;
@@ -164,27 +299,16 @@ bool read_indices(const tinygltf::Model& m, int index, std::vector<uint32_t>& ou
     error = "indices must be unsigned integers";
     return false;
   }
-  std::vector<float> f;
   // Unsigned int indices above 2^24 lose precision as floats; read those directly.
-  if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT && a.bufferView >= 0 &&
-      a.bufferView < int(m.bufferViews.size())) {
-    const auto& v = m.bufferViews[size_t(a.bufferView)];
-    if (v.buffer < 0 || v.buffer >= int(m.buffers.size())) {
-      error = "buffer index out of range";
-      return false;
-    }
-    const auto& buf = m.buffers[size_t(v.buffer)].data;
-    const size_t stride = v.byteStride ? v.byteStride : 4;
-    const size_t start = v.byteOffset + a.byteOffset;
-    if (a.count && (v.byteOffset + v.byteLength > buf.size() ||
-                    start + stride * (a.count - 1) + 4 > v.byteOffset + v.byteLength)) {
-      error = "accessor reaches past its buffer";
-      return false;
-    }
+  if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT && a.bufferView >= 0) {
+    element_span span;
+    if (!locate(m, a, 4, span, error)) return false;
     out.resize(a.count);
-    for (size_t i = 0; i < a.count; ++i) std::memcpy(&out[i], buf.data() + start + stride * i, 4);
+    for (size_t i = 0; i < a.count; ++i)
+      std::memcpy(&out[i], span.buffer->data() + span.start + span.stride * i, 4);
     return true;
   }
+  std::vector<float> f;
   if (!read_floats(m, index, 1, f, error)) return false;
   out.resize(f.size());
   for (size_t i = 0; i < f.size(); ++i) out[i] = uint32_t(f[i]);
@@ -281,9 +405,9 @@ struct converter {
       a.uvs.resize(n);
       for (size_t i = 0; i < n; ++i) a.uvs[i] = QVector2D(uv[i * 2], uv[i * 2 + 1]);
     }
-    if (has_colour) {
-      const int ci = attr("COLOR_0");
-      const int comps = model.accessors[size_t(std::clamp(ci, 0, int(model.accessors.size()) - 1))].type == TINYGLTF_TYPE_VEC4 ? 4 : 3;
+    const int ci = attr("COLOR_0");
+    if (has_colour && ci >= 0 && ci < int(model.accessors.size())) {
+      const int comps = model.accessors[size_t(ci)].type == TINYGLTF_TYPE_VEC4 ? 4 : 3;
       if (read_floats(model, ci, comps, col, err) && same(col, size_t(comps))) {
         a.colours.resize(n);
         for (size_t i = 0; i < n; ++i)
@@ -445,25 +569,36 @@ gltf_loader::result convert(tinygltf::TinyGLTF& loader, bool ok, const std::stri
 gltf_loader::result load_bytes(const QByteArray& data, const QString& base_dir) {
   fs_guard guard;
   if (!base_dir.isEmpty()) guard.base = QFileInfo(base_dir).canonicalFilePath();
-  tinygltf::TinyGLTF loader;
-  loader.SetImageLoader(decode_image, nullptr);
-  loader.SetFsCallbacks({file_exists, expand_path, read_whole_file, write_whole_file, &guard});
+  auto refused = [](const QString& why) {
+    gltf_loader::result r;
+    r.error = why;
+    return r;
+  };
+  if (data.size() > MAX_FILE_BYTES) return refused(QStringLiteral("model file too large"));
+  if (nested_too_deeply(json_part(data))) return refused(QStringLiteral("model file nested too deeply"));
+  if (const QString why = check_image_views(data); !why.isEmpty()) return refused(why);
   tinygltf::Model model;
+  tinygltf::TinyGLTF loader;
+  loader.SetImageLoader(decode_image, &model);
+  loader.SetFsCallbacks({file_exists, expand_path, read_whole_file, write_whole_file, &guard});
   std::string err, warn;
   const std::string base = guard.base.toStdString();
   bool ok = false;
-  if (data.size() > MAX_FILE_BYTES) {
-    gltf_loader::result r;
-    r.error = QStringLiteral("model file too large");
-    return r;
+  // tinygltf throws on some malformed files (a binary buffer of length 0, for one); nothing
+  // of that may leave the loader.
+  try {
+    if (data.startsWith("glTF"))
+      ok = loader.LoadBinaryFromMemory(&model, &err, &warn,
+                                       reinterpret_cast<const unsigned char*>(data.constData()),
+                                       unsigned(data.size()), base);
+    else
+      ok = loader.LoadASCIIFromString(&model, &err, &warn, data.constData(),
+                                      unsigned(data.size()), base);
+  } catch (const std::exception& e) {
+    return refused(QStringLiteral("not a readable glTF 2.0 model (%1)").arg(e.what()));
+  } catch (...) {
+    return refused(QStringLiteral("not a readable glTF 2.0 model"));
   }
-  if (data.startsWith("glTF"))
-    ok = loader.LoadBinaryFromMemory(&model, &err, &warn,
-                                     reinterpret_cast<const unsigned char*>(data.constData()),
-                                     unsigned(data.size()), base);
-  else
-    ok = loader.LoadASCIIFromString(&model, &err, &warn, data.constData(), unsigned(data.size()),
-                                    base);
   return convert(loader, ok, err, warn, model);
 }
 } // namespace

@@ -11,8 +11,11 @@
 // gets a plain node3d with one mesh_instance child per primitive ("<mesh name>_<index>").
 // Skeletons hang under the returned root, named after the skin ("skeleton_<index>" when unnamed).
 //
-// Input is checked: accessors and buffer views must lie inside their buffers, indices inside the
-// vertex range, and external files may only be read from the model's own folder.
+// Input is checked: accessors and buffer views (those behind images too) must lie inside their
+// buffers, with every offset, length, stride and count checked so that no sum or product can
+// wrap around; indices must lie inside the vertex range, counts are capped before memory is
+// taken, and external files may only be read from the model's own folder. A malformed file is
+// refused with an error, never an exception.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

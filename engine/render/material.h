@@ -24,6 +24,14 @@ public:
   bool depth_write = true;               // ignored for transparent materials (never write)
   bool cast_shadow = true;
   int render_priority = 0;               // within transparent: higher draws later
+  // For soft additive glows that can fill the screen, in a world with the environment's
+  // `tonemap_pass`: drawn into a layer of lower resolution (the environment's
+  // `low_resolution_divisor`: 2 halves width and height, a quarter of the pixels to shade) and
+  // added to the picture before tone mapping. The layer has no depth buffer, so such a material
+  // is neither hidden by nor hides anything (as additive, depth-write-free sprites are not
+  // anyway when nothing opaque stands in front of them). Without the pass it is drawn like any
+  // other material.
+  bool low_resolution = false;
 
 protected:
   material() = default;

@@ -3,6 +3,14 @@
 #include <atomic>
 
 namespace {
+size_t vertices_per(mesh::primitive_kind kind) {
+  switch (kind) {
+    case mesh::primitive_kind::triangles: return 3;
+    case mesh::primitive_kind::lines: return 2;
+    case mesh::primitive_kind::points: return 1;
+  }
+  return 3;
+}
 // Versions are unique across meshes so a renderer cache can never mistake a new mesh for an old
 // one that lived at the same address.
 std::atomic<uint64_t> next_version{1};
@@ -25,7 +33,7 @@ bool mesh::set_arrays(arrays data, primitive_kind kind, bool compute_normals) {
   if (data.joints.size() != data.weights.size()) return false;
   for (uint32_t i : data.indices)
     if (i >= n) return false;
-  const size_t per = kind == primitive_kind::triangles ? 3 : 2;
+  const size_t per = vertices_per(kind);
   const size_t count = data.indices.empty() ? n : data.indices.size();
   if (count % per != 0) return false;
   if (compute_normals && data.normals.empty() && kind == primitive_kind::triangles && n > 0) {
@@ -40,7 +48,7 @@ bool mesh::set_arrays(arrays data, primitive_kind kind, bool compute_normals) {
 
 int mesh::primitive_count() const {
   const size_t count = data_.indices.empty() ? data_.positions.size() : data_.indices.size();
-  return int(count / (kind_ == primitive_kind::triangles ? 3 : 2));
+  return int(count / vertices_per(kind_));
 }
 
 std::vector<QVector3D> mesh::smooth_normals(const std::vector<QVector3D>& positions,

@@ -1,5 +1,5 @@
 #pragma once
-// mesh: triangle (or line) arrays shared by any number of mesh instances. Pure data; the renderer
+// mesh: triangle (or line, or point) arrays shared by any number of mesh instances. Pure data; the renderer
 // uploads a mesh lazily and again whenever version() changed since its last upload, so a mesh
 // may be rebuilt or resized at run time.
 //
@@ -21,7 +21,10 @@
 
 class mesh {
 public:
-  enum class primitive_kind { triangles, lines };
+  // Points are drawn one pixel wide unless a shader material writes gl_PointSize (the
+  // renderer lets programs set it); its fragment stage then reads gl_PointCoord (0..1 across
+  // the point, y downward). Points are many times cheaper than a square each on software GL.
+  enum class primitive_kind { triangles, lines, points };
 
   struct arrays {
     std::vector<QVector3D> positions;
@@ -49,7 +52,7 @@ public:
   primitive_kind kind() const { return kind_; }
   uint64_t version() const { return version_; }
   const aabb& bounds() const { return bounds_; }
-  // Number of triangles (or line segments) drawn.
+  // Number of triangles (or line segments, or points) drawn.
   int primitive_count() const;
   bool is_skinned() const { return !data_.joints.empty(); }
 

@@ -66,10 +66,20 @@ void render_surface::release_gl() {
   target_ = nullptr;
   delete resolve_;
   resolve_ = nullptr;
+  delete low_;
+  low_ = nullptr;
   ready_ = false;
 }
 
 void render_surface::resizeGL(int, int) {}
+
+bool render_surface::gl_available() {
+  static const bool available = [] {
+    QOpenGLContext probe;
+    return probe.create();
+  }();
+  return available;
+}
 
 bool render_surface::software_gl() const {
   const QString name = gl_name_.toLower();
@@ -94,44 +104,71 @@ void render_surface::draw_frame() {
     f->glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
     samples = std::min(samples, int(max_samples));
   }
-  if (samples == 0 && size == out) {
+  // A world tone mapped as a last pass is drawn in linear light into a half-float target.
+  const bool linear = world_->env.tonemap_pass;
+  const GLenum colour_format = linear ? GL_RGBA16F : GL_RGBA8;
+  if (samples == 0 && size == out && !linear) {
     delete target_;
     target_ = nullptr;
     delete resolve_;
     resolve_ = nullptr;
+    delete low_;
+    low_ = nullptr;
     renderer_.render(*world_, size, defaultFramebufferObject(), float(dpr));
     return;
   }
+  // The linear pass samples a plain texture, so a multisampled target always resolves first.
+  const bool need_resolve = samples > 0 && (size != out || linear);
   if (!target_ || target_->size() != size || target_->format().samples() != samples ||
-      (samples > 0 && size != out && !resolve_)) {
+      target_->format().internalTextureFormat() != colour_format ||
+      bool(resolve_) != need_resolve) {
     delete target_;
     delete resolve_;
     resolve_ = nullptr;
     QOpenGLFramebufferObjectFormat fmt;
     fmt.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
     fmt.setSamples(samples);
-    fmt.setInternalTextureFormat(GL_RGBA8);
+    fmt.setInternalTextureFormat(colour_format);
     target_ = new QOpenGLFramebufferObject(size, fmt);
-    if (samples > 0 && size != out) {
+    if (need_resolve) {
       QOpenGLFramebufferObjectFormat plain;
-      plain.setInternalTextureFormat(GL_RGBA8);
+      plain.setInternalTextureFormat(colour_format);
       resolve_ = new QOpenGLFramebufferObject(size, plain);
     }
   }
-  renderer_.render(*world_, size, target_->handle(), float(dpr));
-  GLuint source = target_->handle();
+  // The low-resolution layer of a linear picture.
+  const int divisor = std::clamp(world_->env.low_resolution_divisor, 1, 8);
+  const QSize low_size((size.width() + divisor - 1) / divisor,
+                       (size.height() + divisor - 1) / divisor);
+  if (!linear) {
+    delete low_;
+    low_ = nullptr;
+  } else if (!low_ || low_->size() != low_size) {
+    delete low_;
+    QOpenGLFramebufferObjectFormat plain;
+    plain.setInternalTextureFormat(colour_format);
+    low_ = new QOpenGLFramebufferObject(low_size, plain);
+  }
+  renderer_.render(*world_, size, target_->handle(), float(dpr), low_ ? low_->handle() : 0,
+                   low_size);
+  QOpenGLFramebufferObject* source = target_;
   // A multisampled target of the widget's own size resolves straight into the widget.
-  if (resolve_ && size != out) {
+  if (resolve_) {
     f->glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->handle());
     f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_->handle());
     f->glBlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, size.width(), size.height(),
                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    source = resolve_->handle();
+    source = resolve_;
   }
-  f->glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());
-  f->glBlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, out.width(), out.height(),
-                       GL_COLOR_BUFFER_BIT, size == out ? GL_NEAREST : GL_LINEAR);
+  if (linear) {
+    renderer_.tonemap(source->texture(), size, defaultFramebufferObject(), out, world_->env,
+                      low_ ? low_->texture() : 0);
+  } else {
+    f->glBindFramebuffer(GL_READ_FRAMEBUFFER, source->handle());
+    f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());
+    f->glBlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, out.width(), out.height(),
+                         GL_COLOR_BUFFER_BIT, size == out ? GL_NEAREST : GL_LINEAR);
+  }
   f->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
 }
 

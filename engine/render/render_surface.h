@@ -6,7 +6,10 @@
 // The world is shared (several surfaces may show one world, and one surface may switch worlds).
 // Rendering goes straight to the widget's framebuffer, or through an off-screen target when the
 // world asks for multisampling or when render_pixel_size() differs from the widget's pixel size
-// (viewport_widget), in which case the result is stretched over the widget.
+// (viewport_widget), in which case the result is stretched over the widget. A world whose
+// environment asks for `tonemap_pass` is drawn into a half-float target in linear light and
+// tone mapped over the widget in one last pass (with the low-resolution layer of the materials
+// that ask for it added in).
 //
 // GL objects are freed when the widget's context is about to be destroyed (Qt recreates it when
 // the widget moves to another window), never in a destructor.
@@ -48,12 +51,16 @@ public:
   QString gl_renderer_name() const { return gl_name_; }
   // True when the GL is a software rasteriser (llvmpipe, softpipe, swrast).
   bool software_gl() const;
+  // Whether this platform can make an OpenGL context at all (the offscreen platform cannot).
+  // Screens build their surface only then and otherwise run headless. Asked once per run.
+  static bool gl_available();
   // When set, the environment's multisampling is skipped on software GL, where it costs two to
   // three times the frame. Off by default, so benchmarks can measure both.
   void set_skip_multisample_on_software(bool skip) { skip_software_msaa_ = skip; }
 
   // The last off-screen image as a QImage (only when rendering goes through the off-screen
-  // target; otherwise use grabFramebuffer()).
+  // target; otherwise use grabFramebuffer()). For a world with `tonemap_pass` this is the linear
+  // picture before tone mapping; grabFramebuffer() gives what is shown.
   QImage grab_render_target();
 
 signals:
@@ -77,5 +84,6 @@ private:
   bool skip_software_msaa_ = false;
   QOpenGLFramebufferObject* target_ = nullptr;    // multisampled or plain render target
   QOpenGLFramebufferObject* resolve_ = nullptr;   // single-sampled copy when target_ is multisampled
+  QOpenGLFramebufferObject* low_ = nullptr;      // the low-resolution layer of a linear picture
   QElapsedTimer clock_;
 };

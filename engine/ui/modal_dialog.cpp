@@ -3,7 +3,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QIcon>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 modal_dialog::modal_dialog(QWidget* host, const QString& title) : QFrame(host), host_(host) {
@@ -24,10 +26,12 @@ modal_dialog::modal_dialog(QWidget* host, const QString& title) : QFrame(host), 
   setFocusPolicy(Qt::StrongFocus);
 
   auto* outer = new QVBoxLayout(this);
+  title_row_ = new QHBoxLayout();
   title_ = new QLabel(this);
   title_->setTextFormat(Qt::PlainText);
   title_->setObjectName(QStringLiteral("dialog_title"));
-  outer->addWidget(title_);
+  title_row_->addWidget(title_, 1);
+  outer->addLayout(title_row_);
   text_ = new QLabel(this);
   text_->setTextFormat(Qt::PlainText);
   text_->setWordWrap(true);
@@ -38,6 +42,8 @@ modal_dialog::modal_dialog(QWidget* host, const QString& title) : QFrame(host), 
   content_layout_->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(content_, 1);
   buttons_ = new QHBoxLayout();
+  leading_ = new QHBoxLayout();
+  buttons_->addLayout(leading_);
   buttons_->addStretch(1);
   outer->addLayout(buttons_);
   ok_ = new QPushButton(QStringLiteral("OK"), this);
@@ -67,6 +73,22 @@ void modal_dialog::set_text(const QString& text) {
 
 QString modal_dialog::text() const { return text_->text(); }
 
+QToolButton* modal_dialog::show_close_control(const QIcon& icon) {
+  if (!close_) {
+    close_ = new QToolButton(this);
+    close_->setObjectName(QStringLiteral("close_control"));
+    close_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    close_->setToolTip(QStringLiteral("Close"));
+    close_->setAccessibleName(QStringLiteral("Close"));
+    close_->setAutoRaise(true);
+    title_row_->addWidget(close_, 0, Qt::AlignTop);
+    connect(close_, &QToolButton::clicked, this, [this] { cancel(); });
+  }
+  close_->setIcon(icon);
+  close_->show();
+  return close_;
+}
+
 QList<QPushButton*> modal_dialog::own_buttons() const {
   QList<QPushButton*> out;
   for (int i = 0; i < buttons_->count(); ++i)
@@ -74,9 +96,16 @@ QList<QPushButton*> modal_dialog::own_buttons() const {
   return out;
 }
 
+void modal_dialog::add_leading_widget(QWidget* widget) {
+  if (!widget) return;
+  widget->setParent(this);
+  leading_->addWidget(widget);
+  widget->show();
+}
+
 QPushButton* modal_dialog::add_button(const QString& text, const QString& action) {
   auto* b = new QPushButton(text, this);
-  buttons_->insertWidget(1, b);  // after the stretch, before Cancel and OK
+  buttons_->insertWidget(2, b);  // after the leading widgets and the stretch, before Cancel and OK
   connect(b, &QPushButton::clicked, this, [this, action] { emit custom_action(action); });
   return b;
 }

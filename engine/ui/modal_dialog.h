@@ -10,6 +10,10 @@
 // when it is closed any other way (Escape, `cancel()`, the Cancel button of a confirmation
 // dialog). Hiding it with `hide_dialog()` gives no notice. Its own buttons can be enumerated
 // with `own_buttons()`. Freeing the dialog frees its backdrop.
+//
+// A dialog whose OK button may be hidden (a page of a Back chain) can show a close control, a
+// picture-only button at the right of its title row that closes it as `cancel()` does; it is
+// not one of the dialog's own buttons.
 #include <QFrame>
 #include <QList>
 #include <QPointer>
@@ -17,7 +21,9 @@
 #include <QSize>
 #include <QString>
 
+class QIcon;
 class QLabel;
+class QToolButton;
 class QVBoxLayout;
 class QHBoxLayout;
 
@@ -39,8 +45,15 @@ class modal_dialog : public QFrame {
   QVBoxLayout* content_layout() const { return content_layout_; }
 
   QPushButton* ok_button() const { return ok_; }
+  // Shows the close control with `icon` (its tooltip and accessible name are "Close").
+  QToolButton* show_close_control(const QIcon& icon);
+  // The close control, or null when it was never shown.
+  QToolButton* close_control() const { return close_; }
   // The dialog's own buttons in the order of the button row (OK last for a confirmation).
   QList<QPushButton*> own_buttons() const;
+  // Puts `widget` at the left end of the button row (not one of the dialog's own buttons).
+  // Freeing it takes it out of the row.
+  void add_leading_widget(QWidget* widget);
   // Adds a button to the row, before the dialog's standard buttons; pressing it emits `custom_action(action)` and leaves the dialog
   // open.
   QPushButton* add_button(const QString& text, const QString& action);
@@ -79,6 +92,9 @@ class modal_dialog : public QFrame {
   QLabel* text_ = nullptr;
   QWidget* content_ = nullptr;
   QVBoxLayout* content_layout_ = nullptr;
+  QHBoxLayout* title_row_ = nullptr;
   QHBoxLayout* buttons_ = nullptr;
+  QHBoxLayout* leading_ = nullptr;
   QPushButton* ok_ = nullptr;
+  QToolButton* close_ = nullptr;
 };

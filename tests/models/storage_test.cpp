@@ -1,6 +1,10 @@
 #include "models/storage.h"
 #include "store_test_support.h"
 
+#include "engine/core/atomic_store.h"
+
+#include <cerrno>
+
 #include <limits>
 
 using namespace store_test;
@@ -187,4 +191,32 @@ TEST_F(storage_test, write_failures_keep_the_previous_file) {
   bool numeric = false;
   EXPECT_GT(message.mid(QString("Cannot replace save: ").size()).toInt(&numeric), 0);
   EXPECT_TRUE(numeric);
+}
+
+// The gear store's reader accepts only what its writer can write back, and a failed folder
+// sync after the rename is reported as saved but not yet durable.
+TEST_F(storage_test, reader_refuses_growth_past_the_cap_and_sync_failures_say_saved) {
+  // One history row written with short number forms, then padded with progress keys: the tab
+  // indented form the writer makes is larger than the compact file.
+  QByteArray text = R"({"version":1,"project":"gears","simulation":{"parameters":{"size_m":2},)"
+                    R"("elapsed_s":1e12},"settings":{},"history":[)";
+  for (int i = 0; i < storage::MAX_HISTORY_ROWS; ++i)
+    text += QByteArray(i ? "," : "") +
+            R"({"time_s":1e9,"output_rad_s":1e9,"output_torque_nm":1e9,"input_power_w":1e9,)"
+            R"("output_power_w":1e9,"loss_w":1e9})";
+  text += R"(],"progress":{)";
+  for (int n = 0; text.size() < storage::MAX_BYTES - 400; ++n)
+    text += QStringLiteral("%1\"k%2_%3\":true").arg(n ? "," : "").arg(n, 5, 10, QChar('0'))
+                .arg(QString(250, 'x')).toUtf8();
+  text += "}}";
+  ASSERT_LE(text.size(), storage::MAX_BYTES);
+  write_file(save_path(), text);
+  EXPECT_EQ(storage::read_data().value("error"), "Save is unreadable or too large.");
+
+  ASSERT_EQ(storage::write_data(project()), "");
+  atomic_store::set_step_hook(
+      [](atomic_store::write_step step) { return step != atomic_store::write_step::sync; });
+  EXPECT_EQ(storage::write_data(project(40.0)), storage::NOT_DURABLE);
+  atomic_store::set_step_hook({});
+  EXPECT_FALSE(storage::read_data().contains("error"));
 }

@@ -5,6 +5,7 @@
 #include "models/model_checks.h"
 #include "models/save_probe.h"
 #include "models/simulation.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -40,21 +41,9 @@ inline QVariantMap state_at(double t, double size = 2.0) {
   return {{"parameters", QVariantMap{{"size_m", size}}}, {"elapsed_s", t}};
 }
 
-inline QByteArray read_file(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll();
-}
-
-inline void write_file(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(data);
-}
-
-inline QByteArray json_of(const QVariantMap& map) {
-  return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact);
-}
+using test_files::json_of;
+using test_files::read_file;
+using test_files::write_file;
 
 // Every test starts with an empty data folder and the stores probing with size_model.
 class store_fixture : public testing::Test {
@@ -70,16 +59,7 @@ class store_fixture : public testing::Test {
     save_probe::set_maker({});
     clear_data_folder();
   }
-  static void clear_data_folder() {
-    QDir dir(user_data::folder());
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-      QFileInfo info(dir.filePath(name));
-      if (info.isDir())
-        QDir(info.filePath()).removeRecursively();
-      else
-        QFile::remove(info.filePath());
-    }
-  }
+  static void clear_data_folder() { test_files::clear_data_folder(); }
 };
 
 } // namespace store_test

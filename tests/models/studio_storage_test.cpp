@@ -2,6 +2,10 @@
 #include "models/studio_storage.h"
 #include "store_test_support.h"
 
+#include "engine/core/atomic_store.h"
+
+#include <cerrno>
+
 #include <cmath>
 #include <limits>
 
@@ -236,4 +240,58 @@ TEST(exploration_progress, merge_keeps_the_cap_and_saved_values_win) {
   // Small merges simply join.
   EXPECT_EQ(exploration_progress::merge({{"a", true}}, {{"b", false}}),
             (QVariantMap{{"a", true}, {"b", false}}));
+}
+
+// A save the reader accepts can always be saved again: a file under the cap whose JSON grows
+// when written again ("1e9" comes back as "1e+09") used to load and then make every "Save
+// studio" fail with the size message.
+TEST_F(studio_storage_test, reader_refuses_files_that_grow_past_the_cap_when_written_back) {
+  auto crafted = [](qint64 target_size) {
+    QByteArray head = R"({"version":1,"id":"orbits","state":{"parameters":{"size_m":2},)"
+                      R"("elapsed_s":1e12},"history":[)";
+    for (int i = 0; i < studio_storage::MAX_HISTORY_ROWS; ++i)
+      head += i == 0 ? "[1e9,1e9]" : ",[1e9,1e9]";
+    head += R"(],"ui":{"progress":{)";
+    const QByteArray tail = "}}}";
+    // Progress keys fill the file up to the wanted size.
+    QByteArray progress;
+    for (int n = 0; head.size() + progress.size() + tail.size() < target_size - 300; ++n)
+      progress += QStringLiteral("%1\"k%2_%3\":true").arg(n ? "," : "").arg(n, 5, 10, QChar('0'))
+                      .arg(QString(250, 'x')).toUtf8();
+    const qint64 left = target_size - head.size() - progress.size() - tail.size();
+    progress += QStringLiteral(",\"%1\":true").arg(QString(left - 8, 'y')).toUtf8();
+    return head + progress + tail;
+  };
+  const QByteArray near_cap = crafted(studio_storage::MAX_BYTES - 100);
+  ASSERT_EQ(near_cap.size(), studio_storage::MAX_BYTES - 100);
+  write_file(path_of("orbits"), near_cap);
+  EXPECT_EQ(studio_storage::read_state("orbits").value("error"), "Studio save exceeds size limit.");
+
+  // Far enough below the cap, the same kind of file loads and saves again.
+  write_file(path_of("orbits"), crafted(studio_storage::MAX_BYTES - 10000));
+  const QVariantMap loaded = studio_storage::read_state("orbits");
+  ASSERT_FALSE(loaded.contains("error")) << loaded.value("error").toString().toStdString();
+  EXPECT_EQ(studio_storage::write_state("orbits", loaded.value("state").toMap(),
+                                        loaded.value("history").toList(),
+                                        loaded.value("ui").toMap()),
+            "");
+}
+
+// When the new file is in place but the folder sync failed, the player hears that it was
+// saved (it was) and not "Cannot write", whose meaning stays: the previous file is untouched.
+TEST_F(studio_storage_test, a_failed_folder_sync_is_reported_as_saved_but_not_durable) {
+  ASSERT_EQ(studio_storage::write_state("heart", state_at(1.0)), "");
+  const QByteArray first = read_file(path_of("heart"));
+  atomic_store::set_step_hook(
+      [](atomic_store::write_step step) { return step != atomic_store::write_step::sync; });
+  EXPECT_EQ(studio_storage::write_state("heart", state_at(2.0)), studio_storage::NOT_DURABLE);
+  EXPECT_EQ(studio_storage::read_state("heart").value("state").toMap().value("elapsed_s"), 2.0);
+
+  const QByteArray second = read_file(path_of("heart"));
+  atomic_store::set_step_hook(
+      [](atomic_store::write_step step) { return step != atomic_store::write_step::temporary; });
+  EXPECT_EQ(studio_storage::write_state("heart", state_at(3.0)), "Cannot write studio save.");
+  EXPECT_EQ(read_file(path_of("heart")), second);
+  atomic_store::set_step_hook({});
+  EXPECT_NE(first, second);
 }

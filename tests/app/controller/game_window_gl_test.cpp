@@ -21,43 +21,12 @@
 #include "scenes/game_scenes.h"
 #include "world/world_view.h"
 #include "world/world_view_surface.h"
+#include "support/window_pictures.h"
 
-namespace {
-
-// Runs the event loop until `done` holds (or a generous time-out passes, on a loaded machine).
-template <typename F>
-bool run_until(F done, int timeout_ms = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < timeout_ms)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
-QImage shoot(game_window& window, const QString& name) {
-  const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const QByteArray dir = qgetenv("VANTOREL_SHOT_DIR");
-  if (!dir.isEmpty()) image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
-  return image;
-}
-
-// Distinct colours (coarsely binned) inside `area`: a drawn scene has many, a cleared one few.
-int colour_variety(const QImage& image, const QRect& area) {
-  QSet<int> bins;
-  for (int y = area.top(); y <= area.bottom(); y += 3)
-    for (int x = area.left(); x <= area.right(); x += 3) {
-      const QRgb c = image.pixel(x, y);
-      bins.insert((qRed(c) / 16) << 8 | (qGreen(c) / 16) << 4 | (qBlue(c) / 16));
-    }
-  return int(bins.size());
-}
-
-int colour_distance(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-         std::abs(qBlue(a) - qBlue(b));
-}
-
-}  // namespace
+using window_pictures::colour_variety;
+using window_pictures::colour_distance;
+using window_pictures::run_until;
+using window_pictures::shoot;
 
 TEST(game_window_gl, desktop_window_shows_the_header_over_the_hub) {
   game_scenes::register_all();

@@ -52,7 +52,8 @@ TEST(world_app_start, desktop_layers_are_children_in_start_order) {
   fixture f;
   const QStringList names = child_names(f.app.get());
   EXPECT_TRUE(in_order(names, {"HeaderBar", "Transport", "Crosshair", "Telemetry", "Sidebar",
-                               "BottomBar", "Details", "TransitionCover", "DesktopShortcuts"}))
+                               "BottomBar", "Details", "TransitionCover", "SessionAutosave",
+                               "DesktopShortcuts"}))
       << names.join(", ").toStdString();
   // Touch-only nodes are absent on the desktop.
   EXPECT_FALSE(names.contains("NavigationMenu"));
@@ -178,8 +179,11 @@ TEST(world_app_start, layers_start_hidden_or_shown_as_they_should) {
   EXPECT_EQ(f.app->transition_cover->alpha(), 0.0);
   EXPECT_TRUE(f.app->transition_cover->testAttribute(Qt::WA_TransparentForMouseEvents));
   EXPECT_EQ(f.app->transition_cover->geometry(), f.app->rect());
-  // Above everything created before it.
+  // Above everything created before it; only the session record keeper (not a widget) comes
+  // between it and the access keys.
   EXPECT_EQ(f.app->children().indexOf(f.app->transition_cover),
+            f.app->children().indexOf(f.app->session_autosave) - 1);
+  EXPECT_EQ(f.app->children().indexOf(f.app->session_autosave),
             f.app->children().indexOf(f.app->shortcuts) - 1);
   // The transport row and the side panel start 12 px below the header.
   const int below = f.app->mobile_top->geometry().bottom() + 1 + world_app::HEADER_GAP;

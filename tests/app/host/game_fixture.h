@@ -31,6 +31,9 @@ struct game {
   const bool mobile;
 
   explicit game(bool touch_layout) : mobile(touch_layout) {
+    // The game's scenes while this game lives; other tests of the program keep their own.
+    for (const QString& path : SCENES)
+      if (!scene_registry::contains(path)) added_scenes << path;
     game_scenes::register_all();
     presentation->set_own_timer(false);
     launch_options launch;
@@ -48,6 +51,7 @@ struct game {
     app.reset();
     presentation.reset();
     loop.reset();
+    for (const QString& path : added_scenes) scene_registry::remove(path);
   }
 
   studio_director* director() const { return app->findChild<studio_director*>(); }
@@ -79,6 +83,11 @@ struct game {
     }
   }
   QString toast() const { return app->toast ? app->toast->text() : QString(); }
+
+ private:
+  inline static const QStringList SCENES = {"scenes/main", "scenes/simulation_studio",
+                                            "scenes/galaxy_studio"};
+  QStringList added_scenes;
 };
 
 }  // namespace game_test

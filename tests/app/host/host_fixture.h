@@ -56,6 +56,9 @@ struct fixture {
   explicit fixture(bool mobile = false, bool recording = true) {
     launch_options launch;
     launch.mobile_ui = mobile;
+    // As under "--test-mode": no session record is read or written (the session tests have
+    // their own fixture).
+    launch.test_mode = true;
     launch_options::set_current(launch);
     app = std::make_unique<world_app>();
     launch_options::set_current(launch_options());

@@ -205,7 +205,10 @@ inline QStringList dark_grounds(const QImage& image, QWidget* root, QWidget* hos
   QStringList faults;
   for (QWidget* w : visible_under(root)) {
     if (!shows_text(w) || !has_text(w) || w->width() < 4 || w->height() < 4) continue;
-    const QRect r(w->mapTo(host, QPoint(0, 0)), w->size());
+    // Only what shows: a widget scrolled out of its panel is not on the picture.
+    const QRect seen = w->visibleRegion().boundingRect();
+    if (seen.width() < 4 || seen.height() < 4) continue;
+    const QRect r(w->mapTo(host, seen.topLeft()), seen.size());
     const QColor ground = dominant(image, r);
     if (luminance(ground) > 0.35)
       faults << QString("%1 sits on a light ground %2").arg(describe(w), ground.name());

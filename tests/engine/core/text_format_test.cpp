@@ -13,6 +13,14 @@ TEST(text_format, length_counts_code_points) {
   EXPECT_EQ(text_format::length(QString::fromUtf8("🚀x")), 2);  // a surrogate pair is one
 }
 
+TEST(text_format, left_cuts_whole_code_points) {
+  EXPECT_EQ(text_format::left("abc", 2), "ab");
+  EXPECT_EQ(text_format::left("abc", 9), "abc");
+  EXPECT_EQ(text_format::left("abc", 0), "");
+  EXPECT_EQ(text_format::left(QString::fromUtf8("🚀🚀x"), 1), QString::fromUtf8("🚀"));
+  EXPECT_EQ(text_format::left(QString::fromUtf8("a🚀"), 2), QString::fromUtf8("a🚀"));
+}
+
 TEST(text_format, directives_table) {
   struct format_case {
     const char* templ;

@@ -47,6 +47,24 @@ TEST(expression_evaluator, refuses_what_is_not_one_finite_number) {
   }
 }
 
+// The parser reads up to the first NUL: "speed\0+1" used to give 2 (the speed alone) as if
+// the rest were not there. Text with a NUL anywhere is refused.
+TEST(expression_evaluator, refuses_text_with_an_embedded_nul) {
+  const QString cases[] = {
+      QStringLiteral("speed") + QChar(0) + QStringLiteral("+1"),
+      QChar(0) + QStringLiteral("1"),
+      QStringLiteral("1+1") + QChar(0),
+  };
+  for (const QString& text : cases) {
+    const auto r = expression_evaluator::evaluate(text, {{"speed", 2.0}});
+    EXPECT_FALSE(r.ok) << r.value;
+    EXPECT_FALSE(r.error.isEmpty());
+    expression_evaluator e;
+    EXPECT_NE(e.parse(text, {"speed"}), QString());
+    EXPECT_FALSE(e.is_parsed());
+  }
+}
+
 TEST(expression_evaluator, inputs_are_never_written) {
   expression_evaluator e;
   ASSERT_EQ(e.parse("speed * 2", {"speed"}), QString());

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTimer>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/net/http_client.h"
@@ -71,10 +73,13 @@ TEST(http_client, responses_arrive_with_status_headers_and_body) {
   EXPECT_EQ(r.body, "hello");
   EXPECT_EQ(r.header("content-type"), "text/plain");
 
-  r = fetch(*c, "/status/404");  // an HTTP error status is still a delivered response
-  EXPECT_EQ(r.kind, http_result_kind::success);
-  EXPECT_EQ(r.status, 404);
-  EXPECT_EQ(r.body, "status 404");
+  // An HTTP error status is still a delivered response, whatever error Qt files it under.
+  for (int status : {400, 401, 404, 409, 418, 422, 429, 500, 503}) {
+    r = fetch(*c, QStringLiteral("/status/%1").arg(status));
+    EXPECT_EQ(r.kind, http_result_kind::success) << status;
+    EXPECT_EQ(r.status, status);
+    EXPECT_EQ(r.body, QByteArray("status ") + QByteArray::number(status));
+  }
 
   r = fetch(*c, "/echo", "POST",
             {"Content-Type: application/json", "Authorization: Bearer abc", "X-Idem:  k1 "},
@@ -147,6 +152,36 @@ TEST(http_client, failures_are_told_apart) {
     EXPECT_LT(t.elapsed(), 2500) << k.name;  // cut early, not run to the end
     EXPECT_FALSE(c.busy()) << k.name;
   }
+}
+
+// A time-out beyond what the timer's milliseconds hold used to overflow the conversion (the
+// request then never timed out); it is cut to the longest wait, and refused values are ignored.
+TEST(http_client, time_outs_are_kept_within_what_the_timer_can_wait) {
+  http_client c;
+  const struct {
+    double set;
+    double kept;
+  } cases[] = {
+      {2147484.0, http_client::MAX_TIMEOUT_S},
+      {1e300, http_client::MAX_TIMEOUT_S},
+      {std::numeric_limits<double>::infinity(), 30.0},
+      {-1.0, 30.0},
+      {0.0, 30.0},
+      {http_client::MAX_TIMEOUT_S, http_client::MAX_TIMEOUT_S},
+      {0.25, 0.25},
+  };
+  for (const auto& k : cases) {
+    c.set_timeout_s(30.0);
+    c.set_timeout_s(k.set);
+    EXPECT_EQ(c.timeout_s(), k.kept) << k.set;
+  }
+  EXPECT_LE(std::ceil(http_client::MAX_TIMEOUT_S * 1000.0), double(std::numeric_limits<int>::max()));
+
+  // The longest time-out still lets an ordinary request finish.
+  auto client = trusting_client();
+  client->set_timeout_s(1e12);
+  const http_response r = fetch(*client, "/ok");
+  EXPECT_EQ(r.kind, http_result_kind::success);
 }
 
 TEST(http_client, body_at_the_limit_is_kept_whole) {

@@ -90,3 +90,41 @@ TEST(gltf_loader, reads_files_only_inside_the_model_folder) {
   EXPECT_TRUE(r.error.contains("outside")) << r.error.toStdString();
   EXPECT_FALSE(gltf_loader::load_file(dir.filePath("missing.gltf")).ok());
 }
+
+// Offsets near 2^64 used to wrap the bounds sums so the check passed and the loader read outside
+// its buffers; the image decoder was handed a buffer view reaching past its buffer unchecked; an
+// accessor without data took memory for any count; a binary buffer of length 0 made tinygltf
+// throw out of the loader and deep nesting overflowed its recursion. Each case is refused or
+// drops the broken mesh with a warning.
+TEST(gltf_loader, hostile_documents_never_reach_outside_a_buffer_or_end_the_game) {
+  const gltf_loader::result good = gltf_loader::load_memory(gltf_fixture::textured_quad());
+  ASSERT_TRUE(good.ok()) << good.error.toStdString();
+  auto* good_body = qobject_cast<mesh_instance*>(good.root->find_path("Armature/Body"));
+  ASSERT_NE(good_body, nullptr);
+  auto* paint = dynamic_cast<standard_material*>(good_body->material_override.get());
+  ASSERT_TRUE(paint && paint->albedo_texture);
+  EXPECT_EQ(paint->albedo_texture->image().size(), QSize(4, 4));
+  EXPECT_TRUE(gltf_loader::load_memory(gltf_fixture::binary_quad()).ok());
+
+  for (const gltf_fixture::hostile_case& c : gltf_fixture::hostile_documents()) {
+    SCOPED_TRACE(c.name);
+    const gltf_loader::result r = gltf_loader::load_memory(c.data);
+    EXPECT_EQ(r.ok(), c.loads) << r.error.toStdString();
+    if (!c.loads) {
+      EXPECT_TRUE(r.error.contains(c.why)) << r.error.toStdString();
+      continue;
+    }
+    auto* body = r.root ? qobject_cast<mesh_instance*>(r.root->find_path("Armature/Body")) : nullptr;
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->mesh_resource);  // nothing half-read is drawn
+    EXPECT_TRUE(r.warnings.join('\n').contains(c.why)) << r.warnings.join('\n').toStdString();
+  }
+}
+
+// Brackets and escaped quotes inside texts are no nesting.
+TEST(gltf_loader, brackets_inside_texts_do_not_count_as_nesting) {
+  const QByteArray named = "{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"name\":\"" +
+                           QByteArray(1000, '[') + "\\\"\"}]}";
+  const gltf_loader::result r = gltf_loader::load_memory(named);
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
+}

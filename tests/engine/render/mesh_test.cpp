@@ -107,6 +107,14 @@ TEST(mesh, triangle_lists_are_checked_and_get_normals) {
   line.indices = {0, 1, 1, 2};
   ASSERT_TRUE(m.set_arrays(line, mesh::primitive_kind::lines));
   EXPECT_EQ(m.primitive_count(), 2);
+  // Points: any number, one vertex each; no normals are made up for them.
+  mesh::arrays dots;
+  dots.positions = {{0, 0, 0}, {1, 1, 1}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+  ASSERT_TRUE(m.set_arrays(dots, mesh::primitive_kind::points));
+  EXPECT_EQ(m.primitive_count(), 5);
+  EXPECT_TRUE(m.data().normals.empty());
+  dots.indices = {4, 0, 5};
+  EXPECT_FALSE(m.set_arrays(dots, mesh::primitive_kind::points));
 }
 
 TEST(texture, seamless_noise_tiles_and_is_seeded) {

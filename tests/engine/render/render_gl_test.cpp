@@ -270,6 +270,132 @@ TEST(gl_render, additive_sprite_shader_adds_instance_colour) {
   EXPECT_NEAR(at(img, 0.5, 0.02).green(), 0, 2);  // outside the glow
 }
 
+// The tone-mapping pass: the world is drawn in linear light and mapped once at the end, so
+// light that adds up past 1 rolls off instead of clipping, and plain colours come out as they
+// would without the pass.
+TEST(gl_render, tonemap_pass_maps_the_summed_light_once) {
+  auto aces = [](float x) {
+    return std::clamp((x * (2.51f * x + 0.03f)) / (x * (2.43f * x + 0.59f) + 0.14f), 0.0f, 1.0f);
+  };
+  struct row {
+    const char* name;
+    environment::tonemap_kind curve;
+    float exposure;
+    float green;  // linear light of the sprite's centre (two copies of half of it)
+    int want;     // displayed green at the centre
+  };
+  const row rows[] = {
+      {"linear curve", environment::tonemap_kind::linear, 1.0f, 0.5f, enc(0.5f)},
+      {"filmic, under white", environment::tonemap_kind::filmic, 1.0f, 0.5f, enc(aces(0.5f))},
+      {"filmic, far past white", environment::tonemap_kind::filmic, 1.0f, 6.0f, enc(aces(6.0f))},
+      {"filmic with exposure", environment::tonemap_kind::filmic, 0.5f, 6.0f, enc(aces(3.0f))},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    fixture f;
+    f.world().env.tonemap_pass = true;
+    f.world().env.tonemap = r.curve;
+    f.world().env.exposure = r.exposure;
+    f.world().env.background_colour = QColor(60, 0, 0);
+    auto* field = new multi_mesh_instance("glow", f.world().root());
+    field->mesh_resource = primitive_mesh::plane(1, 1);
+    // A flat sprite: softness 0, so the centre carries the copy's colour exactly.
+    field->material_override = shader_material::additive_sprite(0.0f, 1.0f);
+    field->set_instance_count(2);
+    QMatrix4x4 big;
+    big.scale(3);
+    for (int i = 0; i < 2; ++i) {
+      field->set_instance_transform(i, big);
+      field->set_instance_colour(i, {0, r.green / 2, 0, 1});
+    }
+    const QImage img = f.grab("tonemap_pass");
+    const QColor centre = at(img, 0.5, 0.5);
+    EXPECT_NEAR(centre.green(), r.want, 3);
+    // The background goes through the same curve (exactly itself on the linear curve).
+    const QColor corner = at(img, 0.02, 0.02);
+    const int background = r.curve == environment::tonemap_kind::linear
+                               ? 60
+                               : enc(aces(lin(60) * r.exposure));
+    EXPECT_NEAR(corner.red(), background, 2);
+    EXPECT_NEAR(corner.green(), 0, 1);
+  }
+}
+
+TEST(gl_render, tonemap_pass_keeps_standard_materials_as_they_were) {
+  // Unshaded and lit colours through the linear target look as they do without it.
+  QColor plain, through_pass;
+  for (bool pass : {false, true}) {
+    fixture f;
+    f.world().env.tonemap_pass = pass;
+    auto mat = standard_material::make(QColor(200, 60, 30), 0, 1);
+    mat->unshaded = true;
+    new mesh_instance(primitive_mesh::box({2, 2, 2}), mat, f.world().root());
+    (pass ? through_pass : plain) = at(f.grab(pass ? "standard_pass" : "standard_plain"), 0.5, 0.5);
+  }
+  EXPECT_TRUE(near_colour(plain, QColor(200, 60, 30), 3));
+  EXPECT_TRUE(near_colour(through_pass, plain, 3));
+}
+
+// Point meshes: a shader material sizes each point and shades it from gl_PointCoord.
+TEST(gl_render, point_mesh_draws_sized_points) {
+  fixture f;
+  auto dots = std::make_shared<mesh>();
+  mesh::arrays a;
+  a.positions = {{-1.0f, 0, 0}, {1.0f, 0, 0}};
+  a.colours = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+  ASSERT_TRUE(dots->set_arrays(a, mesh::primitive_kind::points));
+  auto mat = std::make_shared<shader_material>(
+      QStringLiteral("v_colour = a_colour; gl_PointSize = 12.0;"
+                     "gl_Position = u_view_projection * (i_model * vec4(a_position, 1.0));"),
+      QStringLiteral("if (gl_PointCoord.y > 0.5) discard; frag_colour = v_colour;"));
+  new mesh_instance(dots, mat, f.world().root());
+  const QImage img = f.grab("points");
+  const QPointF left = f.cam->unproject_position({-1, 0, 0}, QSizeF(img.size()));
+  const QPointF right = f.cam->unproject_position({1, 0, 0}, QSizeF(img.size()));
+  EXPECT_GT(img.pixelColor((left + QPointF(3, -3)).toPoint()).red(), 200);    // 12 px wide
+  EXPECT_GT(img.pixelColor((right + QPointF(-3, -3)).toPoint()).blue(), 200);
+  EXPECT_LT(img.pixelColor((left + QPointF(0, 3)).toPoint()).red(), 20);      // lower half cut
+  EXPECT_LT(img.pixelColor((left + QPointF(9, -3)).toPoint()).red(), 20);     // beyond its size
+}
+
+// Low-resolution materials land in their own layer, which the tone-mapping pass adds back;
+// without the pass they are drawn like the rest.
+TEST(gl_render, low_resolution_glow_is_added_back) {
+  for (int divisor : {2, 4, 0}) {
+    const bool pass = divisor > 0;
+    SCOPED_TRACE(testing::Message() << "divisor " << divisor);
+    fixture f(QSize(160, 120));
+    f.world().env.tonemap_pass = pass;
+    f.world().env.low_resolution_divisor = std::max(divisor, 1);
+    f.world().env.background_colour = QColor(0, 0, 0);
+    auto* field = new multi_mesh_instance("glow", f.world().root());
+    field->mesh_resource = primitive_mesh::plane(1, 1);
+    auto mat = shader_material::additive_sprite(0.0f, 1.0f);
+    mat->low_resolution = true;
+    field->material_override = mat;
+    field->set_instance_count(1);
+    QMatrix4x4 big;
+    big.scale(3);
+    field->set_instance_transform(0, big);
+    field->set_instance_colour(0, {0, 0.5f, 0, 1});
+    // A full-resolution sprite beside it, in the main picture.
+    auto* sharp = new multi_mesh_instance("sharp", f.world().root());
+    sharp->mesh_resource = primitive_mesh::plane(1, 1);
+    sharp->material_override = shader_material::additive_sprite(0.0f, 1.0f);
+    sharp->set_instance_count(1);
+    QMatrix4x4 side;
+    side.translate(2.6f, 0, 0);
+    sharp->set_instance_transform(0, side);
+    sharp->set_instance_colour(0, {0, 0, 0.5f, 1});
+    const QImage img = f.grab(pass ? "low_layer" : "low_layer_plain");
+    const int green = at(img, 0.5, 0.5).green();
+    EXPECT_NEAR(green, pass ? enc(0.5f) : 128, 4);
+    const QPointF blue_px = f.cam->unproject_position({2.6f, 0, 0}, QSizeF(img.size()));
+    EXPECT_NEAR(img.pixelColor(blue_px.toPoint()).blue(), pass ? enc(0.5f) : 128, 4);
+    EXPECT_NEAR(at(img, 0.02, 0.02).green(), 0, 1);
+  }
+}
+
 TEST(gl_render, surface_survives_a_new_context_after_reparenting) {
   // Moving a GL widget into another window gives it a new context: everything is freed on the old
   // context's way out and uploaded again on the new one.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -95,6 +98,34 @@ TEST_F(host_fixture, confirmation_dialog_buttons_are_enumerable) {
   EXPECT_EQ(cancel.count(), 1);
   EXPECT_EQ(ok.count(), 0);
   EXPECT_FALSE(ui_tree::visible_on_screen(d.cancel_button()));
+}
+
+TEST_F(host_fixture, close_control_and_leading_widgets_are_not_own_buttons) {
+  modal_dialog d(&host, "Library");
+  QSignalSpy ok(&d, &modal_dialog::confirmed);
+  QSignalSpy cancel(&d, &modal_dialog::cancelled);
+  EXPECT_EQ(d.close_control(), nullptr);
+  QToolButton* close = d.show_close_control(QIcon());
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(d.show_close_control(QIcon()), close) << "one control, however often shown";
+  EXPECT_EQ(close->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  auto* leading = new QPushButton("Open searchable library");
+  d.add_leading_widget(leading);
+  QPushButton* extra = d.add_button("Details", "details");
+  EXPECT_EQ(d.own_buttons(), (QList<QPushButton*>{extra, d.ok_button()}));
+
+  d.popup_centered(QSize(600, 400));
+  // The leading widget sits left of the dialog's own buttons, in their row.
+  EXPECT_LT(leading->geometry().right(), extra->geometry().left());
+  EXPECT_EQ(leading->geometry().center().y(), d.ok_button()->geometry().center().y());
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_FALSE(d.is_open());
+  EXPECT_EQ(cancel.count(), 1);
+  EXPECT_EQ(ok.count(), 0);
+  // Freeing the leading widget takes it out of the row.
+  delete leading;
+  d.popup_centered();
+  EXPECT_EQ(d.own_buttons().size(), 2);
 }
 
 TEST_F(host_fixture, freeing_a_dialog_frees_its_backdrop) {

@@ -117,3 +117,86 @@ TEST(CharacterProfile, DictionaryIsNormalisedLikeTheFile) {
   EXPECT_EQ(p.appearance, 9);
   EXPECT_EQ(character_profile::from_map(p.to_map()), p);
 }
+
+// One damaged byte used to reset the whole profile, and the next save made the loss
+// permanent. Now the previous good file is kept as the backup, a damaged or empty file falls
+// back to it and never replaces it, and a profile saved after such a load is whole again.
+TEST(CharacterProfile, DamagedFileFallsBackToTheBackupAndNeverReplacesIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("player_character.cfg"));
+  character_profile maya;
+  maya.variant = QStringLiteral("female");
+  maya.profession = QStringLiteral("botanist");
+  maya.name = QStringLiteral("Maya");
+  maya.appearance = 3;
+  ASSERT_EQ(maya.save(path), QString());
+  ASSERT_EQ(maya.save(path), QString());  // the backup holds her too
+  QFile main_file(path);
+  ASSERT_TRUE(main_file.open(QIODevice::ReadOnly));
+  const QByteArray good = main_file.readAll();
+  main_file.close();
+
+  struct damage {
+    const char* label;
+    QByteArray text;
+  };
+  QByteArray quote_lost = good;
+  quote_lost[quote_lost.indexOf("Maya") - 1] = 'x';
+  QByteArray bad_utf8 = good;
+  bad_utf8[bad_utf8.indexOf("botanist")] = char(0xff);
+  const damage cases[] = {
+      {"quote lost", quote_lost},
+      {"invalid UTF-8", bad_utf8},
+      {"empty", ""},
+      {"header only", "[character]\n"},
+      {"zeros", QByteArray(good.size(), '\0')},
+      {"other section only", "[music]\nvolume_db=0\n"},
+  };
+  for (const damage& c : cases) {
+    ASSERT_TRUE(main_file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    main_file.write(c.text);
+    main_file.close();
+    const character_profile loaded = character_profile::load(path);
+    EXPECT_EQ(loaded, maya) << c.label;
+    // The game saves what it loaded: both copies are good afterwards.
+    ASSERT_EQ(loaded.save(path), QString()) << c.label;
+    EXPECT_EQ(character_profile::load(path), maya) << c.label;
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(character_profile::load(path), maya) << c.label;  // from the backup alone
+    ASSERT_EQ(maya.save(path), QString());
+  }
+}
+
+// With no good copy at all (a single file, damaged), the lines that still read are kept key by
+// key, as the file's promise says: a damaged file still gives a whole profile.
+TEST(CharacterProfile, DamagedSingleFileKeepsTheKeysThatStillRead) {
+  const struct {
+    const char* label;
+    QByteArray text;
+    const char* variant;
+    const char* profession;
+    const char* name;
+    int appearance;
+  } cases[] = {
+      {"name quote lost",
+       "[character]\nvariant=\"female\"\nprofession=\"botanist\"\nname=\"Maya\nappearance=3\n",
+       "female", "botanist", "Alex", 3},
+      {"bad byte in the profession",
+       "[character]\nvariant=\"female\"\nprofession=\"bot\xff" "nist\"\nname=\"Maya\"\nappearance=3\n",
+       "female", "doctor", "Maya", 3},
+      {"damaged header",
+       "[chara\x01ter]\nvariant=\"female\"\nname=\"Maya\"\nappearance=3\n", "female", "doctor",
+       "Maya", 3},
+      {"cut in the middle", "[character]\nvariant=\"female\"\nprofession=\"bota", "female",
+       "doctor", "Alex", 0},
+      {"keys of another section", "[music]\nname=\"Tune\"\n[character\nname=\"Maya\n", "male",
+       "doctor", "Alex", 0},
+  };
+  for (const auto& c : cases) {
+    const character_profile p = read_text(c.text);
+    EXPECT_EQ(p.variant, QString::fromUtf8(c.variant)) << c.label;
+    EXPECT_EQ(p.profession, QString::fromUtf8(c.profession)) << c.label;
+    EXPECT_EQ(p.name, QString::fromUtf8(c.name)) << c.label;
+    EXPECT_EQ(p.appearance, c.appearance) << c.label;
+  }
+}

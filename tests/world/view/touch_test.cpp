@@ -7,7 +7,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/physics/collision_shape.h"
 #include "view_host.h"
-#include "world/gesture_recogniser.h"
+#include "engine/ui/pinch_gesture.h"
 #include "world/static_body_node.h"
 
 namespace {
@@ -24,11 +24,9 @@ bool touch(world_view& v, phase state, QPointF at, qint64 ms) {
   return v.touch_input({p}, false, ms);
 }
 
-struct always_pinching : gesture_recogniser {
-  bool handle(QEvent*) override { return true; }
-  void reset() override { ++resets; }
-  int resets = 0;
-};
+QTouchEvent touch_event(QEvent::Type type, const QList<QEventPoint>& points) {
+  return QTouchEvent(type, QPointingDevice::primaryPointingDevice(), Qt::NoModifier, points);
+}
 
 // On the touch layout in hub walk mode only a short, still tap picks.
 TEST(world_view_touch, taps_pick_long_or_moved_touches_do_not) {
@@ -63,26 +61,46 @@ TEST(world_view_touch, taps_pick_long_or_moved_touches_do_not) {
 TEST(world_view_touch, a_pinch_swallows_the_touch) {
   view_host h;
   world_view& v = h.view;
-  always_pinching gesture;
-  v.pinch = &gesture;
+  ASSERT_NE(v.pinch, nullptr);
   v.touch_ui = true;
   auto* n = new node3d("Station", v.exhibit);
   n->set_position({0, 1.62f, 6});
   v.register_pickable(n, 0.8f, "heart", "Heart", "");
-  // The recogniser sees whole events first: a touch event it claims never reaches the tap watch.
-  QTouchEvent down(QEvent::TouchBegin, QPointingDevice::primaryPointingDevice(), Qt::NoModifier,
-                   QList<QEventPoint>{QEventPoint(1, QEventPoint::Pressed, {400, 325}, {400, 325})});
-  EXPECT_TRUE(v._input_workspace(&down));
+  // The first finger starts a tap; the second turns the touch into a gesture the view's own
+  // tap watch never sees, not even when the fingers lift where they went down.
+  auto one = touch_event(QEvent::TouchBegin,
+                         {QEventPoint(1, QEventPoint::Pressed, {400, 325}, {400, 325})});
+  EXPECT_FALSE(v._input_workspace(&one) && v.pinch->pinching());
+  auto two = touch_event(QEvent::TouchUpdate,
+                         {QEventPoint(1, QEventPoint::Stationary, {400, 325}, {400, 325}),
+                          QEventPoint(2, QEventPoint::Pressed, {500, 325}, {500, 325})});
+  EXPECT_TRUE(v._input_workspace(&two));
   EXPECT_EQ(v.talk_touch_index, -1);
-  EXPECT_TRUE(h.log.events.isEmpty());
   EXPECT_TRUE(v.dragging);
+  // Closing the fingers from 100 to 50 pixels apart in hub walk mode widens the eye's view.
+  const float fov = h.player->eye()->fov;
+  auto close = touch_event(QEvent::TouchUpdate,
+                           {QEventPoint(1, QEventPoint::Updated, {425, 325}, {425, 325}),
+                            QEventPoint(2, QEventPoint::Updated, {475, 325}, {475, 325})});
+  EXPECT_TRUE(v._input_workspace(&close));
+  EXPECT_FLOAT_EQ(h.player->eye()->fov, std::min(90.0f, fov * 2.0f));
+  auto up = touch_event(QEvent::TouchEnd,
+                        {QEventPoint(1, QEventPoint::Released, {425, 325}, {425, 325}),
+                         QEventPoint(2, QEventPoint::Released, {475, 325}, {475, 325})});
+  EXPECT_TRUE(v._input_workspace(&up));
+  EXPECT_TRUE(h.log.events.isEmpty()) << "no tap picked the station";
+  // Focus loss and a new exhibit forget the fingers.
+  v.pinch->finger_down(5, {0, 0});
+  v.pinch->finger_down(6, {50, 0});
   v.focus_lost();
+  EXPECT_FALSE(v.pinch->pinching());
+  v.pinch->finger_down(5, {0, 0});
+  v.pinch->finger_down(6, {50, 0});
   v.clear_exhibit();
-  EXPECT_EQ(gesture.resets, 2);
+  EXPECT_TRUE(v.pinch->fingers().isEmpty());
   // Spreading two fingers in hub walk mode narrows the eye's field of view, within 30..90.
   v.mobile_pinch_zoom(0.1f);
   EXPECT_FLOAT_EQ(h.player->eye()->fov, 30.0f);
-  v.pinch = nullptr;
 }
 
 // With a frame loop running, the door's blocking shape switches at the end of the frame.
