@@ -1,6 +1,7 @@
 #pragma once
-// The game as the player starts it: the main scene (controller, studio director and the real
-// world view), the button decoration service and a frame loop of its own, at the desktop
+// The game as the player starts it (with "--test-mode": no session record, preferences or
+// histories): the main scene (controller, studio director and the real world view), the button
+// decoration service and a frame loop of its own, at the desktop
 // layout's 1280 x 720 or the touch layout's 960 x 540. Offscreen the world view runs without
 // drawing; under Xvfb (GL tests) it draws.
 #include <QApplication>
@@ -38,12 +39,14 @@ struct game {
     presentation->set_own_timer(false);
     launch_options launch;
     launch.mobile_ui = touch_layout;
+    // No session record: a test leaves no session behind for the next test of its program.
+    launch.test_mode = true;
     launch_options::set_current(launch);
     app.reset(qobject_cast<world_app*>(scene_registry::create("scenes/main")));
-    launch_options::set_current(launch_options());
     app->set_frame_loop(loop.get());
     app->resize(touch_layout ? QSize(960, 540) : QSize(1280, 720));
-    app->start();
+    app->start();  // its services read the switches as they start
+    launch_options::set_current(launch_options());
     app->show();
     frames(2);
   }
