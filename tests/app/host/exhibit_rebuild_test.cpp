@@ -42,9 +42,7 @@ TEST(exhibit_rebuild_test, the_circuit_board_is_replaced_not_stacked) {
   EXPECT_EQ(captions_reading(view, "R1"), 1);
   auto* topology = qobject_cast<QComboBox*>(g.app->circuit_topology_control.data());
   ASSERT_TRUE(topology);
-  topology->setCurrentIndex(1);
-  emit topology->activated(1);  // as the player's choice
-  g.frames(2);
+  g.choose(topology, 1);
   EXPECT_EQ(g.app->model->parameters.value("topology").toString(), "parallel");
   EXPECT_EQ(captions_reading(view, "R1"), 1);
   EXPECT_EQ(captions_reading(view, "R2"), 1);
@@ -67,11 +65,7 @@ TEST(exhibit_rebuild_test, a_new_molecule_replaces_the_old_one) {
   EXPECT_EQ(captions_reading(view, "Water · H₂O"), 1);
   auto* choice = qobject_cast<QComboBox*>(g.app->molecule_choice.data());
   ASSERT_TRUE(choice);
-  for (int index : {2, 1}) {
-    choice->setCurrentIndex(index);
-    emit choice->activated(index);
-    g.frames(2);
-  }
+  for (int index : {2, 1}) g.choose(choice, index);
   EXPECT_EQ(captions_reading(view, "Carbon dioxide · CO₂"), 1);
   EXPECT_EQ(captions_reading(view, "Methane · CH₄"), 0);
   EXPECT_EQ(captions_reading(view, "Water · H₂O"), 0);

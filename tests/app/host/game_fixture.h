@@ -5,6 +5,7 @@
 // layout's 1280 x 720 or the touch layout's 960 x 540. Offscreen the world view runs without
 // drawing; under Xvfb (GL tests) it draws.
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -86,6 +87,12 @@ struct game {
     }
   }
   QString toast() const { return app->toast ? app->toast->text() : QString(); }
+  // Picks an item of a drop-down list as the player does, then lets a few frames pass.
+  void choose(QComboBox* list, int index) {
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    frames(2);
+  }
 
  private:
   inline static const QStringList SCENES = {"scenes/main", "scenes/simulation_studio",

@@ -120,8 +120,7 @@ void walk_every_studio(bool mobile) {
   QComboBox* scenarios = g.app->panel->findChildren<QComboBox*>().value(0);
   ASSERT_TRUE(scenarios);
   scenarios->setFocus();
-  scenarios->setCurrentIndex(2);
-  emit scenarios->activated(2);
+  g.choose(scenarios, 2);
   g.settle_interface();
   EXPECT_EQ(g.app->sidebar->scroller()->horizontalScrollBar()->value(), 0);
   EXPECT_TRUE(audit_screen(g).isEmpty()) << report("solar scenario", audit_screen(g));
