@@ -305,12 +305,11 @@ void world_app::build_header() {
 
   // A header that gains or loses a line (a longer heading, a relabelled button) takes the
   // height it now needs, and the layers under it follow.
-  connect(mobile_top, &header_bar::resized, this, [this] {
+  const auto follow_header = [this] {
     if (!mobile_ui) layout_layers();
-  });
-  connect(mobile_top, &header_bar::content_changed, this, [this] {
-    if (!mobile_ui) layout_layers();
-  });
+  };
+  connect(mobile_top, &header_bar::resized, this, follow_header);
+  connect(mobile_top, &header_bar::content_changed, this, follow_header);
 }
 
 void world_app::add_header_view_buttons() {
@@ -726,7 +725,7 @@ void world_app::layout_layers() {
 
   if (mobile_ui) {
     mobile_layout::place(*this);
-    if (view) view->set_clear_areas(clear_areas());
+    if (view && activity != "hub") view->set_clear_areas(clear_areas());
     return;
   }
 
@@ -767,7 +766,8 @@ void world_app::layout_layers() {
     const int box = crosshair->sizeHint().height() + 8;
     crosshair->setGeometry(w / 2 - box / 2, h / 2 - box / 2, box, box);
   }
-  if (view) view->set_clear_areas(clear_areas());
+  // Only a studio frames its exhibit in them.
+  if (view && activity != "hub") view->set_clear_areas(clear_areas());
 }
 
 QList<QRectF> world_app::clear_areas() const {

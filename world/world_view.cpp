@@ -22,6 +22,7 @@
 #include "world/exhibit_framing.h"
 #include "world/exhibit_presenter.h"
 #include "world/hub_restore_plan.h"
+#include "world/orbit_captions.h"
 #include "world/hub_world.h"
 #include "world/life_stages.h"
 #include "world/mechanics_stages.h"
@@ -239,7 +240,7 @@ void world_view::frame_exhibit(bool snap) {
     QList<const node3d*> roots = {exhibit};
     for (const node3d* gear : gears) roots << gear;
     // The orbits' captions take their size on screen first; the framing leaves room for it.
-    if (activity == QLatin1String("orbits")) keep_captions_legible();
+    if (activity == QLatin1String("orbits")) orbit_captions::keep_legible(*this);
     lens = exhibit_framing::fit(exhibit_framing::outline(roots, {star_canopy.data()}, seen),
                                 camera->fov, QSizeF(control_size), clear_areas);
   }
@@ -588,7 +589,7 @@ void world_view::process(double dt) {
 
   // 9. Camera easing.
   ease_camera(dt);
-  if (activity == QLatin1String("orbits")) keep_captions_legible();
+  if (activity == QLatin1String("orbits")) orbit_captions::keep_legible(*this);
 
   // 10. Focus ring under the followed part.
   if (followed && focus_ring && in_tree(followed) && in_tree(focus_ring))
@@ -651,52 +652,6 @@ void world_view::update_door(double dt) {
     loop->deferred().call(this, apply);
   else
     apply();
-}
-
-void world_view::keep_captions_legible() {
-  // The solar system is seen from far away: its names would be a few pixels tall. Each caption
-  // grows with its distance so that, through the plain lens, its letters keep about
-  // LEGIBLE_FONT_SHARE of its font size on screen (and it is never wider than most of the
-  // largest clear area), with its lower edge where it was built above its body. The sizes do
-  // not depend on the lens, so the framing fits the captions like the rest of the exhibit.
-  // Where names would run into each other (the planets start in a row), the larger font and
-  // then the earlier caption wins and the other waits until the camera comes nearer.
-  if (!camera || control_size.height() < 1) return;
-  const QVector3D eye = camera->world_position();
-  const float tangent = std::tan(qDegreesToRadians(camera->fov) * 0.5f);
-  const float zoom = camera->lens_zoom > 0.0f ? camera->lens_zoom : 1.0f;
-  const QSizeF control(control_size);
-  // The largest clear area comes first.
-  const double room = 0.9 * (clear_areas.isEmpty() ? control.width() : clear_areas.first().width());
-  QList<label3d*> order;
-  for (const QPointer<label3d>& c : captions)
-    if (c && !c->text().isEmpty()) order << c.data();
-  std::stable_sort(order.begin(), order.end(),
-                   [](const label3d* a, const label3d* b) { return a->font_size() > b->font_size(); });
-  QList<QRectF> taken;
-  for (label3d* c : order) {
-    if (!c->property("built_y").isValid()) c->setProperty("built_y", c->position().y());
-    const float distance = (c->world_position() - eye).length();
-    const float pixels_per_metre = float(control_size.height()) / (2.0f * distance * tangent);
-    const QSize image = c->image_size();
-    // An image pixel on screen at the legible share of itself.
-    const float legible = LEGIBLE_FONT_SHARE / pixels_per_metre;
-    const float narrow = float(room) / (float(std::max(1, image.width())) * pixels_per_metre);
-    const float size = std::max(CAPTION_PIXEL_SIZE, std::min(legible, narrow));
-    QVector3D at = c->position();
-    at.setY(c->property("built_y").toFloat() + (size - CAPTION_PIXEL_SIZE) * image.height() * 0.5f);
-    if (c->pixel_size != size || at != c->position()) {
-      c->pixel_size = size;
-      c->set_position(at);
-    }
-    const QSizeF shown = QSizeF(image) * double(size * pixels_per_metre * zoom);
-    const QPointF centre = camera->unproject_position(c->world_position(), control);
-    const QRectF place(centre - QPointF(shown.width(), shown.height()) * 0.5, shown);
-    const bool crowded = std::any_of(taken.cbegin(), taken.cend(),
-                                     [&place](const QRectF& t) { return t.intersects(place); });
-    c->set_visible(!crowded);
-    if (!crowded) taken << place;
-  }
 }
 
 void world_view::update_captions() {
@@ -1184,7 +1139,7 @@ QString world_view::view_label() const {
 
 void world_view::show_message(const QString& message) {
   emit hover_changed(message);
-  message_hold_until_ = view_clock_ + MESSAGE_HOLD_S;
+  hold_prompts();
 }
 
 void world_view::hold_prompts() {

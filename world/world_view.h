@@ -68,9 +68,6 @@ public:
   static constexpr float BENCH_OCCUPIED_DISTANCE = 0.8f;
   static constexpr float TALK_CONE_COS = 0.35f;
   static constexpr float CAPTION_PIXEL_SIZE = 0.014f;
-  // In the orbits studio captions keep their letters at least this share of their font size on
-  // screen (through the plain lens), however far the camera is.
-  static constexpr float LEGIBLE_FONT_SHARE = 0.9f;
   static constexpr int STAR_COUNT = 360;
   static constexpr quint64 STAR_SEED = 42017;
   // How long a short message (occupied bench, nobody to talk to) stays on the toast line before
@@ -187,10 +184,10 @@ public:
 
   // --- cameras ---
   // The parts of the control (pixels) that no 2D layer covers, largest first, set by the
-  // application controller whenever its layers move. A studio's exhibit is framed in one of them: the orbit
-  // camera's lens zooms and shifts the preset's picture so the whole exhibit shows in the
-  // clear area where it comes out largest (the hub and XR keep the plain lens). The lens eases
-  // toward a new framing like the camera goals; a new exhibit is framed at once.
+  // application controller whenever its layers move. A studio's exhibit is framed in one of
+  // them: the orbit camera's lens zooms and shifts the preset's picture so the whole exhibit
+  // shows in the clear area where it comes out largest (the hub and XR keep the plain lens).
+  // The lens eases toward a new framing like the camera goals; a new exhibit is framed at once.
   QList<QRectF> clear_areas;
   float goal_lens_zoom = 1.0f;
   QPointF goal_lens_shift;
@@ -274,7 +271,6 @@ private:
   void ease_camera(double dt);
   void update_door(double dt);
   void update_captions();
-  void keep_captions_legible();
   void rotate_goal(const QPointF& relative);
   bool handle_mouse_walking(QEvent* event);
   bool emulate_touch(QEvent* event);
