@@ -1,5 +1,6 @@
 #include "app/panel_kit.h"
 
+#include "app/world_app.h"
 #include "engine/ui/wrapping_button.h"
 #include "engine/ui/wrapping_check_box.h"
 
@@ -38,6 +39,17 @@ QComboBox* panel_kit::choice(const QStringList& items, int current, QWidget* par
   box->setMinimumContentsLength(6);
   box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   return box;
+}
+
+panel_kit panel_kit::of(const world_app& app) {
+  panel_kit kit;
+  const world_app* a = &app;
+  kit.text = [a](const QString& t, int size, QWidget* parent) { return a->text(t, size, parent); };
+  kit.button = [a](const QString& l, std::function<void()> action, QWidget* parent) {
+    return a->button(l, std::move(action), parent);
+  };
+  kit.mobile_ui = app.mobile_ui;
+  return kit;
 }
 
 QString panel_kit::literal(const QString& label) {

@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 
+class world_app;
+
 struct panel_kit {
   // A word-wrapping plain-text label of the requested font size.
   std::function<QLabel*(const QString& text, int size, QWidget* parent)> text;
@@ -25,7 +27,10 @@ struct panel_kit {
   // A drop-down list that can be narrower than its longest item (the closed list then shortens
   // the shown item; the open list shows every item whole).
   static QComboBox* choice(const QStringList& items, int current, QWidget* parent);
+  // The controller's own makers (its text and button, and its layout).
+  static panel_kit of(const world_app& app);
   // A button label as Qt reads it: "&" marks an access key there, so a literal "&" (as in
   // "Apply & reset") is doubled.
   static QString literal(const QString& label);
+
 };

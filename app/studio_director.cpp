@@ -131,7 +131,9 @@ void studio_director::enter_activity(const QString& requested) {
     if (!call_if_offered(app_.build_workshop, "open")) show_unavailable("The 3D build workshop");
     return;
   }
-  if (id == "solar" && solar_mission_active && solar_mission_active()) {
+  // (The playground is a 2D screen: in the headset the solar studio opens instead.)
+  if (id == "solar" && !stage().is_immersive_xr() && solar_mission_active &&
+      solar_mission_active()) {
     call_if_offered(app_.solar_build, "open");
     return;
   }
@@ -288,10 +290,12 @@ void studio_director::enter_activity(const QString& requested) {
         gear_lab::build_panel(*app_.model, app_.settings.value("time_scale", 0.5).toDouble(),
                               this->panel_kit(), *this, app_.panel, app_.readout_box);
     finish_panel();
+    update_xr_studio_status();
     return;
   }
   open_intro_controls(id);
   if (id == "robotics") app_.model->resume();
+  update_xr_studio_status();
 }
 
 void studio_director::keep_studio_memory() {
@@ -395,6 +399,7 @@ bool studio_director::open_external_studio(const QString& id) {
   root->show();
   root->raise();
   connect(root, SIGNAL(return_to_world()), this, SLOT(external_return()));
+  if (id == "galaxy" && stage().is_immersive_xr()) stage().build_xr_galaxy_controls(root);
   return true;
 }
 
@@ -432,8 +437,18 @@ void studio_director::external_updates_requested() {
     QMetaObject::invokeMethod(app_.update_checker, "check", Q_ARG(bool, true));
 }
 
-void studio_director::handle_biology_lab_action(const QString&) {}
-void studio_director::handle_xr_studio_action(const QString&) {}
+void studio_director::handle_biology_lab_action(const QString& action) {
+  lab_actions_.handle(action);
+}
+void studio_director::handle_xr_studio_action(const QString& action) {
+  xr_actions_.handle(action);
+}
+void studio_director::adjust_xr_selected_input(double direction) {
+  xr_actions_.adjust_selected_input(direction);
+}
+void studio_director::update_xr_studio_status() {
+  xr_actions_.update_status();
+}
 void studio_director::talk_to_visitor(QObject*) {}
 // Until the settings and account dialogs exist, their buttons say so.
 void studio_director::show_account_settings() {
@@ -467,18 +482,7 @@ void studio_director::finish_panel() {
 }
 
 // The controller's own makers, so panels follow the layout rules of the current layout.
-::panel_kit studio_director::panel_kit() const {
-  ::panel_kit kit;
-  const world_app* app = &app_;
-  kit.text = [app](const QString& t, int size, QWidget* parent) {
-    return app->text(t, size, parent);
-  };
-  kit.button = [app](const QString& l, std::function<void()> a, QWidget* parent) {
-    return app->button(l, std::move(a), parent);
-  };
-  kit.mobile_ui = app_.mobile_ui;
-  return kit;
-}
+::panel_kit studio_director::panel_kit() const { return ::panel_kit::of(app_); }
 
 void studio_director::publish_controls() {
   for (auto it = controls_.fields.cbegin(); it != controls_.fields.cend(); ++it)

@@ -20,6 +20,7 @@
 #include "app/heading_label.h"
 #include "app/input_router.h"
 #include "app/mobile_layout.h"
+#include "app/music_and_updates.h"
 #include "app/navigation_menu.h"
 #include "app/notes_pages.h"
 #include "app/session_autosave.h"
@@ -30,6 +31,7 @@
 #include "app/toast_bar.h"
 #include "app/touch_layer.h"
 #include "app/ui_theme.h"
+#include "app/xr_mode_manager.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/packaged_resources.h"
@@ -37,7 +39,9 @@
 #include "engine/ui/modal_dialog.h"
 #include "engine/ui/touch_layout.h"
 #include "engine/ui/wrapping_button.h"
+#include "inventions/build_workshop.h"
 #include "inventions/invention_files.h"
+#include "inventions/solar_build_playground.h"
 #include "models/gear_model.h"
 #include "models/model_factory.h"
 #include "world/player_body.h"
@@ -80,12 +84,6 @@ bool world_app::detect_touch_layout() { return touch_layout::detect(); }
 world_app::world_app(QWidget* parent)
     : QWidget(parent), mobile_ui(detect_touch_layout()), model(std::make_shared<gear_model>()) {
   setObjectName("WorldApp");
-#ifdef VANTOREL_IMMERSIVE_BUILD
-  immersive_build = true;
-#endif
-#ifdef VANTOREL_FEATURE_IMMERSIVE_VR
-  immersive_vr_feature = true;
-#endif
 }
 
 world_app::~world_app() {
@@ -126,8 +124,9 @@ void world_app::start() {
   // 7. The header bar.
   build_header();
 
-  // 8. Release checker `update_checker` ("UpdateChecker"): joins here with the release check;
-  //    its `notice_opened` releases the player's mouse.
+  // 8. Release checker `update_checker` ("UpdateChecker"); its `notice_opened` releases the
+  //    player's mouse.
+  music_and_updates::create_update_checker(*this);
   // 9. Spoken greeting `professional_voice`: joins here with the conversation subsystem.
   // 10. Settings, Account and reset dialogs: join here with the settings dialogs.
 
@@ -149,19 +148,21 @@ void world_app::start() {
 
   // 19. Character dialog: joins here with the character dialog.
   // 20. Chat dialog `visitor_dialog`: joins here with the conversation subsystem.
-  // 21. Music panel `background_music`: joins here with the music service (the release
-  //     checker's `music_requested` opens its panel; its `opened` releases the mouse and an
-  //     open external studio's `release_mouse`).
+  // 21. Music panel `background_music`: the release checker's `music_requested` opens its
+  //     panel; its `opened` releases the mouse and an open external studio's `release_mouse`.
+  music_and_updates::create_background_music(*this);
   // 22. The library dialog.
   library_ = new studio_library(*this);
   library_dialog = library_->dialog();
   // 23. Greetings `professional_greetings`: joins here, after the chat dialog.
   // 24. Travel dialogs.
   world_navigation = new ::world_navigation(*this);
-  // 25. Invention workshop, solar playground, build screen, guided missions, in this order:
-  //     join here with the inventions subsystem. Their files come first: under test mode
-  //     the test files start empty.
+  // 25. Invention workshop, solar playground, build screen, guided missions, in this order
+  //     (the workshop and the missions join here with their subsystem). Their files come
+  //     first: under test mode the test files start empty.
   invention_files::prepare();
+  solar_build = new solar_build_playground(*this);
+  build_workshop = new class build_workshop(*this);
 
   // 26. The transition cover, above everything so far.
   build_transition_cover();
@@ -175,11 +176,14 @@ void world_app::start() {
   // 28. The hub.
   enter_activity(QStringLiteral("hub"));
 
-  // 29. The start notice.
+  // 29. The start notice; and a headset that stops later says why in the same place.
   if (!startup_mode_notice.isEmpty()) toast->setText(startup_mode_notice);
+  if (xr_mode_manager* modes = xr_mode_manager::shared())
+    connect(modes, &xr_mode_manager::headset_lost, this, &world_app::show_headset_lost);
 
-  // 30. The immersive build.
-  if (immersive_build) apply_immersive_build();
+  // 30. The immersive build, once it is in the headset. When VR did not start it runs in
+  //     normal mode, its layers shown, so that the reason in the toast can be read.
+  if (immersive_build && launch_immersive_vr) apply_immersive_build();
 
   // 31. The session record keeper: its start queues the restore of the last session.
   auto* keeper = new class session_autosave(*this);
@@ -202,6 +206,7 @@ void world_app::start() {
   input->services.open_areas = [this] { open_areas(); };
   input->services.show_library = [this] { show_library(); };
   input->services.show_guide = [this] { show_guide(); };
+  music_and_updates::join_input_routing(*this);
 
   layout_layers();
   // The header's final height is known once this frame's layout has run.
@@ -244,10 +249,13 @@ void world_app::create_view(const QString& scene) {
     surface->setObjectName("WorldViewSurface");
     surface->lower();
     // Drawn once per frame of the loop, so drawing keeps to the frame-rate cap and never starves
-    // the loop's own timer (a surface that redraws after every swap would).
+    // the loop's own timer (a surface that redraws after every swap would); not while a
+    // full-window screen hides it.
     if (loop_) {
       surface->set_continuous(false);
-      connect(loop_, &frame_loop::frame_step, surface, [surface](double) { surface->update(); });
+      connect(loop_, &frame_loop::frame_step, surface, [this, surface](double) {
+        if (!view_covered()) surface->update();
+      });
     }
     surface_ = surface;
   }
@@ -454,13 +462,31 @@ void world_app::build_transition_cover() {
 }
 
 void world_app::apply_immersive_build() {
-  for (QWidget* layer : std::initializer_list<QWidget*>{mobile_top, transport, crosshair, telemetry,
-                                                        sidebar, mobile_bottom}) {
+  hide_layers_for_headset();
+  if (immersive_vr_feature) enter_activity(QStringLiteral("biology_lab"));
+}
+
+void world_app::hide_layers_for_headset() {
+  for (QWidget* layer : std::initializer_list<QWidget*>{
+           mobile_top, transport, crosshair, telemetry, sidebar, mobile_bottom, mobile_menu,
+           mobile_back, touch_controls.data()}) {
     if (layer) layer->hide();
   }
   frame_rate_cap_ = 0;
   if (loop_) loop_->set_max_fps(0);
-  if (immersive_vr_feature) enter_activity(QStringLiteral("biology_lab"));
+}
+
+void world_app::show_headset_lost(const QString& message) {
+  if (toast) toast->setText(message);
+  if (mobile_bottom) mobile_bottom->show();
+  layout_layers();
+}
+
+void world_app::enter_vr_mode() {
+  launch_immersive_vr = true;
+  if (view && !view->is_immersive_xr()) view->configure_immersive_xr();
+  hide_layers_for_headset();
+  if (activity != "biology_lab") enter_activity(QStringLiteral("biology_lab"));
 }
 
 void world_app::create_desktop_shortcuts() {
@@ -517,6 +543,14 @@ bool world_app::mouse_captured() const {
 
 void world_app::cycle_view() {
   if (view) view->cycle_view();
+}
+
+bool world_app::view_covered() const {
+  for (const QObject* screen : {solar_build.data(), build_workshop.data()}) {
+    const auto* w = qobject_cast<const QWidget*>(screen);
+    if (w && w->isVisible()) return true;
+  }
+  return false;
 }
 
 void world_app::focus_lost() {

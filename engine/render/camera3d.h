@@ -5,6 +5,7 @@
 #include <QMatrix4x4>
 #include <QPointF>
 #include <QSizeF>
+#include <optional>
 
 #include "engine/render/node3d.h"
 #include "engine/render/ray3d.h"
@@ -23,9 +24,12 @@ public:
   // An off-centre lens: the picture is magnified by `lens_zoom` and moved by `lens_shift`
   // (normalised device units: 1 is half the viewport, x right, y up). Identity by default.
   // Rendering, rays and projections all follow it, so a view can centre its subject in the
-  // part of the viewport that nothing covers.
+  // part of the viewport that nothing covers. A projection_override is used as it is.
   float lens_zoom = 1.0f;
   QPointF lens_shift;
+  // A projection of its own in place of the one made from fov or size (a headset's eye, whose
+  // frustum is asymmetric). Its near and far planes should match near_plane and far_plane.
+  std::optional<QMatrix4x4> projection_override;
 
   QMatrix4x4 view_matrix() const;  // world -> camera
   QMatrix4x4 projection_matrix(float aspect) const;

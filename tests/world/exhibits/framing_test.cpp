@@ -121,9 +121,13 @@ TEST(orbit_captions, names_are_legible_from_the_overview_and_never_overlap) {
   v.distance = 3.0f;
   v._update_camera();
   orbit_captions::keep_legible(v);
-  for (const QPointer<label3d>& c : v.captions)
-    if (c && (c->world_position() - v.camera->world_position()).length() < 5.0f)
-      EXPECT_FLOAT_EQ(c->pixel_size, world_view::CAPTION_PIXEL_SIZE) << c->text().toStdString();
+  int near = 0;
+  for (const QPointer<label3d>& c : v.captions) {
+    if (!c || (c->world_position() - v.camera->world_position()).length() >= 5.0f) continue;
+    ++near;
+    EXPECT_FLOAT_EQ(c->pixel_size, world_view::CAPTION_PIXEL_SIZE) << c->text().toStdString();
+  }
+  EXPECT_GT(near, 0);
 }
 
 }  // namespace
