@@ -18,19 +18,25 @@ public:
     sum_.transparent += p.transparent;
     sum_.labels += p.labels;
     present_ += s.last_present_ms();
+    samples_ += p.opaque_samples;
+    pixels_ += double(s.width()) * s.height() * s.devicePixelRatioF() * s.devicePixelRatioF();
     ++frames_;
   }
   void print(const char* indent) const {
     if (frames_ == 0) return;
     const double n = frames_;
     std::printf("%spasses (ms, mean of %d finished frames): list %.2f  upload %.2f  shadow %.2f  "
-                "opaque %.2f  sky %.2f  transparent %.2f  labels %.2f  present %.2f\n",
+                "opaque %.2f  sky %.2f  transparent %.2f  labels %.2f  present %.2f; opaque pixels "
+                "shaded %.2f times each\n",
                 indent, frames_, sum_.list / n, sum_.upload / n, sum_.shadow / n, sum_.opaque / n,
-                sum_.sky / n, sum_.transparent / n, sum_.labels / n, present_ / n);
+                sum_.sky / n, sum_.transparent / n, sum_.labels / n, present_ / n,
+                pixels_ > 0 ? double(samples_) / pixels_ : 0.0);
   }
 
 private:
   gl_renderer::frame_stats::pass_times sum_;
   double present_ = 0;
+  long long samples_ = 0;
+  double pixels_ = 0;
   int frames_ = 0;
 };

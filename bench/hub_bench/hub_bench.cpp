@@ -216,8 +216,8 @@ int main(int argc, char** argv) {
     const auto& st = surface.last_stats();
     const double m = median(times);
     std::printf("  %-14s median %6.2f ms  p95 %6.2f ms  | %lld triangles, %d draw calls, %d culled, "
-                "%d lights, %.1f walkers in view%s\n",
-                s.name, m, p95(times), st.triangles, st.draw_calls, st.culled,
+                "%d occluded, %d lights, %.1f walkers in view%s\n",
+                s.name, m, p95(times), st.triangles, st.draw_calls, st.culled, st.occluded,
                 int(surface.last_stats().point_lights), double(seen) / frames,
                 surface.savings_active() ? ", software savings" : "");
     if (ab) {

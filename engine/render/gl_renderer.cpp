@@ -38,7 +38,7 @@ enum attribute : GLuint {
 constexpr int INSTANCE_FLOATS = 16 + 4 + 1 + 4 + 4 + 1;
 constexpr GLuint LIGHTS_BINDING = 1;
 constexpr int VARIANT_SKINNED = 1, VARIANT_TEXTURED = 2, VARIANT_TRIPLANAR = 4,
-              VARIANT_VERTEX_COLOUR = 8, VARIANT_UNSHADED = 16;
+              VARIANT_VERTEX_COLOUR = 8, VARIANT_UNSHADED = 16, VARIANT_SOFTWARE = 32;
 constexpr GLuint BONES_BINDING = 2;
 // With the software savings, the opaque pass is flushed after this many triangles.
 constexpr long long FLUSH_TRIANGLES = 8000;
@@ -175,8 +175,17 @@ void main() {
   vec3 bw = abs(normalize(v_normal));
   bw /= (bw.x + bw.y + bw.z);
   vec3 q = v_world * u_uv_scale;
+#ifdef SOFTWARE
+  // Only the planes that weigh in (a floor or a wall has one): the same sum, fetched less.
+  vec3 qx = dFdx(q), qy = dFdy(q);
+  t = vec4(0.0);
+  if (bw.x > 0.0) t += textureGrad(u_albedo_texture, q.zy, qx.zy, qy.zy) * bw.x;
+  if (bw.y > 0.0) t += textureGrad(u_albedo_texture, q.xz, qx.xz, qy.xz) * bw.y;
+  if (bw.z > 0.0) t += textureGrad(u_albedo_texture, q.xy, qx.xy, qy.xy) * bw.z;
+#else
   t = texture(u_albedo_texture, q.zy) * bw.x + texture(u_albedo_texture, q.xz) * bw.y +
       texture(u_albedo_texture, q.xy) * bw.z;
+#endif
 #else
   t = texture(u_albedo_texture, v_uv * u_uv_scale);
 #endif
@@ -262,10 +271,16 @@ void main() {}
 )";
 
 const char* SKY_VS = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_projection;
+out vec3 v_direction;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  v_ndc = p;
+  // The view ray through this corner: for a perspective or orthographic projection the far
+  // and near points' w does not change across the screen, so the ray is linear in p and
+  // interpolates exactly (the pixels only normalise it).
+  vec4 far_point = u_inverse_view_projection * vec4(p, 1.0, 1.0);
+  vec4 near_point = u_inverse_view_projection * vec4(p, -1.0, 1.0);
+  v_direction = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -277,10 +292,8 @@ vec3 srgb_to_linear(vec3 c) {
 )";
 
 const char* SKY_FS = R"(
-in vec2 v_ndc;
+in vec3 v_direction;
 out vec4 frag_colour;
-uniform mat4 u_inverse_view_projection;
-uniform vec3 u_camera_position;
 uniform vec3 u_top, u_horizon, u_ground_horizon, u_bottom;
 uniform float u_curve;
 uniform vec3 u_sun_direction;
@@ -288,15 +301,15 @@ uniform vec3 u_sun_colour;
 uniform int u_sun_on;
 uniform int u_output_linear;
 void main() {
-  vec4 far_point = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
-  vec4 near_point = u_inverse_view_projection * vec4(v_ndc, -1.0, 1.0);
-  vec3 d = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+  vec3 d = normalize(v_direction);
   vec3 c;
   if (d.y >= 0.0) c = mix(u_horizon, u_top, pow(d.y, max(u_curve, 0.01)));
   else c = mix(u_ground_horizon, u_bottom, pow(-d.y, max(u_curve, 0.01) * 0.5));
   if (u_sun_on != 0) {
     float s = dot(d, u_sun_direction);
-    c += u_sun_colour * (smoothstep(0.9990, 0.9995, s) + 0.25 * pow(max(s, 0.0), 64.0));
+    float g = max(s, 0.0);  // g^64 by squaring
+    g *= g; g *= g; g *= g; g *= g; g *= g; g *= g;
+    c += u_sun_colour * (smoothstep(0.9990, 0.9995, s) + 0.25 * g);
   }
   c = clamp(c, 0.0, 1.0);
   if (u_output_linear != 0) c = srgb_to_linear(c);
@@ -1019,7 +1032,7 @@ void gl_renderer::use_standard(const standard_material& m, bool skinned, const w
   const int variant = (skinned ? VARIANT_SKINNED : 0) | (tex ? VARIANT_TEXTURED : 0) |
                       (tex && m.triplanar ? VARIANT_TRIPLANAR : 0) |
                       (m.vertex_colour ? VARIANT_VERTEX_COLOUR : 0) |
-                      (m.unshaded ? VARIANT_UNSHADED : 0);
+                      (m.unshaded ? VARIANT_UNSHADED : 0) | (savings_ ? VARIANT_SOFTWARE : 0);
   program* p = standard_program(variant);
   if (!p) p = skinned ? standard_skinned_ : standard_;
   if (current_ != p) {
@@ -1062,6 +1075,7 @@ gl_renderer::program* gl_renderer::standard_program(int variant) {
   if ((variant & VARIANT_TEXTURED) && !(variant & VARIANT_TRIPLANAR)) defs += "#define UVS 1\n";
   if (variant & VARIANT_VERTEX_COLOUR) defs += "#define VERTEX_COLOUR 1\n";
   if (variant & VARIANT_UNSHADED) defs += "#define UNSHADED 1\n";
+  if (variant & VARIANT_SOFTWARE) defs += "#define SOFTWARE 1\n";
   program* p = compile(defs + COMMON_VS_INPUTS + STANDARD_VS, defs + STANDARD_FS,
                        "standard " + QByteArray::number(variant));
   standard_variants_[variant] = p;
@@ -1638,6 +1652,7 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   sweep();
   list_.build(world, pixel_size, savings_);
   stats_.culled = list_.culled;
+  stats_.occluded = list_.occluded;
   stats_.point_lights = int(list_.point_lights.size());
   current_ = nullptr;
   const bool shadows = list_.has_camera && fit_shadow(world, pixel_size);
@@ -1745,6 +1760,11 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   // A software rasteriser bins a whole scene before its threads shade any of it: handing the
   // opaque draws over in pieces lets the shading of one piece overlap the binning of the next.
   long long unflushed = 0;
+  GLuint samples_query = 0;
+  if (pass_timing_) {
+    glGenQueries(1, &samples_query);
+    glBeginQuery(GL_SAMPLES_PASSED, samples_query);
+  }
   for (size_t i = 0; i < list_.opaque.size(); ++i) {
     const long long before = stats_.triangles;
     draw_any(list_.opaque[i], opaque_offsets_[i], false);
@@ -1753,6 +1773,13 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
       glFlush();
       unflushed = 0;
     }
+  }
+  if (samples_query) {
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint shaded = 0;
+    glGetQueryObjectuiv(samples_query, GL_QUERY_RESULT, &shaded);
+    glDeleteQueries(1, &samples_query);
+    stats_.passes.opaque_samples = shaded;
   }
   mark_pass(stats_.passes.opaque);
   if (world.env.background == environment::background_kind::sky) draw_sky(world);

@@ -53,6 +53,7 @@ public:
     int instances = 0;
     long long triangles = 0;
     int culled = 0;
+    int occluded = 0;  // left out behind occluders (software savings)
     int shadow_draws = 0;
     int point_lights = 0;  // point lights lit this frame (at most 8)
     // 1 when the map of the still casters was drawn again this frame (the moving casters of
@@ -69,6 +70,9 @@ public:
       double sky = 0;          // the background sky
       double transparent = 0;  // transparent draws (and the low-resolution layer)
       double labels = 0;       // text labels
+      // Samples that passed the depth test in the opaque pass (all shaded): over the
+      // picture's pixels, how often each is shaded.
+      long long opaque_samples = 0;
       double total() const { return list + upload + shadow + opaque + sky + transparent + labels; }
     } passes;
   };
@@ -110,6 +114,9 @@ public:
   //  - the opaque pass is handed to the rasteriser in pieces (glFlush every few thousand
   //    triangles), so that its threads shade one piece while the calling thread transforms
   //    and bins the next;
+  //  - draws wholly behind an occluder (node3d::occluder_box) and the groups of an opaque
+  //    multi-mesh's copies outside the view are left out (render_list::build);
+  //  - triplanar materials fetch only the planes that weigh in (one on a floor or a wall).
   void set_software_savings(bool on) { savings_ = on; }
   bool software_savings() const { return savings_; }
   const render_list& last_list() const { return list_; }

@@ -99,7 +99,7 @@ void render_surface::draw_frame() {
     ready_ = renderer_.initialize();
     if (!ready_) return;
   }
-  world_->time = clock_.elapsed() / 1000.0;
+  world_->time = fixed_time_ >= 0 ? fixed_time_ : clock_.elapsed() / 1000.0;
   renderer_.set_software_savings(savings_mode_ == savings_mode::on ||
                                  (savings_mode_ == savings_mode::automatic && software_gl()));
   const qreal dpr = devicePixelRatioF();

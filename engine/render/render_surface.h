@@ -76,6 +76,9 @@ public:
   savings_mode savings() const { return savings_mode_; }
   // Whether the last frame was drawn with them.
   bool savings_active() const { return renderer_.software_savings(); }
+  // Tests: every frame is drawn at this world time (seconds) instead of the surface's clock,
+  // so that two frames of a still world are the same picture. Negative: the clock again.
+  void set_fixed_time(double seconds) { fixed_time_ = seconds; }
 
   // The last off-screen image as a QImage (only when rendering goes through the off-screen
   // target; otherwise use grabFramebuffer()). For a world with `tonemap_pass` this is the linear
@@ -104,6 +107,7 @@ private:
   bool pass_timing_ = false;
   savings_mode savings_mode_ = savings_mode::automatic;
   double present_ms_ = 0;
+  double fixed_time_ = -1;
   QOpenGLFramebufferObject* target_ = nullptr;    // multisampled or plain render target
   QOpenGLFramebufferObject* resolve_ = nullptr;   // single-sampled copy when target_ is multisampled
   QOpenGLFramebufferObject* low_ = nullptr;      // the low-resolution layer of a linear picture
