@@ -7,7 +7,8 @@
 //             [--savings on|off|ab]
 // The view's own settings are the default (multisampling 2, 1024-pixel shadow map) with the ten
 // walking professionals walking their routes (a frame loop runs their physics at 60 Hz between
-// frames, as in the game); the switches show what each costs.
+// frames, as in the game); the switches show what each costs. As in the game, multisampling is
+// skipped on software GL unless --msaa asks for it.
 // With --shots, one PNG per view is written to DIR (the views are listed below). After the
 // timed frames of each view, a third as many frames are drawn again with each pass finished on
 // its own, and the mean time of each pass is printed (--no-passes leaves that out).
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
 
   render_surface surface;
   surface.set_savings(savings);
+  surface.set_skip_multisample_on_software(msaa < 0);
   surface.set_world(view.viewport);
   surface.resize(size);
   surface.show();
@@ -154,9 +156,10 @@ int main(int argc, char** argv) {
         for (node3d* c : n->children()) stack.append(c);
       }
     }
-  std::printf("hub_bench %dx%d, %d frames per view, msaa %d, shadows %s, %d captions, %d pick "
+  std::printf("hub_bench %dx%d, %d frames per view, msaa %d%s, shadows %s, %d captions, %d pick "
               "entries, %d walkers\n",
               size.width(), size.height(), frames, view.viewport->env.msaa_samples,
+              msaa < 0 ? " (skipped on software GL, as in the game)" : "",
               view.viewport->env.shadows_enabled ? "on" : "off", int(view.captions.size()),
               int(view.pickables.size()), int(people.size()));
   for (const standpoint& s : VIEWS) {
