@@ -24,6 +24,17 @@ void deferred_queue::call(QObject* context, std::function<void()> work) {
   entries_.append(std::move(e));
 }
 
+void deferred_queue::call_after(QObject* context, int frames, std::function<void()> work) {
+  if (frames <= 1) {
+    call(context, std::move(work));
+    return;
+  }
+  // Each flush moves it one frame on: work queued during a flush runs in the next one.
+  call(context, [this, context, frames, work = std::move(work)]() mutable {
+    call_after(context, frames - 1, std::move(work));
+  });
+}
+
 void deferred_queue::free_at_frame_end(QObject* object) {
   if (!object) return;
   entry e;
