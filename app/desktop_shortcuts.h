@@ -13,7 +13,7 @@
 //
 // Passed over (no key, any earlier hint removed): buttons that are hidden, in a hidden window,
 // disabled or without a label, and buttons whose label already ends with one of the game's
-// single-key hints ("[H]", "[C]", "[G]", "[L]", "[Home]", "[V]", "[B]", "[O]", "[M]").
+// single-key hints ("[H]", "[C]", "[G]", "[L]", "[Home]", "[V]", "[B]", "[O]", "[M]", "[T]").
 //
 // Code that changes the label of a button that may carry a key calls set_label(); a label set
 // with setText() directly is picked up at the next refresh as the new base label.
