@@ -20,7 +20,7 @@
 //   later subsystems], the View and
 //   Account buttons and the Settings button, the touch menu and back button, the transport
 //   row, the crosshair, the readout box, the side panel, the bottom bar with the toast, the
-//   notes dialog, [character dialog: later], the chat dialog "VisitorDialog", the background
+//   notes dialog, the character dialog, the chat dialog "VisitorDialog", the background
 //   music "BackgroundMusic", the library, the greeting offers "ProfessionalGreetings", the travel
 //   dialogs "WorldNavigation",
 //   [workshop: later], the solar playground, the 3D build screen, [missions: later], the
@@ -49,6 +49,7 @@
 #include "engine/core/frame_loop.h"
 #include "models/simulation.h"
 
+class character_settings;
 class desktop_shortcuts;
 class input_router;
 class QIcon;
@@ -186,6 +187,9 @@ class world_app : public QWidget {
   QPointer<modal_dialog> details;
   QPointer<QWidget> library_dialog;
   QPointer<QWidget> character_dialog;
+  // The "Your character" dialog's behaviour (draft, preview, save); `character_dialog` is its
+  // dialog.
+  QPointer<::character_settings> character_settings;
   QPointer<QWidget> settings_dialog;
   QPointer<QWidget> account_dialog;
   QPointer<QWidget> reset_game_dialog;
@@ -229,6 +233,8 @@ class world_app : public QWidget {
   studio_host* host() const { return host_; }
   void enter_activity(const QString& id);
   void return_to_saved_location();
+  // Opens the "Your character" dialog on the player's current character.
+  void show_character_settings();
 
   // The switch to the headset at run time, after the XR mode manager's request_vr_mode()
   // succeeded (the Settings dialog's "Request VR mode" asks it, then calls this and shows the
@@ -264,8 +270,9 @@ class world_app : public QWidget {
   // The touch layout's canvas for the current size (scale 1 on the desktop layout).
   touch_canvas canvas() const { return canvas_; }
 
-  // Label and button makers of the controller's panels and dialogs: plain text, font size at
-  // least 16 (18 on the touch layout); buttons at least 42 px high (72 on the touch layout).
+  // Label and button makers of the controller's panels and dialogs: word-wrapping plain text,
+  // font size at least 16 (18 on the touch layout); buttons at least 42 px high (72 on the
+  // touch layout) whose labels wrap when the button is narrower than they are.
   QLabel* text(const QString& content, int size = MIN_TEXT_SIZE, QWidget* parent = nullptr) const;
   QPushButton* button(const QString& label, std::function<void()> action,
                       QWidget* parent = nullptr) const;
@@ -290,8 +297,11 @@ class world_app : public QWidget {
   // view; the view's surface is not drawn meanwhile.
   bool view_covered() const;
 
-  // Lays the 2D layers out for the current size (also run on every resize).
+  // Lays the 2D layers out for the current size (also run on every resize), and tells the world
+  // view which parts of it they leave clear.
   void layout_layers();
+  // The largest rectangles of the window that no shown layer covers.
+  QList<QRectF> clear_areas() const;
 
   // Touch layout (see mobile_layout and touch_layer): the touch controls, built once at start
   // outside the immersive build; their per-frame update; and the layout of the whole touch
@@ -306,6 +316,7 @@ class world_app : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void create_models();

@@ -130,7 +130,7 @@ bool visitor_dialog::short_screen() const { return app.height() < SHORT_SCREEN; 
 
 void visitor_dialog::after_frames(int frames, std::function<void()> work) {
   if (frame_loop* loop = app.loop()) {
-    loop->deferred().call_after(this, frames, std::move(work));
+    loop->deferred().call_after(frames, this, std::move(work));
     return;
   }
   // No frame loop (a bare test): each event-loop turn stands for a frame.

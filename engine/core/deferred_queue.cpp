@@ -24,14 +24,19 @@ void deferred_queue::call(QObject* context, std::function<void()> work) {
   entries_.append(std::move(e));
 }
 
-void deferred_queue::call_after(QObject* context, int frames, std::function<void()> work) {
-  if (frames <= 1) {
+void deferred_queue::call_after(int flushes, QObject* context, std::function<void()> work) {
+  if (!work || !context) return;
+  if (flushes <= 0) {
+    work();
+    return;
+  }
+  if (flushes == 1) {
     call(context, std::move(work));
     return;
   }
-  // Each flush moves it one frame on: work queued during a flush runs in the next one.
-  call(context, [this, context, frames, work = std::move(work)]() mutable {
-    call_after(context, frames - 1, std::move(work));
+  // Each hop re-queues itself during a flush, so it lands in the next one.
+  call(context, [this, flushes, context, work = std::move(work)]() mutable {
+    call_after(flushes - 1, context, std::move(work));
   });
 }
 
