@@ -77,17 +77,6 @@ constexpr int SCROLL_END_SLACK = 24;
 
 conversation_partner* partner(QObject* o) { return offline_answers::partner_of(o); }
 
-// A credit count of an online answer: a number >= 0, kept whole.
-bool credit_count(const QVariant& v, qint64* out) {
-  const int type = v.metaType().id();
-  if (type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::Double)
-    return false;
-  const double d = v.toDouble();
-  if (!std::isfinite(d) || d < 0 || d > 9007199254740992.0) return false;
-  *out = qint64(d);
-  return true;
-}
-
 }  // namespace
 
 visitor_dialog::visitor_dialog(world_app& host) : modal_dialog(&host, TITLE), app(host) {
@@ -583,11 +572,10 @@ void visitor_dialog::append_message(const QString& key, const QString& role, con
                       {"source", source},
                       {"speaker", assistant ? speaker : QString()}};
   if (assistant && (source == QLatin1String("ai") || source == QLatin1String("platform_local"))) {
-    qint64 count = 0;
-    if (credit_count(usage.value(QStringLiteral("credits_used")), &count))
-      message.insert(QStringLiteral("credits_used"), count);
-    if (credit_count(usage.value(QStringLiteral("credits_remaining")), &count))
-      message.insert(QStringLiteral("credits_remaining"), count);
+    for (const char* field : {"credits_used", "credits_remaining"}) {
+      const qint64 count = conversation_history::credit_count(usage.value(QLatin1String(field)));
+      if (count >= 0) message.insert(QLatin1String(field), count);
+    }
   }
   QVariantList thread = conversations.value(key).toList();
   thread.append(message);

@@ -330,7 +330,7 @@ TEST_F(chat_flow, the_history_window_lists_threads_with_a_question_newest_first_
     if (w != maya) other = w;
   ASSERT_TRUE(maya && other);
   conversation_services::talk_to_visitor(g.app(), maya);
-  g.chat->answer("first");
+  g.chat->answer("<b>first</b>");
   const QString maya_key = g.chat->current_key;
   now = 2000.0;
   conversation_services::talk_to_visitor(g.app(), other);  // only the introduction: not listed
@@ -345,7 +345,9 @@ TEST_F(chat_flow, the_history_window_lists_threads_with_a_question_newest_first_
   QList<QPushButton*> rows = window->history_rows->findChildren<QPushButton*>();
   ASSERT_EQ(rows.size(), 4);
   EXPECT_TRUE(rows[0]->text().startsWith(other->visitor_name));
-  EXPECT_TRUE(rows[2]->text().startsWith("Maya"));
+  EXPECT_TRUE(rows[2]->text().startsWith("Maya · Botanist\n<b>first</b>"));
+  // Qt would draw a tooltip that looks like markup as markup: the preview's is escaped.
+  EXPECT_EQ(rows[2]->toolTip(), "<qt>&lt;b&gt;first&lt;/b&gt;</qt>");
   EXPECT_EQ(rows[1]->text(), "Delete");
   EXPECT_EQ(rows[1]->toolTip(), "Delete this saved conversation");
 
