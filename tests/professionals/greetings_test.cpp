@@ -18,6 +18,7 @@
 #include "professionals/professional_voice.h"
 #include "support/qstring_printer.h"
 #include "world/player_body.h"
+#include "world/world_navigation.h"
 #include "world/world_view.h"
 
 using namespace chat_test;
@@ -253,6 +254,22 @@ TEST_F(greetings_test, t_talks_escape_dismisses_and_held_keys_do_nothing) {
   EXPECT_FALSE(greetings->panel->isVisible());
 }
 
+TEST_F(greetings_test, a_teleport_ends_the_chat_and_keeps_offers_away_for_three_seconds) {
+  campus_walker* maya = call_up("Maya", {1.5f, 0.0f, 0.0f});
+  conversation_services::talk_to_visitor(g.app(), maya);
+  ASSERT_TRUE(g.chat->isVisible());
+  world_navigation::of(g.app())->teleport_to("campus");  // where she stands
+  EXPECT_FALSE(g.chat->isVisible());
+  EXPECT_FALSE(maya->talking);
+  EXPECT_TRUE(g.chat->visitor.isNull());
+  greetings->must_leave.clear();
+  maya->place_at(player() + QVector3D(1.5f, 0.0f, 0.0f));
+  step(2.9);
+  EXPECT_FALSE(greetings->panel->isVisible());
+  step(0.3);
+  EXPECT_TRUE(offered(maya));
+}
+
 TEST_F(greetings_test, talk_after_she_walked_off_only_closes_the_offer) {
   campus_walker* maya = call_up("Maya", {1.5f, 0.0f, 0.0f});
   step(0.2);
@@ -288,12 +305,24 @@ TEST_F(greetings_test, a_freed_walker_is_let_go_and_a_rebuilt_one_is_greeted_aga
   step(0.2);
   ASSERT_TRUE(offered(maya));
   QCoreApplication::processEvents();
-  const quint64 id = maya->instance_id();
   delete maya;  // the exhibit tree is rebuilt under the offer
   step(0.05);
   EXPECT_FALSE(greetings->panel->isVisible());
   EXPECT_TRUE(greetings->current.isNull());
   EXPECT_TRUE(voice->speaker.isNull());
+
+  // A greeted walker that goes leaves no id behind.
+  campus_walker* other = walkers().first();
+  other->talking = false;
+  other->place_at(player() + QVector3D(1.5f, 0.0f, 0.0f));
+  greetings->quiet_remaining = 0;
+  step(0.2);
+  ASSERT_TRUE(offered(other));
+  greetings->dismiss();
+  const quint64 id = other->instance_id();
+  ASSERT_TRUE(greetings->must_leave.contains(id));
+  delete other;
+  step(0.05);
   EXPECT_FALSE(greetings->must_leave.contains(id)) << "no id of a walker that is gone stays";
 }
 
