@@ -141,10 +141,10 @@ QVariantMap chat_resume_snapshot::build(const state& s) {
         entry.trimmed = trimmed_thread(list);
         entry.characters = characters_of(entry.trimmed);
       }
+      next.insert(key, entry);  // also a thread over the budget: it costs nothing next time
       if (key != s.key && entry.characters > budget) continue;
       budget -= entry.characters;
       threads.insert(key, entry.trimmed);
-      next.insert(key, entry);
     }
     cache_ = std::move(next);
   }
