@@ -443,8 +443,6 @@ void studio_director::update_xr_studio_status() {
   xr_actions_.update_status();
 }
 void studio_director::talk_to_visitor(QObject*) {}
-void studio_director::show_account_settings() {}
-void studio_director::show_app_settings() {}
 
 // ---------------------------------------------------------------------------------------------
 // Panels

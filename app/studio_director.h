@@ -81,11 +81,8 @@ class studio_director : public QObject, public studio_host, public studio_action
   // The XR panel's selected input one step down (-1) or up (+1), and its status line.
   void adjust_xr_selected_input(double direction);
   void update_xr_studio_status();
-  // The chat and the account and settings dialogs belong to their own subsystems; until those
-  // attach, these do nothing.
+  // The chat belongs to its own subsystem; until it attaches, this does nothing.
   void talk_to_visitor(QObject* visitor) override;
-  void show_account_settings() override;
-  void show_app_settings() override;
 
   // --- activities and return location ------------------------------------------------------
   // Opens a registry studio with a scene of its own. Returns false (nothing changed, the
