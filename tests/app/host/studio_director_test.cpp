@@ -12,6 +12,12 @@
 #include "host_fixture.h"
 #include "models/circuit_model.h"
 #include "models/exhibit_registry.h"
+#include "app/toast_bar.h"
+#include "world/campus_walker.h"
+#include "engine/core/node_groups.h"
+#include "engine/core/scene_registry.h"
+#include "scenes/game_scenes.h"
+#include "world/world_view.h"
 
 namespace {
 
@@ -140,6 +146,21 @@ TEST(studio_director_test, run_pause_and_step_move_each_clock_as_specified) {
   f.director->toggle_run();
   f.frames(60);
   EXPECT_NEAR(f.stage.yaw, M_PI / 12 + 0.4, 1e-9);
+}
+
+// Once the ball has landed Run has nothing to run: it says how to drop the ball again.
+TEST(studio_director_test, run_after_the_drop_has_landed_says_to_reset) {
+  fixture f;
+  f.director->enter_activity("gravity");
+  f.director->toggle_run();
+  f.frames(120);  // 10 m falls in 1.43 s
+  ASSERT_TRUE(f.model().get_measurements().value("impact").toBool());
+  ASSERT_TRUE(f.model().paused);
+  f.director->toggle_run();
+  EXPECT_EQ(f.toast(), studio_director::LANDED_TOAST);
+  f.director->reset_activity();
+  f.director->toggle_run();
+  EXPECT_FALSE(f.model().paused);
 }
 
 TEST(studio_director_test, plot_keeps_600_samples_and_restarts_after_a_reset) {
@@ -383,3 +404,24 @@ TEST(studio_director_test, solar_scenario_and_appliance) {
 }
 
 }  // namespace
+
+TEST(studio_director_test, picking_a_professional_says_talking_is_not_available_yet) {
+  // The game's own world view, with the hub's ten walkers.
+  game_scenes::register_all();
+  fixture f(false, false);
+  scene_registry::remove("scenes/simulation_studio");
+  scene_registry::remove("scenes/main");
+  ASSERT_TRUE(f.app->view);
+  const QList<campus_walker*> walkers =
+      node_groups::shared().members_of_type<campus_walker>("campus_visitors");
+  ASSERT_EQ(walkers.size(), 10);
+  std::optional<pickable_entry> maya;
+  for (const pickable_entry& e : f.app->view->pickables)
+    if (e.visitor == walkers[0]) maya = e;
+  ASSERT_TRUE(maya);
+  EXPECT_TRUE(f.app->view->select_hit(maya));
+  ASSERT_TRUE(f.app->toast);
+  EXPECT_EQ(f.app->toast->text(), "Maya · Botanist: talking is not available in this build yet.");
+  f.frames(10);  // held over the hover prompts for a while
+  EXPECT_TRUE(f.app->toast->text().startsWith("Maya"));
+}

@@ -108,8 +108,9 @@ TEST(game_reset, runs_its_steps_in_order_without_saving_until_it_is_done) {
   for (const game_reset::step& s : game_reset::steps(app, pages(app).services)) {
     s.run();
     order << s.name + (keeper.restoring ? " (held)" : "");
-    if (s.name != "save twice" && s.name != "toast")
+    if (s.name != "save twice" && s.name != "toast") {
       EXPECT_EQ(bytes_of(p.folder.file()), played) << "saved during " << s.name.toStdString();
+    }
   }
   EXPECT_EQ(order, QStringList({"hold saves (held)", "forget places (held)", "default models (held)",
                                 "clear studio memory (held)", "free experiment (held)",
