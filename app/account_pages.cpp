@@ -13,6 +13,7 @@
 #include "app/ui_dialog_access.h"
 #include "app/world_app.h"
 #include "engine/ui/modal_dialog.h"
+#include "engine/ui/scroll_column.h"
 #include "inventions/screen_kit.h"
 
 const QString account_pages::TITLE = QStringLiteral("Account");
@@ -29,17 +30,6 @@ namespace {
 
 constexpr int WIDTH = 440, HEIGHT = 420;
 constexpr int CHAT_WIDTH = 820, CHAT_HEIGHT = 680;
-
-// Pops `dialog` up centred at `size` (the engine's in-window dialog, or any other kind).
-void popup(QWidget* dialog, const QSize& size) {
-  const QSize box(std::max(1, size.width()), std::max(1, size.height()));
-  if (auto* modal = qobject_cast<modal_dialog*>(dialog)) {
-    modal->popup_centered(box);
-    return;
-  }
-  dialog->resize(box);
-  ui_dialog_access::popup_centered(dialog);
-}
 
 }  // namespace
 
@@ -69,12 +59,13 @@ void account_pages::build() {
   close->setMinimumSize(app_.button_height(), app_.button_height());
   menu_history::configure(dialog_);
 
-  auto* column = new QWidget(dialog_->content());
-  column->setObjectName("AccountColumn");
-  auto* layout = new QVBoxLayout(column);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(12);
-  dialog_->content_layout()->addWidget(column);
+  // A scrolling column: on a short window (the touch layout's tall buttons) nothing overlaps.
+  auto* scroll = new scroll_column(12, dialog_->content());
+  scroll->setObjectName("AccountScroll");
+  scroll->column_layout()->setContentsMargins(0, 0, 8, 0);
+  dialog_->content_layout()->addWidget(scroll);
+  QWidget* column = scroll->column();
+  QVBoxLayout* layout = scroll->column_layout();
 
   QLabel* heading = app_.text(HEADING, 20, column);
   heading->setWordWrap(true);
@@ -111,8 +102,10 @@ void account_pages::refresh() { needs_.refresh(); }
 void account_pages::show_account_settings() {
   screen_kit::release_player(app_);
   refresh();
-  const QSize area = app_.size();
-  popup(dialog_, {std::min(WIDTH, area.width() - 32), std::min(HEIGHT, area.height() - 32)});
+  // As tall as its buttons need (the touch layout's are taller), as far as the window allows.
+  const QSize room(std::max(1, app_.width() - 32), std::max(1, app_.height() - 32));
+  const QSize box(std::min(WIDTH, room.width()), std::min(HEIGHT, room.height()));
+  ui_dialog_access::popup_fitted(dialog_, box, room);
 }
 
 void account_pages::show_ai_account() {
@@ -121,7 +114,8 @@ void account_pages::show_ai_account() {
   menu_history::open(dialog_, dialog, [this, dialog] {
     services_.prepare_ai_account();
     const QSize area = app_.size();
-    popup(dialog, {std::min(CHAT_WIDTH, area.width() - 32), std::min(CHAT_HEIGHT, area.height() - 32)});
+    ui_dialog_access::popup_centered(
+        dialog, {std::min(CHAT_WIDTH, area.width() - 32), std::min(CHAT_HEIGHT, area.height() - 32)});
   });
 }
 
@@ -153,6 +147,7 @@ void account_pages::show_open_failure() {
   if (!dialog->isVisible()) {
     if (auto* modal = qobject_cast<modal_dialog*>(dialog)) modal->set_title(AI_ACCOUNT_TITLE);
     const QSize area = app_.size();
-    popup(dialog, {std::min(CHAT_WIDTH, area.width() - 24), std::min(CHAT_HEIGHT, area.height() - 64)});
+    ui_dialog_access::popup_centered(
+        dialog, {std::min(CHAT_WIDTH, area.width() - 24), std::min(CHAT_HEIGHT, area.height() - 64)});
   }
 }

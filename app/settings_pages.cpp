@@ -14,8 +14,10 @@
 #include "app/background_music.h"
 #include "app/input_router.h"
 #include "app/menu_history.h"
+#include "app/panel_kit.h"
 #include "app/release_info.h"
 #include "app/session_autosave.h"
+#include "app/ui_dialog_access.h"
 #include "app/ui_frame_access.h"
 #include "app/update_service.h"
 #include "app/vr_status_overlay.h"
@@ -171,7 +173,9 @@ void settings_pages::add_buttons(QWidget* column) {
   QVBoxLayout* layout = qobject_cast<QVBoxLayout*>(column->layout());
   auto add = [&](const QString& label, std::function<void()> action,
                  std::function<bool()> available = {}) {
-    QPushButton* b = app_.button(label, std::move(action), column);
+    // "Guide [G]" advertises its key on the desktop only, like the header's buttons.
+    const QString shown = label == BUTTONS[0] ? app_.navigation_label("Guide", "G") : label;
+    QPushButton* b = app_.button(panel_kit::literal(shown), std::move(action), column);
     b->setProperty("settings_label", label);
     layout->addWidget(b);
     needs_.add(b, std::move(available));
@@ -280,6 +284,9 @@ void settings_pages::refresh() {
   }
   voice_switch_->setEnabled(voice);
   voice_volume_->setEnabled(voice);
+  const QString why = voice ? QString() : QStringLiteral("Spoken greetings come with the professionals' chat.");
+  voice_switch_->setToolTip(why);
+  voice_volume_->setToolTip(why);
   needs_.refresh();
 }
 
@@ -287,7 +294,16 @@ void settings_pages::hide_settings() { dialog_->hide_dialog(); }
 
 void settings_pages::show_reset_confirmation() {
   hide_settings();
-  reset_->popup_centered(fitted(app_.size(), RESET_WIDTH, RESET_HEIGHT));
+  // 460 x 300 as a rule; but the warning is never cut: the dialog grows as wide as its two
+  // buttons need side by side (with the access-key hints the desktop adds to them) and as tall
+  // as its text needs, as far as the window allows.
+  const QSize room = fitted(app_.size(), 100000, 100000);
+  QSize box = fitted(app_.size(), RESET_WIDTH, RESET_HEIGHT);
+  if (!app_.mobile_ui) {
+    const int hints = 2 * reset_->ok_button()->fontMetrics().horizontalAdvance(QStringLiteral(" [Alt+W]"));
+    box.setWidth(std::min(room.width(), std::max(box.width(), reset_->minimumSizeHint().width() + hints)));
+  }
+  ui_dialog_access::popup_fitted(reset_, box, room);
 }
 
 vr_status_overlay* settings_pages::overlay() const {

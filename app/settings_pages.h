@@ -46,7 +46,8 @@ class settings_pages : public QObject {
   static const QString MODE_NOTE;
   // The settings Back button of pages that are not dialogs.
   static const QString BACK_NAME;  // "PreviousMenuBack"
-  // The Settings buttons, in their order.
+  // The Settings buttons, in their order, as the desktop labels them (the touch layout shows
+  // "Guide" without its key).
   static const QStringList BUTTONS;
 
   explicit settings_pages(world_app& app);
@@ -67,7 +68,8 @@ class settings_pages : public QObject {
   // Frees the mouse, sizes the dialog to the window (at most 460 x 620, 32 px clear of the
   // edges), refreshes the voice controls and the buttons, and pops it up centred.
   void show_app_settings();
-  // Hides Settings and pops the reset confirmation up centred (at most 460 x 300).
+  // Hides Settings and pops the reset confirmation up centred (460 x 300, or larger when its
+  // text and buttons need it and the window has room).
   void show_reset_confirmation();
   // "Request VR mode": Settings hides; when the XR mode manager grants VR the game switches to
   // the headset (world_app::enter_vr_mode); either way the VR status then says how it went.

@@ -13,6 +13,7 @@
 #include "app/world_app.h"
 #include "app/xr_mode_manager.h"
 #include "engine/ui/scroll_column.h"
+#include "engine/ui/ui_marks.h"
 
 const QString vr_status_overlay::TITLE = QStringLiteral("VR status");
 const QString vr_status_overlay::ACTIVE = QStringLiteral(
@@ -61,6 +62,8 @@ vr_status_overlay::vr_status_overlay(world_app& app) : QWidget(&app), touch_(app
   close_->setObjectName("StatusClose");
   close_->setToolTip(QStringLiteral("Close to game"));
   close_->setMinimumSize(112, touch_ ? 64 : 42);
+  // A plain "X": no picture chosen from its word.
+  ui_marks::set(close_, ui_marks::ICON_ONLY, true);
   row->addWidget(close_);
   column->addWidget(actions_);
 

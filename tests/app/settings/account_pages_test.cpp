@@ -2,6 +2,7 @@
 // its buttons, the character and AI account pages as child pages, and the maker's pages opened
 // only after the session is saved, with the failures said where the player looks.
 #include <QDir>
+#include <QScrollArea>
 
 #include "app/maker_site.h"
 #include "app/session/session_fixture.h"
@@ -24,7 +25,7 @@ TEST(account_dialog, holds_its_heading_and_four_buttons) {
   EXPECT_EQ(account_dialog(app).title(), "Account");
   QStringList expected = {"Your character and Quorvane account"};
   for (const QString& b : account_pages::BUTTONS) expected << "[" + b + "]";
-  EXPECT_EQ(column_of(account_dialog(app).findChild<QWidget*>("AccountColumn")), expected);
+  EXPECT_EQ(column_of(account_dialog(app).findChild<QScrollArea*>("AccountScroll")->widget()), expected);
   // The header's Account: centred at its size, the mouse freed.
   app.view->explorer->capture(true);
   app.mobile_top->findChild<QPushButton*>("HeaderAccount")->click();

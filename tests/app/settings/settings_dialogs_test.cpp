@@ -64,6 +64,7 @@ TEST(settings_dialog, holds_the_voice_the_mode_and_twelve_buttons_in_order) {
                          "Science Knowledge Journal", "Failed missions / retry", "Background music",
                          "About & licenses", "Request VR mode", "VR status / recheck",
                          "Check for updates", "Reset game…", "Exit game"}));
+  EXPECT_EQ(settings_button(app, "About & licenses")->text(), "About && licenses") << "a literal ampersand";
   for (QLabel* label : settings_column(app)->findChildren<QLabel*>())
     EXPECT_GE(label->font().pixelSize(), world_app::MIN_TEXT_SIZE) << label->text().toStdString();
   // The header's Settings opens it, freeing the mouse first.
@@ -332,7 +333,16 @@ TEST(settings_dialog, the_reset_confirmation_warns_and_cancel_comes_back_to_sett
                          "Select Cancel to keep your progress, or Delete progress and reset to "
                          "continue."}));
   EXPECT_EQ(reset->ok_button()->text(), "Delete progress and reset");
-  EXPECT_EQ(reset->size(), QSize(460, 300));
+  // 460 x 300 or more: the warning and both buttons are never cut.
+  EXPECT_GE(reset->width(), 460);
+  EXPECT_GE(reset->height(), 300);
+  for (QPushButton* b : reset->own_buttons())
+    EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+  for (QLabel* l : reset->findChildren<QLabel*>()) {
+    if (l->text() == settings_pages::RESET_TEXT) {
+      EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+    }
+  }
   app.progress.insert("gears_opened", true);
   for (const bool by_escape : {false, true}) {
     if (!reset->isVisible()) open_settings_and_click(app, "Reset game…");

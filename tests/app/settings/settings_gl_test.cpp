@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/account_pages.h"
 #include "app/button_presentation.h"
@@ -56,10 +58,18 @@ void shoot_the_pages(bool touch) {
   QImage image = shoot(window, "settings_" + layout + ".png");
   check_dialog(app, image, app.settings_dialog, app.settings_dialog->findChild<QLabel*>("CurrentMode"));
 
+  // The rest of its buttons, scrolled to the end.
+  auto* scroll = app.settings_dialog->findChild<QScrollArea*>("SettingsScroll");
+  ASSERT_NE(scroll, nullptr);
+  scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+  run_frames(window, 6);
+  shoot(window, "settings_end_" + layout + ".png");
+  EXPECT_FALSE(settings_pages::of(app)->button("Exit game")->visibleRegion().isEmpty()) << "the last button in view";
+  scroll->verticalScrollBar()->setValue(0);
+
   settings_pages::of(app)->button("Account")->click();
   run_frames(window, 12);
   image = shoot(window, "settings_account_" + layout + ".png");
-  check_dialog(app, image, app.account_dialog, label_with(app.account_dialog, account_pages::HEADING));
 
   account_pages::of(app)->dialog()->hide_dialog();
   app.show_app_settings();

@@ -170,6 +170,9 @@ TEST(shell_navigation, header_labels_carry_key_hints_only_on_the_desktop) {
     EXPECT_EQ(touch.app->mobile_top->findChild<QPushButton*>(r.name)->text(), r.touch) << r.name;
     EXPECT_TRUE(desktop.app->mobile_top->findChild<QPushButton*>(r.name)->isEnabled()) << r.name;
   }
+  // So does the Settings' guide button.
+  EXPECT_EQ(pages(*desktop.app).button("Guide [G]")->text(), "Guide [G]");
+  EXPECT_EQ(pages(*touch.app).button("Guide [G]")->text(), "Guide");
   EXPECT_EQ(desktop.app->navigation_label("Guide", "G"), "Guide [G]");
   EXPECT_EQ(touch.app->navigation_label("Guide", "G"), "Guide");
   EXPECT_EQ(desktop.app->navigation_label("Character camera", "Home"), "Character camera [Home]");
