@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/account_pages.h"
+#include "app/character_settings.h"
 #include "app/desktop_shortcuts.h"
 #include "app/fade_cover.h"
 #include "app/flow_layout.h"
@@ -135,6 +136,8 @@ void world_app::start() {
   // 10. Settings, Account and reset dialogs.
   settings_pages_ = new settings_pages(*this);
   account_pages_ = new account_pages(*this, settings_pages_->services);
+  // Account's character page: the character dialog (built at step 19).
+  settings_pages_->services.show_character_settings = [this] { show_character_settings(); };
 
   // 11. View, Account and Settings.
   add_header_view_buttons();
@@ -152,7 +155,9 @@ void world_app::start() {
   // 18. The notes dialog.
   build_notes_dialog();
 
-  // 19. Character dialog: joins here with the character dialog.
+  // 19. The character dialog ("Your character").
+  character_settings = new class character_settings(*this);
+  character_dialog = character_settings->character_dialog;
   // 20. Chat dialog `visitor_dialog`: joins here with the conversation subsystem.
   // 21. Music panel `background_music`: the release checker's `music_requested` opens its
   //     panel; its `opened` releases the mouse and an open external studio's `release_mouse`.
@@ -666,6 +671,10 @@ void world_app::show_vr_status() {
 
 void world_app::request_vr_mode() {
   if (settings_pages_) settings_pages_->request_vr_mode();
+}
+
+void world_app::show_character_settings() {
+  if (character_settings) character_settings->show_character_settings();
 }
 
 void world_app::open_map() {
