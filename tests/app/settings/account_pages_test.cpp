@@ -32,8 +32,8 @@ TEST(account_dialog, holds_its_heading_and_four_buttons) {
   EXPECT_TRUE(account_dialog(app).isVisible());
   EXPECT_EQ(account_dialog(app).size(), QSize(440, 420));
   EXPECT_FALSE(app.view->explorer->is_captured());
-  // The character and the AI account need screens built elsewhere; the web pages do not.
-  EXPECT_FALSE(account_button(app, "Customize / change character")->isEnabled());
+  // The character dialog is there; the AI account waits for the chat dialog.
+  EXPECT_TRUE(account_button(app, "Customize / change character")->isEnabled());
   EXPECT_FALSE(account_button(app, "AI account / connect API key")->isEnabled());
   EXPECT_TRUE(account_button(app, "Manage Quorvane account")->isEnabled());
   EXPECT_TRUE(account_button(app, "Buy AI credits")->isEnabled());

@@ -250,6 +250,10 @@ TEST(character_dialog, the_account_dialog_opens_it_as_a_child_page) {
   // Its Back returns to Account.
   ASSERT_TRUE(f.dialog->character_dialog->ok_button()->isVisible());
   EXPECT_EQ(f.dialog->character_dialog->ok_button()->text(), "Back");
+  f.dialog->character_dialog->ok_button()->click();
+  f.frames(2);
+  EXPECT_FALSE(f.dialog->character_dialog->isVisible());
+  EXPECT_TRUE(f.app->account_dialog->isVisible());
 }
 
 TEST(character_dialog, while_it_is_open_the_game_keys_do_nothing) {
