@@ -6,6 +6,7 @@
 
 #include "app/maker_site.h"
 #include "app/session/session_fixture.h"
+#include "app/service_buttons.h"
 #include "app/session_autosave.h"
 #include "app/header_bar.h"
 #include "settings_fixture.h"
@@ -35,6 +36,7 @@ TEST(account_dialog, holds_its_heading_and_four_buttons) {
   // The character dialog is there; the AI account waits for the chat dialog.
   EXPECT_TRUE(account_button(app, "Customize / change character")->isEnabled());
   EXPECT_FALSE(account_button(app, "AI account / connect API key")->isEnabled());
+  EXPECT_EQ(account_button(app, "AI account / connect API key")->toolTip(), service_buttons::NOT_YET);
   EXPECT_TRUE(account_button(app, "Manage Quorvane account")->isEnabled());
   EXPECT_TRUE(account_button(app, "Buy AI credits")->isEnabled());
 }
