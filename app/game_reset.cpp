@@ -1,5 +1,6 @@
 #include "app/game_reset.h"
 
+#include "app/gear_lab.h"
 #include "app/robot_demo.h"
 #include "app/session_autosave.h"
 #include "app/settings_services.h"
@@ -60,7 +61,7 @@ QList<game_reset::step> game_reset::steps(world_app& app, const settings_service
          // Left stale, kept plots and baselines would belong to runs that no longer exist.
          a->sample_time = 0.0;
          a->baseline.clear();
-         a->settings.insert("time_scale", GEAR_DISPLAY_SPEED);
+         a->settings.insert("time_scale", gear_lab::DEFAULT_TIME_SCALE);
          if (auto* director = dynamic_cast<studio_director*>(a->host())) {
            director->circuit_comparison.clear();
            director->solar_comparison.clear();

@@ -36,8 +36,6 @@ struct settings_services;
 class game_reset {
  public:
   static const QString DONE_TOAST;
-  // The gear lab's display speed after a reset.
-  static constexpr double GEAR_DISPLAY_SPEED = 0.5;
 
   struct step {
     QString name;

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "app/game_reset.h"
+#include "app/gear_lab.h"
 #include "app/session/session_fixture.h"
 #include "app/session_autosave.h"
 #include "app/studio_archive.h"
@@ -162,7 +163,7 @@ TEST(game_reset, leaves_a_fresh_game_at_the_doors_and_keeps_what_the_player_save
   EXPECT_TRUE(app.history.isEmpty());
   EXPECT_TRUE(app.baseline.isEmpty());
   EXPECT_EQ(app.sample_time, 0.0);
-  EXPECT_EQ(app.settings.value("time_scale"), game_reset::GEAR_DISPLAY_SPEED);
+  EXPECT_EQ(app.settings.value("time_scale"), gear_lab::DEFAULT_TIME_SCALE);
   EXPECT_EQ(app.studio_time_scale, 1.0);
   EXPECT_EQ(app.orbit_days_per_second, 8.0);
   EXPECT_TRUE(p.director.circuit_comparison.isEmpty());
