@@ -16,6 +16,7 @@
 #include "models/save_probe.h"
 #include "models/studio_storage.h"
 #include "settings_fixture.h"
+#include "world/character_profile.h"
 #include "world/player_body.h"
 #include "world/world_navigation.h"
 #include "world/variant_reading.h"
@@ -52,6 +53,7 @@ struct played_game {
   studio_director& director = *g.director;
   QStringList hooks;
   QByteArray studio_save;
+  QByteArray character;
 
   played_game() {
     settings_services& s = pages(app).services;
@@ -77,6 +79,12 @@ struct played_game {
     g.frames(30);
     director.save_studio();
     studio_save = bytes_of(user_data::path(studio_storage::file_name("gravity")));
+    character_profile mine;
+    mine.name = "Robin";
+    mine.profession = "teacher";
+    mine.appearance = 4;
+    EXPECT_EQ(mine.save(character_profile::default_path()), "");
+    character = bytes_of(character_profile::default_path());
 
     auto* playground = qobject_cast<solar_build_playground*>(app.solar_build.data());
     playground->connect_ports("panel_out", "pv_in");
@@ -178,6 +186,7 @@ TEST(game_reset, leaves_a_fresh_game_at_the_doors_and_keeps_what_the_player_save
   EXPECT_EQ(screen->mode, "car");
   EXPECT_EQ(bytes_of(user_data::path(studio_storage::file_name("gravity"))), p.studio_save)
       << "a studio saved by hand is kept";
+  EXPECT_EQ(bytes_of(character_profile::default_path()), p.character) << "the character is kept";
 
   // The studios start over: the plot samples from the new clock and the studio saves.
   p.director.enter_activity("gravity");
