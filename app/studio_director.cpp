@@ -454,14 +454,6 @@ void studio_director::update_xr_studio_status() {
 void studio_director::talk_to_visitor(QObject* visitor) {
   conversation_services::talk_to_visitor(app_, visitor);
 }
-// Until the settings and account dialogs exist: Account opens the one page of it that exists,
-// the character; Settings says it is not there yet.
-void studio_director::show_account_settings() {
-  app_.show_character_settings();
-}
-void studio_director::show_app_settings() {
-  notify("Settings are not available in this build yet.");
-}
 
 // ---------------------------------------------------------------------------------------------
 // Panels

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "app/input_router.h"
+#include "app/settings_pages.h"
 #include "app/world_app.h"
 #include "engine/core/frame_loop.h"
 #include "professionals/professional_greetings.h"
@@ -25,6 +26,34 @@ void create_chat(world_app& app) {
   auto* chat = new visitor_dialog(app);
   app.visitor_dialog = chat;
   chat->start();
+  chat->open_page = [&app](const QString& path) { app.open_quorvane_page(path); };
+  join_settings(app);
+}
+
+void join_settings(world_app& app) {
+  settings_pages* pages = settings_pages::of(app);
+  if (!pages) return;
+  settings_services& hooks = pages->services;
+  if (auto* voice = qobject_cast<professional_voice*>(app.professional_voice.data())) {
+    const QPointer<professional_voice> v(voice);
+    hooks.voice_enabled = [v] { return v && v->enabled; };
+    hooks.voice_volume = [v] { return v ? v->volume : 0; };
+    hooks.set_voice_enabled = [v](bool on) {
+      if (v) v->set_enabled(on);
+    };
+    hooks.set_voice_volume = [v](int level) {
+      if (v) v->set_volume(level);
+    };
+  }
+  if (auto* chat = qobject_cast<visitor_dialog*>(app.visitor_dialog.data())) {
+    const QPointer<visitor_dialog> c(chat);
+    hooks.prepare_ai_account = [c] {
+      if (c) c->show_account_view();
+    };
+    hooks.show_account_feedback = [c](const QString& message) {
+      if (c) c->show_account_feedback(message);
+    };
+  }
 }
 
 void create_greetings(world_app& app) {

@@ -49,8 +49,6 @@ const QString visitor_dialog::RETRYING_STATUS =
 const QString visitor_dialog::RECONNECT_TO_RETRY = QStringLiteral("Reconnect to retry.");
 const QString visitor_dialog::WRONG_ACCESS_STATUS =
     QStringLiteral("Reconnect the original AI access mode before retrying this request.");
-const QString visitor_dialog::PAGE_FAILED = QStringLiteral(
-    "Could not save your session or open the browser. Check available storage and try again.");
 const QStringList visitor_dialog::QUICK_QUESTIONS = {
     QStringLiteral("Quick question…"),       QStringLiteral("Tell me about your profession"),
     QStringLiteral("Where are you going?"),  QStringLiteral("Mountain and plants"),
@@ -500,13 +498,9 @@ void visitor_dialog::request_page(const QString& path) {
   set_status(PAGES_NOT_AVAILABLE);
 }
 
-void visitor_dialog::show_page_failure() {
+void visitor_dialog::show_account_feedback(const QString& message) {
   set_account_panel_visible(true);
-  account_panel->connection_feedback->setText(PAGE_FAILED);
-  if (!isVisible()) {
-    set_title(ACCOUNT_TITLE);
-    popup_centered(fitted_size(app.size()));
-  }
+  account_panel->connection_feedback->setText(message);
   scroll_to(account_panel->connection_feedback);
 }
 

@@ -80,7 +80,6 @@ class visitor_dialog : public modal_dialog,
   static const QString RETRYING_STATUS;
   static const QString RECONNECT_TO_RETRY;
   static const QString WRONG_ACCESS_STATUS;
-  static const QString PAGE_FAILED;
   static const QStringList QUICK_QUESTIONS;
 
   explicit visitor_dialog(world_app& app);
@@ -124,7 +123,8 @@ class visitor_dialog : public modal_dialog,
   chat_history_window* history_window = nullptr;
 
   // Opens a page of the maker's site ("/ai_access_keys", "/ai-credits/checkout"): the
-  // controller's page opener, set by its owner. While it is not set, the links say so.
+  // controller's page opener, which reports a failure through show_account_feedback. While it is
+  // not set, the links say so.
   std::function<void(const QString& path)> open_page;
 
   // A client of the caller's (tests point one at their own service). Replaces the current one
@@ -156,9 +156,9 @@ class visitor_dialog : public modal_dialog,
   // account panel open, titled "AI account". The caller shows the dialog (through the menu
   // back-chain).
   Q_INVOKABLE void show_account_view();
-  // The page opener's failure: the account panel shows why and, when the dialog is hidden, it
-  // opens as the AI account view.
-  Q_INVOKABLE void show_page_failure();
+  // A message for the account panel (the page opener's failure): the panel opens and shows it.
+  // The caller shows the dialog when it is hidden.
+  Q_INVOKABLE void show_account_feedback(const QString& message);
   void set_account_panel_visible(bool visible);
   void adapt_layout();
   void fit_to_screen();

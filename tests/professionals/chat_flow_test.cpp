@@ -12,6 +12,7 @@
 
 #include "chat_fixture.h"
 #include "engine/core/user_data.h"
+#include "app/account_pages.h"
 #include "professionals/ai_service_settings.h"
 #include "professionals/chat_account_panel.h"
 #include "professionals/chat_history_window.h"
@@ -318,6 +319,40 @@ TEST_F(chat_flow, a_restart_resumes_the_open_conversation_with_its_pending_reque
   EXPECT_EQ(chats[0].headers.value("idempotency-key"), chats[1].headers.value("idempotency-key"));
   EXPECT_EQ(chats[0].body, chats[1].body);
   EXPECT_EQ(g.chat->conversations.value(key).toList().last().toMap().value("source"), "ai");
+}
+
+TEST_F(chat_flow, account_opens_the_ai_account_view_and_a_failed_page_is_told_in_its_panel) {
+  g.start();
+  campus_walker* maya = walker_named("Maya");
+  conversation_services::talk_to_visitor(g.app(), maya);
+  g.chat->cancel();
+  g.app().show_account_settings();
+  auto* account = qobject_cast<modal_dialog*>(g.app().account_dialog.data());
+  ASSERT_TRUE(account && account->isVisible());
+  QPushButton* ai = nullptr;
+  for (QPushButton* b : account->findChildren<QPushButton*>())
+    if (b->text().startsWith(account_pages::BUTTONS[1])) ai = b;
+  ASSERT_TRUE(ai && ai->isEnabled());
+  ai->click();
+  ASSERT_TRUE(g.chat->isVisible());
+  EXPECT_EQ(g.chat->title(), "AI account");
+  EXPECT_TRUE(g.chat->visitor.isNull());
+  EXPECT_TRUE(g.chat->current_key.isEmpty());
+  EXPECT_TRUE(g.chat->transcript->text().isEmpty());
+  EXPECT_FALSE(g.chat->account_panel->isHidden());
+  EXPECT_FALSE(maya->talking);
+  // Sending here does nothing: nobody is talked to.
+  g.chat->answer("Hello?");
+  EXPECT_EQ(g.messages("Maya:botanist"), 1);
+
+  // "Get API key" goes through the controller's page opener; a failed hand-off is told here.
+  g.chat->cancel();
+  g.game->keeper().browser_opener = [](const QString&) { return QString("no browser"); };
+  g.chat->account_panel->get_key_button->click();
+  EXPECT_TRUE(g.chat->isVisible());
+  EXPECT_EQ(g.chat->title(), "AI account");
+  EXPECT_EQ(g.chat->account_panel->connection_feedback->text(), account_pages::OPEN_FAILED);
+  EXPECT_FALSE(g.chat->account_panel->isHidden());
 }
 
 TEST_F(chat_flow, the_history_window_lists_threads_with_a_question_newest_first_and_reopens_them) {

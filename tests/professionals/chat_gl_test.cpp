@@ -1,7 +1,8 @@
 // The chat and the greeting offer in the real game window under Xvfb: a professional greets the
 // player on the campus, the chat opens beside her with an offline answer, and the history window
 // lists the conversation; the touch layout shows the same chat. VANTOREL_SHOT_DIR keeps the
-// pictures (greeting_offer.png, chat_beside_walker.png, chat_history.png, chat_touch.png).
+// pictures (greeting_offer.png, chat_beside_walker.png, chat_history.png, chat_ai_account.png,
+// chat_touch.png).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "engine/core/launch_options.h"
 #include "engine/core/node_groups.h"
 #include "engine/ui/modal_dialog.h"
+#include "professionals/chat_account_panel.h"
 #include "professionals/chat_history_window.h"
 #include "professionals/conversation_services.h"
 #include "professionals/professional_greetings.h"
@@ -130,6 +132,21 @@ TEST(chat_gl, a_greeting_then_the_chat_beside_the_walker_and_its_history) {
   ASSERT_EQ(rows.size(), 2);  // open and delete of the one thread
   EXPECT_TRUE(rows[0]->text().startsWith("Maya · Botanist"));
   EXPECT_GT(light_pixels(history, frame_of(rows[0], g.window.get())), 100);
+
+  // Account's "AI account / connect API key": the chat as the account page, with Back.
+  window->hide_dialog();
+  g.chat->cancel();
+  g.app->show_account_settings();
+  run_frames(*g.window, 4);
+  auto* account = qobject_cast<modal_dialog*>(g.app->account_dialog.data());
+  ASSERT_TRUE(account);
+  for (QPushButton* b : account->findChildren<QPushButton*>())
+    if (b->text().startsWith("AI account")) b->click();
+  run_frames(*g.window, 20);
+  const QImage ai = shoot(*g.window, "chat_ai_account.png");
+  ASSERT_TRUE(g.chat->isVisible());
+  EXPECT_EQ(g.chat->title(), "AI account");
+  EXPECT_GT(light_pixels(ai, frame_of(g.chat->account_panel, g.window.get())), 300);
   g.window->close();
 }
 
