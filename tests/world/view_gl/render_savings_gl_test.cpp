@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QWindow>
 #include <cmath>
 #include <memory>
@@ -18,17 +17,15 @@
 #include "engine/render/viewport_widget.h"
 #include "models/model_factory.h"
 #include "tests/support/still_player.h"
+#include "tests/support/window_pictures.h"
 #include "tests/world/walkers/hub_with_walkers.h"
 #include "world/galaxy_studio.h"
 #include "world/world_view_surface.h"
 
 namespace {
 
-void wait_exposed(QWidget& w) {
-  QElapsedTimer t;
-  t.start();
-  while (!(w.windowHandle() && w.windowHandle()->isExposed()) && t.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+bool wait_exposed(QWidget& w) {
+  return window_pictures::run_until([&] { return w.windowHandle() && w.windowHandle()->isExposed(); });
 }
 
 void keep(const QImage& img, const QString& name) {
@@ -103,8 +100,7 @@ TEST(render_savings_gl, the_hub_with_its_walkers_looks_the_same) {
   world_view_surface surface(&hub.view);
   surface.resize(960, 540);
   surface.show();
-  wait_exposed(surface);
-  ASSERT_TRUE(surface.windowHandle() && surface.windowHandle()->isExposed());
+  ASSERT_TRUE(wait_exposed(surface));
   ASSERT_TRUE(player);
   hub.view.viewport->set_camera(player->eye());
   // Two seconds of walking, so the walkers stand somewhere along their routes.
@@ -147,8 +143,7 @@ TEST(render_savings_gl, the_solar_playground_looks_the_same) {
   world_view_surface surface(&view);
   surface.resize(960, 540);
   surface.show();
-  wait_exposed(surface);
-  ASSERT_TRUE(surface.windowHandle() && surface.windowHandle()->isExposed());
+  ASSERT_TRUE(wait_exposed(surface));
   simulation_ptr model = model_factory::make_model("solar");
   ASSERT_TRUE(model);
   view.current_model_parameters = [model] { return model->parameters; };
@@ -166,8 +161,7 @@ TEST(render_savings_gl, the_galaxy_studio_looks_the_same) {
   galaxy_studio studio(false, nullptr);
   studio.resize(960, 540);
   studio.show();
-  wait_exposed(studio);
-  ASSERT_TRUE(studio.windowHandle() && studio.windowHandle()->isExposed());
+  ASSERT_TRUE(wait_exposed(studio));
   studio.select_galaxy(2);
   studio.process(1.0 / 60.0);
   render_surface& s = *studio.surface();
