@@ -35,7 +35,9 @@
 #include "engine/core/scene_registry.h"
 #include "engine/ui/modal_dialog.h"
 #include "engine/ui/touch_layout.h"
+#include "inventions/guided_missions.h"
 #include "inventions/invention_files.h"
+#include "inventions/invention_workshop.h"
 #include "models/gear_model.h"
 #include "models/model_factory.h"
 #include "world/player_body.h"
@@ -160,6 +162,8 @@ void world_app::start() {
   //     join here with the inventions subsystem. Their files come first: under test mode
   //     the test files start empty.
   invention_files::prepare();
+  invention_workshop = new ::invention_workshop(*this);
+  guided_missions = new ::guided_missions(*this);
 
   // 26. The transition cover, above everything so far.
   build_transition_cover();
@@ -200,6 +204,7 @@ void world_app::start() {
   input->services.open_areas = [this] { open_areas(); };
   input->services.show_library = [this] { show_library(); };
   input->services.show_guide = [this] { show_guide(); };
+  if (auto* missions = ::guided_missions::of(*this)) missions->connect_controller();
 
   layout_layers();
   // The header's final height is known once this frame's layout has run.
@@ -286,8 +291,8 @@ void world_app::build_header() {
   heading->setFont(heading_font);
   mobile_top->add_to_row(heading);
 
-  // Task opens the objective display, which arrives with the missions: until then it is shown
-  // disabled. Areas and Map open the travel dialogs (created later in the start).
+  // Task opens the missions' Task dialog (enabled once the missions exist, later in the start).
+  // Areas and Map open the travel dialogs (created later in the start).
   auto* task = button(QStringLiteral("Task"), {}, mobile_top);
   task->setObjectName("HeaderTask");
   mobile_top->add_to_row(task);
