@@ -91,6 +91,10 @@ invention_workshop::invention_workshop(world_app& app)
   tabs = new QTabWidget(content());
   tabs->setObjectName("WorkshopTabs");
   tabs->setMinimumSize(280, 200);
+  // The pages scroll on the tab frame's dark ground.
+  tabs->setStyleSheet(QStringLiteral(
+      "QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport, "
+      "QScrollArea > QWidget#qt_scrollarea_viewport > QWidget { background: transparent; border: none; }"));
   content_layout()->addWidget(tabs, 1);
   tabs->addTab(build_build_page(), QStringLiteral("Build"));
   tabs->addTab(build_missions_page(), QStringLiteral("Missions"));
@@ -126,6 +130,7 @@ QWidget* invention_workshop::page(const QString& title, QBoxLayout** column) {
   scroll->setObjectName(title);
   *column = scroll->column_layout();
   (*column)->setAlignment(Qt::AlignTop);
+  (*column)->setContentsMargins(14, 12, 14, 12);
   return scroll;
 }
 
@@ -171,7 +176,7 @@ QWidget* invention_workshop::build_build_page() {
   fields_layout->setContentsMargins(0, 0, 0, 0);
   fields_layout->setSpacing(8);
   fields_layout->setAlignment(Qt::AlignTop);
-  columns_layout_->addWidget(fields_column, 1, Qt::AlignTop);
+  columns_layout_->addWidget(fields_column, 1);
 
   auto* output = new QWidget(columns);
   output->setObjectName("WorkshopOutput");
@@ -215,7 +220,7 @@ QWidget* invention_workshop::build_build_page() {
                                         [this] { save_design(false); }, output));
   out->addWidget(workshop_style::button(app, QStringLiteral("Update loaded invention"),
                                         [this] { save_design(true); }, output));
-  columns_layout_->addWidget(output, 1, Qt::AlignTop);
+  columns_layout_->addWidget(output, 1);
   col->addWidget(columns);
   for (QLineEdit* field : {hypothesis, design_name})
     workshop_style::set_font_size(field, app.text_size(world_app::MIN_TEXT_SIZE));

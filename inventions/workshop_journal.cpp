@@ -36,6 +36,7 @@ QWidget* workshop_journal::build_page() {
   QWidget* page = scroll->column();
   QVBoxLayout* col = scroll->column_layout();
   col->setAlignment(Qt::AlignTop);
+  col->setContentsMargins(14, 12, 14, 12);
   col->addWidget(workshop_style::line(app, HEADING, workshop_style::HEADING_SIZE, page));
   col->addWidget(workshop_style::button(app, QStringLiteral("Record current 3D studio result"),
                                         [this] { record_live_studio(); }, page));
