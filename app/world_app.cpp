@@ -35,9 +35,11 @@
 #include "engine/core/scene_registry.h"
 #include "engine/ui/modal_dialog.h"
 #include "engine/ui/touch_layout.h"
+#include "inventions/build_workshop.h"
 #include "inventions/guided_missions.h"
 #include "inventions/invention_files.h"
 #include "inventions/invention_workshop.h"
+#include "inventions/solar_build_playground.h"
 #include "models/gear_model.h"
 #include "models/model_factory.h"
 #include "world/player_body.h"
@@ -158,11 +160,13 @@ void world_app::start() {
   // 23. Greetings `professional_greetings`: joins here, after the chat dialog.
   // 24. Travel dialogs.
   world_navigation = new ::world_navigation(*this);
-  // 25. Invention workshop, solar playground, build screen, guided missions, in this order:
-  //     join here with the inventions subsystem. Their files come first: under test mode
-  //     the test files start empty.
+  // 25. Invention workshop, solar playground, build screen, guided missions, in this order
+  //     (the missions' Task card takes over the playground's 3D surface). Their files come
+  //     first: under test mode the test files start empty.
   invention_files::prepare();
   invention_workshop = new ::invention_workshop(*this);
+  solar_build = new solar_build_playground(*this);
+  build_workshop = new class build_workshop(*this);
   guided_missions = new ::guided_missions(*this);
 
   // 26. The transition cover, above everything so far.
@@ -247,10 +251,13 @@ void world_app::create_view(const QString& scene) {
     surface->setObjectName("WorldViewSurface");
     surface->lower();
     // Drawn once per frame of the loop, so drawing keeps to the frame-rate cap and never starves
-    // the loop's own timer (a surface that redraws after every swap would).
+    // the loop's own timer (a surface that redraws after every swap would); not while a
+    // full-window screen hides it.
     if (loop_) {
       surface->set_continuous(false);
-      connect(loop_, &frame_loop::frame_step, surface, [surface](double) { surface->update(); });
+      connect(loop_, &frame_loop::frame_step, surface, [this, surface](double) {
+        if (!view_covered()) surface->update();
+      });
     }
     surface_ = surface;
   }
@@ -511,6 +518,14 @@ bool world_app::mouse_captured() const {
 
 void world_app::cycle_view() {
   if (view) view->cycle_view();
+}
+
+bool world_app::view_covered() const {
+  for (const QObject* screen : {solar_build.data(), build_workshop.data()}) {
+    const auto* w = qobject_cast<const QWidget*>(screen);
+    if (w && w->isVisible()) return true;
+  }
+  return false;
 }
 
 void world_app::focus_lost() {

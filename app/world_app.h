@@ -20,8 +20,8 @@
 //   Settings button, the touch menu and back button, the transport row, the crosshair, the
 //   readout box, the side panel, the bottom bar with the toast, the notes dialog,
 //   [character dialog, chat, music: later subsystems], the library, [greetings: later], the
-//   travel dialogs "WorldNavigation", [workshop, playground, build screen, missions: later
-//   subsystems], the transition cover, [touch controls], the hub,
+//   travel dialogs "WorldNavigation", [workshop: later], the solar playground, the 3D build
+//   screen, [missions: later], the transition cover, [touch controls], the hub,
 //   the start notice, the immersive-build differences, the session record keeper
 //   "SessionAutosave" (its restore runs at the end of the first frame), the desktop access
 //   keys "DesktopShortcuts" and the focus-loss rule. The bracketed steps join the sequence at
@@ -276,6 +276,10 @@ class world_app : public QWidget {
 
   // The window lost focus: the player's mouse is released.
   void focus_lost();
+
+  // A full-window screen (the solar playground, the 3D build screen) is shown over the world
+  // view; the view's surface is not drawn meanwhile.
+  bool view_covered() const;
 
   // Lays the 2D layers out for the current size (also run on every resize).
   void layout_layers();

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMetaObject>
 #include <QPushButton>
 #include <algorithm>
 
@@ -17,13 +16,15 @@
 #include "engine/media/video_player.h"
 #include "engine/ui/modal_dialog.h"
 #include "engine/ui/system_browser.h"
+#include "inventions/build_workshop.h"
 #include "inventions/invention_engine.h"
 #include "inventions/invention_files.h"
 #include "inventions/invention_workshop.h"
 #include "inventions/mission_dialogs.h"
+#include "inventions/mission_link.h"
 #include "inventions/mission_objective_hud.h"
 #include "inventions/mission_progress.h"
-#include "inventions/playground_port.h"
+#include "inventions/solar_build_playground.h"
 #include "world/galaxy_experiment_model.h"
 #include "world/galaxy_flight.h"
 #include "world/galaxy_studio.h"
@@ -52,7 +53,24 @@ bool visible(const QWidget* w) { return w && w->isVisible(); }
 
 }  // namespace
 
-guided_missions::guided_missions(world_app& app) : QObject(&app), app(app) {
+// What the playground and the build screen ask of the missions (mission_link).
+class guided_missions::link_impl : public mission_link {
+ public:
+  explicit link_impl(guided_missions& m) : m_(m) {}
+  QString active_id() const override { return m_.active_id(); }
+  QString last_completed_id() const override { return m_.last_completed_id; }
+  QString last_failed_id() const override { return m_.last_failed_id; }
+  QString task_progress() const override { return m_.task_progress(); }
+  void show_current() override { m_.show_current(); }
+  void retry_task() override { m_.retry_task(); }
+  void next_task() override { m_.objective_hud->primary_action(); }
+
+ private:
+  guided_missions& m_;
+};
+
+guided_missions::guided_missions(world_app& app)
+    : QObject(&app), app(app), link_(std::make_unique<link_impl>(*this)) {
   setObjectName("GuidedMissions");
   data = mission_progress::fresh();
   path = invention_files::ledger();
@@ -67,6 +85,8 @@ guided_missions::guided_missions(world_app& app) : QObject(&app), app(app) {
 guided_missions::~guided_missions() {
   if (!active_id().isEmpty()) fail_active(GAME_CLOSED, false);
 }
+
+mission_link& guided_missions::link() const { return *link_; }
 
 guided_missions* guided_missions::of(const world_app& app) {
   return qobject_cast<guided_missions*>(app.guided_missions.data());
@@ -183,7 +203,7 @@ void guided_missions::begin_task(const QString& id, bool keep_build) {
     return;
   }
   if (!unlocked(id) || !active_id().isEmpty() || !storage_error.isEmpty()) return;
-  playground_port* playground = playground_port::of(app);
+  solar_build_playground* playground = solar_build_playground::of(app);
   if (spec.kind == QLatin1String("solar") && !playground) {
     // Solar tasks are solved on the playground's workbench; without it there is nothing to do.
     show_unavailable(spec.title);
@@ -215,16 +235,15 @@ void guided_missions::begin_task(const QString& id, bool keep_build) {
     start_solar_mission(spec, keep_build);
     return;
   }
-  if (app.build_workshop) QMetaObject::invokeMethod(app.build_workshop, "close");
-  if (playground) playground->close();
+  if (auto* build = qobject_cast<build_workshop*>(app.build_workshop.data()); build && build->isVisible())
+    build->close();
+  if (playground && playground->isVisible()) playground->close();
   if (workshop) workshop->open_studio();
 }
 
 void guided_missions::start_solar_mission(const mission_definition& spec, bool keep_build) {
-  playground_port& playground = *playground_port::of(app);
-  static const char* const LINKS[] = {"pv_connected", "battery_connected", "load_connected"};
-  bool noted[3];
-  for (int i = 0; i < 3; ++i) noted[i] = playground.link(LINKS[i]);
+  solar_build_playground& playground = *solar_build_playground::of(app);
+  const QMap<QString, bool> noted = playground.bench.links;
   const bool was_running = playground.running();
 
   QVariantMap set = keep_build ? playground.design_parameters() : invention_engine::starter(spec.id);
@@ -236,10 +255,11 @@ void guided_missions::start_solar_mission(const mission_definition& spec, bool k
 
   if (!keep_build) playground.reset_build();
   playground.apply_configuration(set);
-  for (int i = 0; i < 3; ++i) playground.set_link(LINKS[i], keep_build && noted[i]);
+  for (auto it = playground.bench.links.begin(); it != playground.bench.links.end(); ++it)
+    it.value() = keep_build && noted.value(it.key());
   playground.sync_model();
   playground.open();
-  playground.set_status(
+  playground.status->setText(
       "Task: " + spec.title +
       (spec.id == QLatin1String("irrigation") ? ". This task uses a water pump to water the garden."
                                               : ". The game checks your full power plan automatically."));
@@ -251,8 +271,8 @@ void guided_missions::start_solar_mission(const mission_definition& spec, bool k
 
 QVariantMap guided_missions::current_parameters(const mission_definition& spec) const {
   if (spec.kind == QLatin1String("solar")) {
-    const playground_port* playground = playground_port::of(app);
-    if (!playground || !playground->shown() || !playground->running()) return {};
+    const solar_build_playground* playground = solar_build_playground::of(app);
+    if (!playground || !playground->isVisible() || !playground->running()) return {};
     return playground->design_parameters();
   }
   if (app.activity != spec.kind) return {};
@@ -340,11 +360,11 @@ void guided_missions::complete(const mission_definition& spec, const QVariantMap
   app.progress.insert("mission:" + id, true);
   persist();
   if (spec.kind == QLatin1String("solar")) {
-    if (playground_port* playground = playground_port::of(app)) {
-      playground->set_greeting(
+    if (solar_build_playground* playground = solar_build_playground::of(app)) {
+      playground->greeting->setText(
           text_format::format("Congratulations, %s! Task completed: %s.", {player_name(), spec.title}));
-      playground->set_status("Next: " + (next ? next_title : QStringLiteral("All tasks finished")) +
-                             ". Choose Next task or Try again.");
+      playground->status->setText("Next: " + (next ? next_title : QStringLiteral("All tasks finished")) +
+                                  ". Choose Next task or Try again.");
     }
   }
   dialogs->show_congratulations(spec, result, reward, next_title);
@@ -405,11 +425,11 @@ QString guided_missions::task_progress() const {
     if (!error.isEmpty()) return "Not finished yet: " + error;
     return QStringLiteral("The game checks your result automatically. Try again restarts this task.");
   }
-  const playground_port* playground = playground_port::of(app);
+  const solar_build_playground* playground = solar_build_playground::of(app);
   if (!playground || !playground->running())
     return QStringLiteral("Join all three matching pairs of blue dots to start the device.");
   const bool irrigation = spec.id == QLatin1String("irrigation");
-  const QVariantMap built = playground->model() ? playground->model()->parameters : QVariantMap();
+  const QVariantMap& built = playground->bench.model.parameters;
   if (irrigation && built.value("rated_power_w").toDouble() > 180.0)
     return QStringLiteral("Not finished: panel is over 180 W. Tap Solar panel, then Rating −.");
   if (irrigation && built.value("capacity_j").toDouble() > 360000.0)

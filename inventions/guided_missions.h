@@ -28,10 +28,12 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 #include "inventions/mission_definition.h"
 
 class mission_dialogs;
+class mission_link;
 class mission_objective_hud;
 class modal_dialog;
 class video_player;
@@ -81,6 +83,9 @@ class guided_missions : public QObject {
   QString checked_parameters;
   QString last_completed_id;
   QString last_failed_id;
+
+  // What the solar playground and the build screen use of the missions.
+  mission_link& link() const;
 
   // Registers the missions with the controller's input routing (blocking state, F4), the
   // header's Task button and touch menu entry, and the studio host's solar-mission and
@@ -148,5 +153,7 @@ class guided_missions : public QObject {
   void complete(const mission_definition& spec, const QVariantMap& result);
   QString player_name() const;
 
+  class link_impl;
+  std::unique_ptr<link_impl> link_;
   bool fresh_after_error_ = false;
 };

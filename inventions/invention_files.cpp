@@ -11,10 +11,11 @@ QString invention_files::pick(const char* regular, const char* test_mode) {
 QString invention_files::designs() { return pick(DESIGNS, DESIGNS_TEST_MODE); }
 QString invention_files::journal() { return pick(JOURNAL, JOURNAL_TEST_MODE); }
 QString invention_files::ledger() { return pick(LEDGER, LEDGER_TEST_MODE); }
+QString invention_files::build_copy() { return pick(BUILD_COPY, BUILD_COPY_TEST_MODE); }
 
 QString invention_files::prepare() {
   if (!launch_options::current().test_mode) return {};
-  for (const char* name : {DESIGNS_TEST_MODE, JOURNAL_TEST_MODE, LEDGER_TEST_MODE}) {
+  for (const char* name : {DESIGNS_TEST_MODE, JOURNAL_TEST_MODE, LEDGER_TEST_MODE, BUILD_COPY_TEST_MODE}) {
     const QString failed = atomic_store::remove(user_data::path(QString::fromLatin1(name)));
     if (!failed.isEmpty()) return failed;
   }

@@ -16,7 +16,7 @@
 #include "inventions/invention_engine.h"
 #include "inventions/invention_files.h"
 #include "inventions/invention_storage.h"
-#include "inventions/playground_port.h"
+#include "inventions/solar_build_playground.h"
 #include "inventions/science_journal.h"
 #include "inventions/workshop_journal.h"
 #include "inventions/workshop_style.h"
@@ -541,7 +541,7 @@ void invention_workshop::load_selected_design() {
 // Opening a design in its studio
 
 void invention_workshop::open_studio() {
-  playground_port* playground = playground_port::of(app);
+  solar_build_playground* playground = solar_build_playground::of(app);
   if (kind != QLatin1String("solar") && playground) playground->close();
   parameters = read_editors();
   const mission_definition& spec = invention_engine::mission(active_mission);

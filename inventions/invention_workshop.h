@@ -36,6 +36,7 @@
 #include "app/session_participant.h"
 #include "engine/ui/modal_dialog.h"
 #include "inventions/parameter_editors.h"
+#include "inventions/workshop_link.h"
 
 class QBoxLayout;
 class QTabWidget;
@@ -43,7 +44,7 @@ class arithmetic_spin_box;
 class workshop_journal;
 class world_app;
 
-class invention_workshop : public modal_dialog, public session_participant {
+class invention_workshop : public modal_dialog, public session_participant, public workshop_link {
   Q_OBJECT
 
  public:
@@ -142,7 +143,7 @@ class invention_workshop : public modal_dialog, public session_participant {
   void reuse_setup(const QVariantMap& entry);
   // The solar playground's "Missions / Journal" outside a mission: this build in the editors,
   // the workshop open on its Missions tab.
-  void open_solar_design(const QVariantMap& build);
+  void open_solar_design(const QVariantMap& build) override;
   // The journal page's operation, reached through the workshop as the settings do.
   void reload_journal();
 

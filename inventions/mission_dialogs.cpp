@@ -17,7 +17,7 @@
 #include "inventions/invention_workshop.h"
 #include "inventions/mission_lessons.h"
 #include "inventions/mission_objective_hud.h"
-#include "inventions/playground_port.h"
+#include "inventions/solar_build_playground.h"
 #include "inventions/workshop_style.h"
 #include "professionals/ai_service_settings.h"
 #include "world/galaxy_studio.h"
@@ -320,7 +320,7 @@ void mission_dialogs::show_current() {
       ->setObjectName("AbandonMission");
   button(p, "Abandon and return to game", [this] {
     missions_.fail_active(guided_missions::ABANDONED);
-    if (playground_port* playground = playground_port::of(app_)) playground->close();
+    if (solar_build_playground* playground = solar_build_playground::of(app_)) playground->close();
     if (invention_workshop* workshop = invention_workshop::of(app_)) workshop->hide_dialog();
   })->setObjectName("AbandonAndReturn");
   popup();

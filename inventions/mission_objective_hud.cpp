@@ -16,8 +16,9 @@
 #include "inventions/guided_missions.h"
 #include "inventions/invention_engine.h"
 #include "inventions/invention_workshop.h"
+#include "inventions/bench_surface.h"
 #include "inventions/mission_dialogs.h"
-#include "inventions/playground_port.h"
+#include "inventions/solar_build_playground.h"
 #include "inventions/task_card.h"
 #include "inventions/workshop_style.h"
 #include "world/world_navigation.h"
@@ -115,9 +116,9 @@ void mission_objective_hud::wire(task_card& card) {
 }
 
 void mission_objective_hud::split_playground() {
-  playground_port* playground = playground_port::of(app_);
-  QWidget* surface = playground ? playground->surface() : nullptr;
-  QBoxLayout* column = playground ? playground->surface_layout() : nullptr;
+  solar_build_playground* playground = solar_build_playground::of(app_);
+  QWidget* surface = playground ? playground->surface : nullptr;
+  QBoxLayout* column = playground ? playground->column : nullptr;
   if (!surface || !column) return;
   const int index = column->indexOf(surface);
   if (index < 0) return;
@@ -185,7 +186,7 @@ void mission_objective_hud::primary_action() {
   manager.dialogs->panel->hide_dialog();
   if (invention_workshop* workshop = invention_workshop::of(app_)) workshop->hide_dialog();
   if (spec->kind == QLatin1String("solar")) {
-    if (playground_port* playground = playground_port::of(app_)) playground->open();
+    if (solar_build_playground* playground = solar_build_playground::of(app_)) playground->open();
   } else {
     app_.enter_activity(spec->kind);
   }
@@ -201,16 +202,17 @@ QString mission_objective_hud::next_action(const mission_definition& spec) const
                           "itself. Help is optional.");
   }
   if (spec.kind == QLatin1String("solar")) {
-    const playground_port* playground = playground_port::of(app_);
-    if (!playground || !playground->shown())
+    const solar_build_playground* playground = solar_build_playground::of(app_);
+    if (!playground || !playground->isVisible())
       return QStringLiteral("Press Continue task to return to your parts. Your work is still there.");
-    if (!playground->link("pv_connected"))
+    const QMap<QString, bool>& links = playground->bench.links;
+    if (!links.value("pv_connected"))
       return QStringLiteral("Connect PV: tap the blue PV dot on the solar panel. Then tap the PV dot on the "
                             "green box.");
-    if (!playground->link("battery_connected"))
+    if (!links.value("battery_connected"))
       return QStringLiteral("Connect BAT: tap the blue BAT dot on the battery. Then tap the BAT dot on the "
                             "green box.");
-    if (!playground->link("load_connected"))
+    if (!links.value("load_connected"))
       return QStringLiteral("Connect LOAD: tap the blue LOAD dot on the lamp or pump. Then tap the LOAD dot "
                             "on the green box.");
     if (!playground->running())
@@ -296,8 +298,8 @@ void mission_objective_hud::lay_out_split() {
 
 void mission_objective_hud::process(double) {
   const bool build_screen = shown(app_.build_workshop);
-  playground_port* playground = playground_port::of(app_);
-  const bool playground_shown = playground && playground->shown();
+  const solar_build_playground* playground = solar_build_playground::of(app_);
+  const bool playground_shown = playground && playground->isVisible();
   if (task_area) task_card::set_visible(task_area, !build_screen);
   if (playground_shown) lay_out_split();
 
@@ -322,8 +324,8 @@ void mission_objective_hud::process(double) {
 void mission_objective_hud::fill(task_card& card, bool build_card_side) {
   const mission_definition* spec = next_mission();
   const bool active = !manager.active_id().isEmpty();
-  const playground_port* playground = playground_port::of(app_);
-  const bool playground_shown = playground && playground->shown();
+  const solar_build_playground* playground = solar_build_playground::of(app_);
+  const bool playground_shown = playground && playground->isVisible();
   bool failed = false;
   if (spec) {
     for (const QVariant& a : manager.data.value("attempts").toList()) {
@@ -347,7 +349,7 @@ void mission_objective_hud::fill(task_card& card, bool build_card_side) {
     step = QStringLiteral("Choose Next task to continue, or Try again to replay.");
   } else if (build_card_side && !active && !failed && playground_shown) {
     title = QStringLiteral("FREE EXPERIMENT");
-    objective = (playground->build_celebrated() ? QStringLiteral("Well done! Your build works.")
+    objective = (playground->build_celebrated ? QStringLiteral("Well done! Your build works.")
                                                 : QStringLiteral("Hello! Try connecting the matching blue dots.")) +
                 "\nYou can play here without starting a mission.";
     step = QStringLiteral("Want a challenge? Press Try task. Keep your parts and wires; only the task "

@@ -5,7 +5,7 @@
 #include "app/world_app.h"
 #include "engine/core/text_format.h"
 #include "inventions/invention_engine.h"
-#include "inventions/playground_port.h"
+#include "inventions/solar_build_playground.h"
 #include "inventions/science_journal.h"
 #include "world/galaxy_studio.h"
 
@@ -25,7 +25,7 @@ const QString studio_snapshot::ARTISTIC_LINE =
 
 QString studio_snapshot::current_kind(const world_app& app) {
   QString kind = app.activity == QLatin1String("biology_lab") ? QStringLiteral("plants") : app.activity;
-  if (const playground_port* p = playground_port::of(app); p && p->shown()) kind = QStringLiteral("solar");
+  if (const auto* p = solar_build_playground::of(app); p && p->isVisible()) kind = QStringLiteral("solar");
   return invention_engine::is_kind(kind) ? kind : QString();
 }
 
@@ -52,10 +52,9 @@ QVariantMap studio_snapshot::take(const world_app& app) {
     if (matched.isEmpty()) lines << FREE_FLIGHT_LINE;
     lines << ARTISTIC_LINE;
   } else {
-    const playground_port* playground = playground_port::of(app);
-    simulation_ptr model = playground && playground->shown()
-                               ? playground->model()
-                               : app.model_for(app.activity);
+    solar_build_playground* playground = solar_build_playground::of(app);
+    simulation* model = playground && playground->isVisible() ? &playground->bench.model
+                                                              : app.model_for(app.activity).get();
     if (!model) return {{"error", NOT_IN_STUDIO}};
     parameters = model->parameters;
     measurements = model->get_measurements();

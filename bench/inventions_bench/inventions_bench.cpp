@@ -1,17 +1,22 @@
 // Figures for the inventions area: a test of every mission (the guided missions run one each
-// second), and the stores at their limits (a 250-entry journal is loaded, checked and
-// rewritten on every record; a 100-design library on every save). Prints its figures; never
-// fails.
+// second), the stores at their limits (a 250-entry journal is loaded, checked and rewritten on
+// every record; a 100-design library on every save), the 3D build screen's compiler and formula
+// builder, and the solar playground's frame work. Prints its figures; never fails.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "engine/render/world3d.h"
+#include "inventions/formula_builder.h"
 #include "inventions/invention_engine.h"
 #include "inventions/invention_storage.h"
+#include "inventions/led_program.h"
 #include "inventions/mission_progress.h"
 #include "inventions/science_journal.h"
+#include "inventions/solar_bench.h"
+#include "inventions/solar_bench_scene.h"
 
 namespace {
 
@@ -78,5 +83,34 @@ int main(int argc, char** argv) {
   for (int i = 0; i < records; ++i) mission_progress::save(progress, ledger);
   std::printf("mission_progress: %.2f ms per save with 200 attempts (%lld bytes)\n", ms(t) / records,
               static_cast<long long>(size_of(ledger)));
+
+  // The 3D build screen compiles on every edit and evaluates on every change of a field.
+  const QString longest = QString("digitalWrite(13, HIGH);\ndelay(5);\n").repeated(58);
+  const int edits = 2000;
+  t.restart();
+  int instructions = 0;
+  for (int i = 0; i < edits; ++i) instructions += int(led_program::compile(longest).program.size());
+  std::printf("led_program: %.1f us per compile of a %lld-letter program (%d instructions)\n",
+              ms(t) * 1000.0 / edits, static_cast<long long>(longest.size()), instructions / edits);
+  t.restart();
+  for (int i = 0; i < edits; ++i) formula_builder::evaluate("(speed + 1) ^ 2 / time + speed * time", 2, 3);
+  std::printf("formula_builder: %.1f us per formula\n", ms(t) * 1000.0 / edits);
+
+  // The solar playground's work per frame without pixels: the model step, its readings and the
+  // scene brought up to date (part places, wires) as a drag does it.
+  solar_bench bench;
+  world3d world;
+  solar_bench_scene scene(world);
+  bench.apply_configuration(solar_model::DEFAULTS);
+  const int frames = 20000;
+  t.restart();
+  for (int i = 0; i < frames; ++i) {
+    bench.model.step(1.0 / 60.0);
+    bench.model.measurements();
+    bench.move_part("battery", QVector3D(3.0f + float(i % 3) * 0.25f, 0, -1.0f));
+    scene.sync(bench);
+  }
+  std::printf("solar playground: %.1f us per frame of model, readings and a dragged part with its wires\n",
+              ms(t) * 1000.0 / frames);
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "engine/core/config_file.h"
 #include "engine/core/vec3.h"
 #include "gltf_fixture.h"
+#include "inventions/led_program.h"
 #include "models/model_factory.h"
 #include "models/science_notes.h"
 #include "models/storage.h"
@@ -212,6 +213,48 @@ void markup_seeds() {
   regression("markup", "open_tags.txt", many);
 }
 
+// --- the 3D build screen's LED language and formula builder -------------------------------------
+void led_program_seeds() {
+  seed("led_program", "default.txt", led_program::DEFAULT_TEXT.toUtf8());
+  seed("led_program", "compact.txt", "digitalWrite(13,HIGH)\ndelay(2000)\ndigitalWrite(13,LOW)\ndelay(0)");
+  seed("led_program", "comments.txt",
+       "// blink slowly\n\n  digitalWrite(13, HIGH);  \r\n// wait\ndelay(1500);\ndigitalWrite(13, LOW);\r\n"
+       "delay(1500);\n");
+  QByteArray sos;
+  for (const int ms : {150, 150, 150, 450, 450, 450, 150, 150, 150})
+    sos += "digitalWrite(13, HIGH);\ndelay(" + QByteArray::number(ms) + ");\ndigitalWrite(13, LOW);\ndelay(200);\n";
+  seed("led_program", "sos.txt", sos);
+  seed("led_program", "writes_only.txt", "digitalWrite(13, HIGH);\ndigitalWrite(13, LOW);\n");
+  seed("led_program", "voided.txt", "digitalWrite(13, HIGH);\nanalogWrite(9, 128);\ndelay(10);\n");
+  regression("led_program", "five_digit_delay.txt", "delay(00500);\n");
+  regression("led_program", "delay_over_limit.txt", "digitalWrite(13, HIGH);\ndelay(2001);\n");
+  regression("led_program", "comment_after_code.txt", "digitalWrite(13, HIGH); // on\n");
+  regression("led_program", "over_2000_letters.txt", QByteArray("delay(10);\n").repeated(182));
+  regression("led_program", "exactly_2000_letters.txt", QByteArray("delay(10);\n").repeated(181) + QByteArray(9, ' '));
+  regression("led_program", "non_ascii_digits.txt", QString::fromUtf8("delay(\u0665\u0660);\n").toUtf8());
+}
+
+// The formula builder's inputs: one byte for speed and time (its two halves, in half steps),
+// then the formula.
+void formula_builder_seeds() {
+  const auto input = [](unsigned char fields, const QByteArray& text) { return char(fields) + text; };
+  seed("formula_builder", "distance.txt", input(0x64, "speed * time"));
+  seed("formula_builder", "number_sentence.txt", input(0x00, "2 + 3"));
+  seed("formula_builder", "tower.txt", input(0x35, "(speed + 1) ^ 2 / time"));
+  seed("formula_builder", "decimals.txt", input(0x22, "1.5 * time + .5 - speed"));
+  seed("formula_builder", "negative.txt", input(0x11, "-speed + 10"));
+  regression("formula_builder", "assignment.txt", input(0x44, "speed = 7"));
+  regression("formula_builder", "two_results.txt", input(0x00, "1, 2"));
+  regression("formula_builder", "embedded_nul.txt", input(0x00, QByteArray("2\0+3", 4)));
+  regression("formula_builder", "function_call.txt", input(0x00, "sqrt(4)"));
+  regression("formula_builder", "parser_constant.txt", input(0x00, "_pi * 2"));
+  regression("formula_builder", "division_by_zero.txt", input(0x64, "speed / (time - 3)"));
+  regression("formula_builder", "overflow.txt", input(0x00, "10 ^ 400"));
+  regression("formula_builder", "object_call.txt", input(0x00, "OS.execute(\"ls\")"));
+  regression("formula_builder", "exponent_notation.txt", input(0x00, "1e3"));
+  regression("formula_builder", "choice.txt", input(0x02, "speed ? 1 : 2"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,6 +274,8 @@ int main(int argc, char** argv) {
   gltf_seeds(generated);
   expression_seeds();
   markup_seeds();
+  led_program_seeds();
+  formula_builder_seeds();
   std::printf("fuzz_seeds: wrote %d files under %s\n", written, qPrintable(root));
   return 0;
 }

@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "screens_support.h"
+#include "missions_test_support.h"
 #include "world/galaxy_studio.h"
 
-using namespace screens_test;
+using namespace missions_test;
 
 namespace {
 

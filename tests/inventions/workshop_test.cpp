@@ -11,10 +11,10 @@
 #include "inventions/studio_snapshot.h"
 #include <QKeyEvent>
 #include <ctime>
-#include "screens_support.h"
+#include "missions_test_support.h"
 #include "world/galaxy_studio.h"
 
-using namespace screens_test;
+using namespace missions_test;
 
 namespace {
 
@@ -133,8 +133,8 @@ TEST_F(workshop_test, missions_lock_their_conditions_and_free_mode_releases_them
   EXPECT_EQ(w.kind, "gravity");
   EXPECT_EQ(w.mode_label->text(), "Mission: Time a two-second vacuum drop");
   EXPECT_EQ(w.tabs->currentIndex(), invention_workshop::BUILD_TAB);
-  for (const QString& key : {"gravity_m_s2", "velocity_m_s", "mass_kg"}) {
-    EXPECT_TRUE(spin(w, key)->isReadOnly()) << key.toStdString();
+  for (const char* key : {"gravity_m_s2", "velocity_m_s", "mass_kg"}) {
+    EXPECT_TRUE(spin(w, key)->isReadOnly()) << key;
     EXPECT_TRUE(column_labels(w).filter(parameter_editors::LOCKED_SUFFIX).size() == 3);
   }
   EXPECT_FALSE(spin(w, "height_m")->isReadOnly());
@@ -144,7 +144,7 @@ TEST_F(workshop_test, missions_lock_their_conditions_and_free_mode_releases_them
 
   w.free_mode();
   EXPECT_TRUE(w.active_mission.isEmpty());
-  for (const QString& key : {"gravity_m_s2", "velocity_m_s", "mass_kg"}) EXPECT_FALSE(spin(w, key)->isReadOnly());
+  for (const char* key : {"gravity_m_s2", "velocity_m_s", "mass_kg"}) EXPECT_FALSE(spin(w, key)->isReadOnly());
   EXPECT_DOUBLE_EQ(w.parameters.value("gravity_m_s2").toDouble(), 9.81);
   EXPECT_DOUBLE_EQ(w.parameters.value("mass_kg").toDouble(), 1.0);
   EXPECT_DOUBLE_EQ(w.duration->value(), 6.0);
@@ -364,7 +364,7 @@ TEST_F(workshop_test, opening_set_ups_in_their_studios) {
 }
 
 TEST_F(workshop_test, the_session_record_keeps_the_unsaved_set_up) {
-  const auto with_keeper = screens_test::game::make_options(false);
+  const auto with_keeper = missions_test::game::make_options(false);
   {
     game g(with_keeper);
     invention_workshop& w = g.workshop();

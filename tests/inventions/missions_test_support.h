@@ -35,7 +35,7 @@
 #include "professionals/ai_service_settings.h"
 #include "support/window_pictures.h"
 
-namespace screens_test {
+namespace missions_test {
 
 using namespace inventions_test;
 
@@ -94,4 +94,4 @@ inline QLineEdit* field_of(QAbstractSpinBox* box) { return box->findChild<QLineE
 // Picture of a widget when VANTOREL_SHOT_DIR is set (offscreen: no 3D, the widgets only).
 inline void shoot(QWidget& w, const QString& name) { window_pictures::shoot(w, name); }
 
-}  // namespace screens_test
+}  // namespace missions_test
