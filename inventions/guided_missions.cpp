@@ -202,7 +202,12 @@ void guided_missions::begin_task(const QString& id, bool keep_build) {
     show_unavailable(id);
     return;
   }
-  if (!unlocked(id) || !active_id().isEmpty() || !storage_error.isEmpty()) return;
+  if (!unlocked(id) || !active_id().isEmpty()) return;
+  if (!storage_error.isEmpty()) {
+    // Progress cannot be kept: say so (with the retry) rather than doing nothing.
+    show_rewards();
+    return;
+  }
   solar_build_playground* playground = solar_build_playground::of(app);
   if (spec.kind == QLatin1String("solar") && !playground) {
     // Solar tasks are solved on the playground's workbench; without it there is nothing to do.

@@ -145,16 +145,16 @@ void mission_objective_hud::split_playground() {
   build_card = std::make_unique<task_card>(app_, scroll->column());
   scroll->column_layout()->addWidget(build_card->root);
   scroll->column_layout()->setAlignment(Qt::AlignTop);
-  area->addWidget(scroll, 1, Qt::AlignTop);
+  area->addWidget(scroll);
   // The buttons stay in view under the scrolled card.
   action_row_ = build_card->actions;
   build_card->root->layout()->removeWidget(build_card->actions);
   build_card->actions->setParent(task_area);
   area->addWidget(build_card->actions);
+  area->addStretch(1);
   wire(*build_card);
   split_->addWidget(task_area, 0);
   column->insertWidget(index, workspace, 1);
-  app_.apply_size_conventions(task_area);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -192,14 +192,34 @@ void mission_objective_hud::primary_action() {
   }
 }
 
+QString mission_objective_hud::main_label() const {
+  const mission_definition* spec = next_mission();
+  if (!spec) return QStringLiteral("Choose a task");
+  const bool active = !manager.active_id().isEmpty();
+  const bool failed = unresolved_failure(*spec);
+  const solar_build_playground* playground = solar_build_playground::of(app_);
+  if (active) return QStringLiteral("Continue task");
+  if (failed) return QStringLiteral("Retry task");
+  if (!manager.last_completed_id.isEmpty()) return QStringLiteral("Next task");
+  if (playground && playground->isVisible()) return QStringLiteral("Try task");
+  return QStringLiteral("Start task");
+}
+
+bool mission_objective_hud::unresolved_failure(const mission_definition& spec) const {
+  for (const QVariant& a : manager.data.value("attempts").toList()) {
+    const QVariantMap attempt = a.toMap();
+    if (attempt.value("id") == spec.id && !attempt.value("resolved").toBool()) return true;
+  }
+  return false;
+}
+
 QString mission_objective_hud::next_action(const mission_definition& spec) const {
   if (manager.active_id().isEmpty()) {
-    // The blue dots are the solar workbench's; other tasks open their studio.
+    // The hint names the main button as it reads now; the blue dots are the solar bench's.
+    const QString press = "Press " + main_label() + " to try. ";
     if (spec.kind != QLatin1String("solar"))
-      return QStringLiteral("Press Start task to try. The studio opens with the task's conditions. Help is "
-                            "optional.");
-    return QStringLiteral("Press Start task to try. Connect the matching blue dots. The device starts by "
-                          "itself. Help is optional.");
+      return press + QStringLiteral("The studio opens with the task's conditions. Help is optional.");
+    return press + QStringLiteral("Connect the matching blue dots. The device starts by itself. Help is optional.");
   }
   if (spec.kind == QLatin1String("solar")) {
     const solar_build_playground* playground = solar_build_playground::of(app_);
@@ -277,23 +297,27 @@ void mission_objective_hud::lay_out_split() {
   // The surface is the layout's first item: bottom-to-top puts the task area above it.
   const auto direction = portrait ? QBoxLayout::BottomToTop : QBoxLayout::LeftToRight;
   if (split_->direction() != direction) split_->setDirection(direction);
-  const int step_h = current_step->sizeHint().height();
-  const int row_h = build_card->actions->heightForWidth(task_area->width()) > 0
-                        ? build_card->actions->heightForWidth(task_area->width())
-                        : build_card->actions->sizeHint().height();
-  const int available = std::max(80, workspace->height() - step_h - row_h - 12);
-  const int card_h = build_card->root->minimumSizeHint().height();
-  const int cap = portrait ? PORTRAIT_SCROLL : available;
-  task_scroll->setMinimumHeight(std::min(card_h, cap));
   if (portrait) {
-    task_scroll->setMaximumHeight(PORTRAIT_SCROLL);
     task_area->setMinimumWidth(0);
-    task_area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    task_area->setMaximumWidth(QWIDGETSIZE_MAX);
   } else {
-    task_scroll->setMaximumHeight(QWIDGETSIZE_MAX);
+    // At least 340 wide; the bench keeps the larger share of a wide window.
     task_area->setMinimumWidth(LANDSCAPE_WIDTH);
-    task_area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    task_area->setMaximumWidth(std::max(LANDSCAPE_WIDTH, int(workspace->width() * LANDSCAPE_SHARE)));
   }
+  // The button row takes the lines it needs; the scrolled card what is left, at most 160 in
+  // portrait. A short landscape workspace (the touch canvas) drops the step line, which the
+  // card's own stage line repeats.
+  QWidget* row = build_card->actions;
+  const int row_h = row->heightForWidth(task_area->width());
+  if (row_h > 0) row->setFixedHeight(row_h);
+  const int step_h = current_step->sizeHint().height();
+  const bool short_space = !portrait && workspace->height() < step_h + row_h + 12 + 2 * 80;
+  task_card::set_visible(current_step, !short_space);
+  const int available = std::max(80, workspace->height() - (short_space ? 0 : step_h) - row_h - 12);
+  const int card_h = build_card->root->heightForWidth(task_scroll->viewport()->width());
+  const int cap = portrait ? PORTRAIT_SCROLL : available;
+  task_scroll->setFixedHeight(std::min(card_h > 0 ? card_h : build_card->root->sizeHint().height(), cap));
 }
 
 void mission_objective_hud::process(double) {
@@ -326,13 +350,7 @@ void mission_objective_hud::fill(task_card& card, bool build_card_side) {
   const bool active = !manager.active_id().isEmpty();
   const solar_build_playground* playground = solar_build_playground::of(app_);
   const bool playground_shown = playground && playground->isVisible();
-  bool failed = false;
-  if (spec) {
-    for (const QVariant& a : manager.data.value("attempts").toList()) {
-      const QVariantMap attempt = a.toMap();
-      if (attempt.value("id") == spec->id && !attempt.value("resolved").toBool()) failed = true;
-    }
-  }
+  const bool failed = spec && unresolved_failure(*spec);
   if (current_step) task_card::set_text(current_step, STEP_LINE);
 
   QString title = active ? QStringLiteral("YOUR TASK") : failed ? QStringLiteral("TRY THIS TASK AGAIN")
@@ -368,19 +386,7 @@ void mission_objective_hud::fill(task_card& card, bool build_card_side) {
   task_card::set_visible(card.support_hint, !spec);
   task_card::set_visible(card.progress, !card.progress->text().isEmpty());
 
-  QString main;
-  if (spec) {
-    main = active ? QStringLiteral("Continue task")
-           : playground_shown ? QStringLiteral("Try task")
-           : failed ? QStringLiteral("Retry task")
-                    : QStringLiteral("Start task");
-  } else {
-    main = QStringLiteral("Choose a task");
-  }
-  if (!active && failed)
-    main = QStringLiteral("Retry task");
-  else if (!active && !failed && !manager.last_completed_id.isEmpty())
-    main = spec ? QStringLiteral("Next task") : QStringLiteral("Choose a task");
+  const QString main = main_label();
   if (card.main->property("base_label").toString() != main) {
     card.main->setProperty("base_label", main);
     desktop_shortcuts::set_label(card.main, main);

@@ -38,6 +38,7 @@ class mission_objective_hud : public QObject {
   static constexpr int DIALOG_HEIGHT = 540;
   static constexpr int PORTRAIT_SCROLL = 160;
   static constexpr int LANDSCAPE_WIDTH = 340;
+  static constexpr double LANDSCAPE_SHARE = 0.34;  // of the workspace, beyond the minimum
   static const QString STEP_LINE;  // "Connect → See it work"
 
   explicit mission_objective_hud(guided_missions& manager);
@@ -59,6 +60,10 @@ class mission_objective_hud : public QObject {
   void primary_action();
   // The next-step hint for a mission.
   QString next_action(const mission_definition& spec) const;
+  // The main button's label now: "Continue task" during a mission; else "Retry task" after its
+  // failure, "Next task" after a completion, "Try task" over the playground, "Start task";
+  // "Choose a task" when every task is done.
+  QString main_label() const;
   // Frees the mouse and pops the Task dialog up centred at
   // floor(min(660, width - 24)) x floor(min(540, height - 64)) of the controller.
   void open_task();
@@ -79,6 +84,7 @@ class mission_objective_hud : public QObject {
 
  private:
   void split_playground();
+  bool unresolved_failure(const mission_definition& spec) const;
   void wire(task_card& card);
   void lay_out_split();
 

@@ -18,7 +18,8 @@ constexpr int CARD_TEXT = 15;
 QPushButton* card_button(world_app& app, const QString& label, QWidget* parent) {
   auto* b = new QPushButton(label, parent);
   workshop_style::set_font_size(b, app.text_size(world_app::MIN_TEXT_SIZE));
-  b->setMinimumHeight(std::max(workshop_style::BUTTON_HEIGHT, app.button_height()));
+  // A compact row: the card shares the bench's slot, which on the touch canvas is short.
+  b->setMinimumHeight(app.mobile_ui ? task_card::TOUCH_BUTTON_HEIGHT : workshop_style::BUTTON_HEIGHT);
   b->setMinimumWidth(task_card::BUTTON_MIN_WIDTH);
   return b;
 }

@@ -334,8 +334,11 @@ TEST_F(guided_missions_test, storage_errors_block_starts_until_saving_is_retried
     guided_missions& m = g.missions();
     EXPECT_EQ(m.storage_error, mission_progress::DAMAGED);
     EXPECT_EQ(m.data, mission_progress::fresh());
+    // A start says why it cannot happen, with the retry at hand.
     m.begin_task("cloudy_lights");
     EXPECT_TRUE(m.active_id().isEmpty());
+    EXPECT_EQ(m.panel()->title(), "Research rewards");
+    EXPECT_NE(row_button(g.dialogs(), "Retry saving progress"), nullptr);
     m.request_lesson("cloudy_lights");
     EXPECT_EQ(m.panel()->title(), "Mission path");
     EXPECT_FALSE(row_button(g.dialogs(), "Start: ")->isEnabled());

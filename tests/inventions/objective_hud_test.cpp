@@ -76,7 +76,7 @@ TEST_F(objective_hud_test, the_card_says_what_to_do_in_every_situation) {
   EXPECT_EQ(t.main, "Start task");
   EXPECT_TRUE(t.main_shown);
   EXPECT_FALSE(t.help || t.check || t.finish || t.retry || t.support);
-  EXPECT_TRUE(t.step.contains("blue dots"));
+  EXPECT_TRUE(t.step.startsWith("Press Start task to try. Connect the matching blue dots."));
 
   // A studio mission under way, in its studio: the buttons the hints name are there.
   open_up_to(m, "heart_period");
@@ -109,6 +109,7 @@ TEST_F(objective_hud_test, the_card_says_what_to_do_in_every_situation) {
   t = read(g, card);
   EXPECT_EQ(t.title, "TRY THIS TASK AGAIN");
   EXPECT_EQ(t.main, "Retry task");
+  EXPECT_TRUE(t.step.startsWith("Press Retry task to try. The studio opens with the task's conditions."));
   EXPECT_TRUE(t.retry);
   g.model("heart").configure({{"heart_rate_bpm", 150.0}});
   card.main->click();
@@ -339,4 +340,33 @@ TEST_F(objective_hud_test, a_passing_check_goes_stale_when_the_build_changes) {
   g.frames(1);
   EXPECT_TRUE(m.checked_ready_id.isEmpty());
   EXPECT_TRUE(g.hud().next_action(m.active_spec()).startsWith("Watch the lamp or pump."));
+}
+
+TEST_F(objective_hud_test, the_workshop_opens_solar_designs_on_the_bench_and_records_its_model) {
+  game g;
+  invention_workshop& w = g.workshop();
+  solar_build_playground& p = playground(g);
+  // A solar design opens the solar studio with the playground above it, wired as designed.
+  w.select_kind("solar");
+  w.editors.controls.value("rated_power_w")->setProperty("value", 350.0);
+  w.open_studio();
+  EXPECT_EQ(g.app().activity, "solar");
+  EXPECT_DOUBLE_EQ(g.model("solar").parameters.value("rated_power_w").toDouble(), 350.0);
+  ASSERT_TRUE(p.isVisible());
+  EXPECT_DOUBLE_EQ(p.design_parameters().value("rated_power_w").toDouble(), 350.0);
+  EXPECT_TRUE(p.running());
+  g.run(2.0);
+  // A live snapshot while the playground is shown is the playground's own run.
+  w.journal->record_live_studio();
+  const QVariantMap r = w.journal->journal_entries.first().toMap().value("result").toMap();
+  EXPECT_EQ(r.value("kind"), "solar");
+  EXPECT_NEAR(r.value("seconds").toDouble(), p.bench.model.elapsed, 1e-9);
+  EXPECT_GT(r.value("seconds").toDouble(), 1.5);
+  EXPECT_DOUBLE_EQ(r.value("parameters").toMap().value("rated_power_w").toDouble(), 350.0);
+  EXPECT_DOUBLE_EQ(g.model("solar").elapsed, 0.0) << "the studio's own model did not run meanwhile";
+  // Any other kind closes the playground first.
+  w.select_kind("heart");
+  w.open_studio();
+  EXPECT_FALSE(p.isVisible());
+  EXPECT_EQ(g.app().activity, "heart");
 }
