@@ -7,7 +7,8 @@
 #include "app/world_app.h"
 #include "engine/core/scene_registry.h"
 
-game_window::game_window(const launch_options& options, QWidget* parent) : QMainWindow(parent) {
+game_window::game_window(const launch_options& options, world_app* controller, QWidget* parent)
+    : QMainWindow(parent) {
   setWindowTitle("Vantorel");
   // The touch layout works on a fixed 960 x 540 canvas; the desktop starts at 720p.
   if (options.mobile_ui)
@@ -15,7 +16,7 @@ game_window::game_window(const launch_options& options, QWidget* parent) : QMain
   else
     resize(1280, 720);
 
-  QObject* scene = scene_registry::create("scenes/main");
+  QObject* scene = controller ? controller : scene_registry::create("scenes/main");
   controller_ = qobject_cast<world_app*>(scene);
   if (!controller_) {
     delete scene;

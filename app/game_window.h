@@ -4,7 +4,9 @@
 // frame-rate cap at its start (60 frames per second, 30 on the touch layout). Closing the window
 // stops the loop; the application then quits because its last window closed.
 //
-// The scenes must be registered (game_scenes::register_all) before the window is built.
+// The scenes must be registered (game_scenes::register_all) before the window is built. The
+// immersive build hands in the controller its start made (immersive_startup); the others let
+// the window make it from "scenes/main".
 #include <QMainWindow>
 #include <QPointer>
 
@@ -17,7 +19,9 @@ class game_window : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit game_window(const launch_options& options, QWidget* parent = nullptr);
+  // `controller`: a controller made but not started (the window takes it), or null.
+  explicit game_window(const launch_options& options, world_app* controller = nullptr,
+                       QWidget* parent = nullptr);
 
   frame_loop* loop() { return &loop_; }
   // The controller, or null when the main scene could not be built.

@@ -1,5 +1,7 @@
 #include "app/panel_kit.h"
 
+#include "app/world_app.h"
+
 panel_kit panel_kit::plain() {
   panel_kit kit;
   kit.text = [](const QString& content, int size, QWidget* parent) {
@@ -17,6 +19,17 @@ panel_kit panel_kit::plain() {
     if (action) QObject::connect(b, &QPushButton::clicked, b, [action] { action(); });
     return b;
   };
+  return kit;
+}
+
+panel_kit panel_kit::of(const world_app& app) {
+  panel_kit kit;
+  const world_app* a = &app;
+  kit.text = [a](const QString& t, int size, QWidget* parent) { return a->text(t, size, parent); };
+  kit.button = [a](const QString& l, std::function<void()> action, QWidget* parent) {
+    return a->button(l, std::move(action), parent);
+  };
+  kit.mobile_ui = app.mobile_ui;
   return kit;
 }
 

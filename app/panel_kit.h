@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+class world_app;
+
 struct panel_kit {
   // A plain-text label of the requested font size.
   std::function<QLabel*(const QString& text, int size, QWidget* parent)> text;
@@ -18,7 +20,10 @@ struct panel_kit {
   bool mobile_ui = false;
 
   static panel_kit plain();
+  // The controller's own makers (its text and button, and its layout).
+  static panel_kit of(const world_app& app);
   // A button label as Qt reads it: "&" marks an access key there, so a literal "&" (as in
   // "Apply & reset") is doubled.
   static QString literal(const QString& label);
+
 };

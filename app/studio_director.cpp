@@ -123,7 +123,9 @@ void studio_director::enter_activity(const QString& requested) {
     call_if_offered(app_.build_workshop, "open");
     return;
   }
-  if (id == "solar" && solar_mission_active && solar_mission_active()) {
+  // (The playground is a 2D screen: in the headset the solar studio opens instead.)
+  if (id == "solar" && !stage().is_immersive_xr() && solar_mission_active &&
+      solar_mission_active()) {
     call_if_offered(app_.solar_build, "open");
     return;
   }
@@ -281,10 +283,12 @@ void studio_director::enter_activity(const QString& requested) {
                               this->panel_kit(), *this, app_.panel, app_.readout_box);
     publish_controls();
     set_toast(controls_.toast);
+    update_xr_studio_status();
     return;
   }
   open_intro_controls(id);
   if (id == "robotics") app_.model->resume();
+  update_xr_studio_status();
 }
 
 void studio_director::keep_studio_memory() {
@@ -388,6 +392,7 @@ bool studio_director::open_external_studio(const QString& id) {
   root->show();
   root->raise();
   connect(root, SIGNAL(return_to_world()), this, SLOT(external_return()));
+  if (id == "galaxy" && stage().is_immersive_xr()) stage().build_xr_galaxy_controls(root);
   return true;
 }
 
@@ -425,8 +430,18 @@ void studio_director::external_updates_requested() {
     QMetaObject::invokeMethod(app_.update_checker, "check", Q_ARG(bool, true));
 }
 
-void studio_director::handle_biology_lab_action(const QString&) {}
-void studio_director::handle_xr_studio_action(const QString&) {}
+void studio_director::handle_biology_lab_action(const QString& action) {
+  lab_actions_.handle(action);
+}
+void studio_director::handle_xr_studio_action(const QString& action) {
+  xr_actions_.handle(action);
+}
+void studio_director::adjust_xr_selected_input(double direction) {
+  xr_actions_.adjust_selected_input(direction);
+}
+void studio_director::update_xr_studio_status() {
+  xr_actions_.update_status();
+}
 void studio_director::talk_to_visitor(QObject*) {}
 void studio_director::show_account_settings() {}
 void studio_director::show_app_settings() {}
@@ -449,18 +464,7 @@ void studio_director::open_intro_controls(const QString& id) {
 }
 
 // The controller's own makers, so panels follow the layout rules of the current layout.
-::panel_kit studio_director::panel_kit() const {
-  ::panel_kit kit;
-  const world_app* app = &app_;
-  kit.text = [app](const QString& t, int size, QWidget* parent) {
-    return app->text(t, size, parent);
-  };
-  kit.button = [app](const QString& l, std::function<void()> a, QWidget* parent) {
-    return app->button(l, std::move(a), parent);
-  };
-  kit.mobile_ui = app_.mobile_ui;
-  return kit;
-}
+::panel_kit studio_director::panel_kit() const { return ::panel_kit::of(app_); }
 
 void studio_director::publish_controls() {
   for (auto it = controls_.fields.cbegin(); it != controls_.fields.cend(); ++it)

@@ -32,12 +32,14 @@
 #include <functional>
 #include <memory>
 
+#include "app/biology_lab_actions.h"
 #include "app/panel_kit.h"
 #include "app/robot_demo.h"
 #include "app/studio_actions.h"
 #include "app/studio_controls.h"
 #include "app/studio_host.h"
 #include "app/studio_stage.h"
+#include "app/xr_studio_actions.h"
 
 class world_app;
 class QAbstractButton;
@@ -72,10 +74,15 @@ class studio_director : public QObject, public studio_host, public studio_action
   void return_to_saved_location() override;
   void process_intro(double dt) override;
   void process_gear_lab(double dt) override;
-  // The biology lab and XR actions, the chat and the account and settings dialogs belong to
-  // their own subsystems; until those attach, these do nothing.
+  // The biology lab's controls and the headset panels' buttons (biology_lab_actions,
+  // xr_studio_actions).
   void handle_biology_lab_action(const QString& action) override;
   void handle_xr_studio_action(const QString& action) override;
+  // The XR panel's selected input one step down (-1) or up (+1), and its status line.
+  void adjust_xr_selected_input(double direction);
+  void update_xr_studio_status();
+  // The chat and the account and settings dialogs belong to their own subsystems; until those
+  // attach, these do nothing.
   void talk_to_visitor(QObject* visitor) override;
   void show_account_settings() override;
   void show_app_settings() override;
@@ -96,6 +103,8 @@ class studio_director : public QObject, public studio_host, public studio_action
 
   // --- panels ------------------------------------------------------------------------------
   void open_intro_controls(const QString& id);
+  // Every field's text becomes its applied text (what Apply compares with).
+  void write_field_texts();
   const studio_controls& controls() const { return controls_; }
   QVariantMap circuit_comparison;
   QVariantMap solar_comparison;
@@ -144,7 +153,6 @@ class studio_director : public QObject, public studio_host, public studio_action
   void publish_controls();
   void set_run_label();
   void write_readings(const QString& text);
-  void write_field_texts();
   robot_demo load_robot() const;
   void store_robot(const robot_demo& demo);
   void write_robot_pose();
@@ -156,6 +164,8 @@ class studio_director : public QObject, public studio_host, public studio_action
   mutable studio_stage* stage_ = nullptr;
   mutable std::unique_ptr<studio_stage> owned_stage_;
   studio_controls controls_;
+  biology_lab_actions lab_actions_{app_, *this};
+  xr_studio_actions xr_actions_{app_, *this};
   QString run_label_;
   int readings_height_ = 0;
 };

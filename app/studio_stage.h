@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantMap>
 
+class QWidget;
+
 class studio_stage {
  public:
   virtual ~studio_stage() = default;
@@ -52,8 +54,13 @@ class studio_stage {
   virtual void build_circuit(const QString& topology) { (void)topology; }
   virtual void build_molecule(const QString& molecule) { (void)molecule; }
 
-  // XR places.
+  // XR places, the biology lab's boards and the XR panel's status line.
   virtual void make_xr_studio_spawn(const QString& id) { (void)id; }
   virtual void make_biology_lab_spawn() {}
   virtual void set_biology_lab_lesson(int index) { (void)index; }
+  virtual void set_biology_lab_message(const QString& message) { (void)message; }
+  virtual void set_xr_control_status(const QString& message) { (void)message; }
+  // An external studio opened in XR: the headset shows its controls (and, for the galaxy
+  // studio, its world).
+  virtual void build_xr_galaxy_controls(QWidget* studio) { (void)studio; }
 };

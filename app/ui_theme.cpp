@@ -89,6 +89,10 @@ ui_theme::theme ui_theme::create() {
   sheet += rule("QCheckBox::indicator:disabled, QRadioButton::indicator:disabled",
                 "border-color: " + rgba(QColor(DISABLED_EDGE)) + ";");
 
+  // The toggle switch draws itself: its track and knob colours.
+  sheet += rule("toggle_switch", "qproperty-on_colour: " + rgba(teal) + "; qproperty-off_colour: " + rgba(edge) +
+                                     "; qproperty-knob_colour: " + rgba(paper) + ";");
+
   // Text colour of labels, rich text, check boxes, toggle switches and menus.
   sheet += rule("QLabel, QTextBrowser, QCheckBox, QRadioButton, toggle_switch, QMenu", "color: " + rgba(paper) + ";");
 

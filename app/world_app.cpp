@@ -19,6 +19,7 @@
 #include "app/heading_label.h"
 #include "app/input_router.h"
 #include "app/mobile_layout.h"
+#include "app/music_and_updates.h"
 #include "app/navigation_menu.h"
 #include "app/notes_pages.h"
 #include "app/session_autosave.h"
@@ -29,6 +30,7 @@
 #include "app/toast_bar.h"
 #include "app/touch_layer.h"
 #include "app/ui_theme.h"
+#include "app/xr_mode_manager.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/packaged_resources.h"
@@ -82,12 +84,6 @@ bool world_app::detect_touch_layout() { return touch_layout::detect(); }
 world_app::world_app(QWidget* parent)
     : QWidget(parent), mobile_ui(detect_touch_layout()), model(std::make_shared<gear_model>()) {
   setObjectName("WorldApp");
-#ifdef VANTOREL_IMMERSIVE_BUILD
-  immersive_build = true;
-#endif
-#ifdef VANTOREL_FEATURE_IMMERSIVE_VR
-  immersive_vr_feature = true;
-#endif
 }
 
 world_app::~world_app() {
@@ -128,8 +124,9 @@ void world_app::start() {
   // 7. The header bar.
   build_header();
 
-  // 8. Release checker `update_checker` ("UpdateChecker"): joins here with the release check;
-  //    its `notice_opened` releases the player's mouse.
+  // 8. Release checker `update_checker` ("UpdateChecker"); its `notice_opened` releases the
+  //    player's mouse.
+  music_and_updates::create_update_checker(*this);
   // 9. Spoken greeting `professional_voice`: joins here with the conversation subsystem.
   // 10. Settings, Account and reset dialogs: join here with the settings dialogs.
 
@@ -151,9 +148,9 @@ void world_app::start() {
 
   // 19. Character dialog: joins here with the character dialog.
   // 20. Chat dialog `visitor_dialog`: joins here with the conversation subsystem.
-  // 21. Music panel `background_music`: joins here with the music service (the release
-  //     checker's `music_requested` opens its panel; its `opened` releases the mouse and an
-  //     open external studio's `release_mouse`).
+  // 21. Music panel `background_music`: the release checker's `music_requested` opens its
+  //     panel; its `opened` releases the mouse and an open external studio's `release_mouse`.
+  music_and_updates::create_background_music(*this);
   // 22. The library dialog.
   library_ = new studio_library(*this);
   library_dialog = library_->dialog();
@@ -181,11 +178,14 @@ void world_app::start() {
   // 28. The hub.
   enter_activity(QStringLiteral("hub"));
 
-  // 29. The start notice.
+  // 29. The start notice; and a headset that stops later says why in the same place.
   if (!startup_mode_notice.isEmpty()) toast->setText(startup_mode_notice);
+  if (xr_mode_manager* modes = xr_mode_manager::shared())
+    connect(modes, &xr_mode_manager::headset_lost, this, &world_app::show_headset_lost);
 
-  // 30. The immersive build.
-  if (immersive_build) apply_immersive_build();
+  // 30. The immersive build, once it is in the headset. When VR did not start it runs in
+  //     normal mode, its layers shown, so that the reason in the toast can be read.
+  if (immersive_build && launch_immersive_vr) apply_immersive_build();
 
   // 31. The session record keeper: its start queues the restore of the last session.
   auto* keeper = new class session_autosave(*this);
@@ -208,6 +208,7 @@ void world_app::start() {
   input->services.open_areas = [this] { open_areas(); };
   input->services.show_library = [this] { show_library(); };
   input->services.show_guide = [this] { show_guide(); };
+  music_and_updates::join_input_routing(*this);
   if (auto* missions = ::guided_missions::of(*this)) missions->connect_controller();
 
   layout_layers();
@@ -455,13 +456,31 @@ void world_app::build_transition_cover() {
 }
 
 void world_app::apply_immersive_build() {
-  for (QWidget* layer : std::initializer_list<QWidget*>{mobile_top, transport, crosshair, telemetry,
-                                                        sidebar, mobile_bottom}) {
+  hide_layers_for_headset();
+  if (immersive_vr_feature) enter_activity(QStringLiteral("biology_lab"));
+}
+
+void world_app::hide_layers_for_headset() {
+  for (QWidget* layer : std::initializer_list<QWidget*>{
+           mobile_top, transport, crosshair, telemetry, sidebar, mobile_bottom, mobile_menu,
+           mobile_back, touch_controls.data()}) {
     if (layer) layer->hide();
   }
   frame_rate_cap_ = 0;
   if (loop_) loop_->set_max_fps(0);
-  if (immersive_vr_feature) enter_activity(QStringLiteral("biology_lab"));
+}
+
+void world_app::show_headset_lost(const QString& message) {
+  if (toast) toast->setText(message);
+  if (mobile_bottom) mobile_bottom->show();
+  layout_layers();
+}
+
+void world_app::enter_vr_mode() {
+  launch_immersive_vr = true;
+  if (view && !view->is_immersive_xr()) view->configure_immersive_xr();
+  hide_layers_for_headset();
+  if (activity != "biology_lab") enter_activity(QStringLiteral("biology_lab"));
 }
 
 void world_app::create_desktop_shortcuts() {

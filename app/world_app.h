@@ -15,13 +15,14 @@
 //
 // Start sequence (every node is a child of the controller or of one of its layers):
 //   frame-rate cap (30 touch / 60 desktop), the twelve models, the touch canvas, the theme,
-//   the world view from its scene with its six signals, the header bar, [release check, voice,
-//   settings/account/reset dialogs: later subsystems], the View and Account buttons and the
-//   Settings button, the touch menu and back button, the transport row, the crosshair, the
-//   readout box, the side panel, the bottom bar with the toast, the notes dialog,
-//   [character dialog, chat, music: later subsystems], the library, [greetings: later], the
-//   travel dialogs "WorldNavigation", [workshop: later], the solar playground, the 3D build
-//   screen, [missions: later], the transition cover, [touch controls], the hub,
+//   the world view from its scene with its six signals, the header bar, the release checker
+//   "UpdateChecker", [voice, settings/account/reset dialogs: later subsystems], the View and
+//   Account buttons and the Settings button, the touch menu and back button, the transport
+//   row, the crosshair, the readout box, the side panel, the bottom bar with the toast, the
+//   notes dialog, [character dialog, chat: later subsystems], the background music
+//   "BackgroundMusic", the library, [greetings: later], the travel dialogs "WorldNavigation",
+//   [workshop: later], the solar playground, the 3D build screen, [missions: later], the
+//   transition cover, [touch controls], the hub,
 //   the start notice, the immersive-build differences, the session record keeper
 //   "SessionAutosave" (its restore runs at the end of the first frame), the desktop access
 //   keys "DesktopShortcuts" and the focus-loss rule. The bracketed steps join the sequence at
@@ -158,7 +159,7 @@ class world_app : public QWidget {
   bool launch_immersive_vr = false;
   QString startup_mode_notice;
   // The build: the immersive (headset) build, and whether it has the "immersive_vr" feature.
-  // Fixed by the build; settable before start() so a host (or a test) can say which it is.
+  // Set before start() by the immersive start (immersive_startup) or a test; false otherwise.
   bool immersive_build = false;
   bool immersive_vr_feature = false;
 
@@ -226,6 +227,12 @@ class world_app : public QWidget {
   studio_host* host() const { return host_; }
   void enter_activity(const QString& id);
   void return_to_saved_location();
+
+  // The switch to the headset at run time, after the XR mode manager's request_vr_mode()
+  // succeeded (the Settings dialog's "Request VR mode" asks it, then calls this and shows the
+  // VR status): the world view goes to XR (once per run), the 2D layers hide, the frame-rate
+  // cap goes and the biology lab opens (unless it is open).
+  void enter_vr_mode();
 
   // The travel dialogs (world_navigation): the map and the area views.
   void open_map();
@@ -314,6 +321,8 @@ class world_app : public QWidget {
   void build_notes_dialog();
   void build_transition_cover();
   void apply_immersive_build();
+  void hide_layers_for_headset();
+  void show_headset_lost(const QString& message);
   void create_desktop_shortcuts();
   void connect_focus_loss();
   void refresh_host_entries();

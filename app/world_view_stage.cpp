@@ -1,7 +1,9 @@
 #include "app/world_view_stage.h"
 
+#include "world/galaxy_studio.h"
 #include "world/player_body.h"
 #include "world/world_view.h"
+#include "world/xr_layer.h"
 
 world_view_stage::world_view_stage(world_view* view, QWidget* surface,
                                    std::function<QVariantMap()> parameters)
@@ -99,13 +101,29 @@ void world_view_stage::build_molecule(const QString& molecule) {
 }
 
 void world_view_stage::make_xr_studio_spawn(const QString& id) {
-  if (view_ && on_xr_studio_spawn) on_xr_studio_spawn(*view_, id);
+  if (view_) view_->make_xr_studio_spawn(id);
 }
 
 void world_view_stage::make_biology_lab_spawn() {
-  if (view_ && on_biology_lab_spawn) on_biology_lab_spawn(*view_);
+  if (view_) view_->make_biology_lab_spawn();
 }
 
 void world_view_stage::set_biology_lab_lesson(int index) {
-  if (view_ && on_biology_lab_lesson) on_biology_lab_lesson(*view_, index);
+  if (view_) view_->set_biology_lab_lesson(index);
+}
+
+void world_view_stage::set_biology_lab_message(const QString& message) {
+  if (view_) view_->set_biology_lab_message(message);
+}
+
+void world_view_stage::set_xr_control_status(const QString& message) {
+  if (view_) view_->set_xr_control_status(message);
+}
+
+void world_view_stage::build_xr_galaxy_controls(QWidget* studio) {
+  if (!view_ || !view_->is_immersive_xr()) return;
+  view_->build_xr_galaxy_controls();
+  // The headset cannot see the studio's window: it shows the galaxy's own world instead.
+  if (auto* galaxy = qobject_cast<galaxy_studio*>(studio); galaxy && view_->xr)
+    view_->xr->show_external_world(galaxy->world_handle(), galaxy->camera());
 }

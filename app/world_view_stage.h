@@ -3,8 +3,8 @@
 //
 // Forwards to the world view: exhibits and their `present`, the studio stages' entry points
 // (gear pair, drop tower, circuit, molecule, solar-system inspection), the hub snapshot, the
-// player and the cameras. The XR places (studio spawn, biology lab entrance and lesson) come
-// with the XR layer through the hooks below; until one is set its request is skipped.
+// player and the cameras, and the XR requests (spawns, the biology lab's boards, the panel's
+// status line, the galaxy panel with the galaxy's world in the headset).
 // `parameters`, when given, becomes the view's source of the current model's parameters
 // (robot link lengths, the lab's resources), which its `present` reads.
 //
@@ -23,11 +23,6 @@ class world_view_stage : public studio_stage {
  public:
   world_view_stage(world_view* view, QWidget* surface = nullptr,
                    std::function<QVariantMap()> parameters = {});
-
-  // Hooks of the XR layer.
-  std::function<void(world_view&, const QString&)> on_xr_studio_spawn;
-  std::function<void(world_view&)> on_biology_lab_spawn;
-  std::function<void(world_view&, int)> on_biology_lab_lesson;
 
   void show_activity(const QString& id) override;
   void present(const QVariantMap& measurements) override;
@@ -53,6 +48,9 @@ class world_view_stage : public studio_stage {
   void make_xr_studio_spawn(const QString& id) override;
   void make_biology_lab_spawn() override;
   void set_biology_lab_lesson(int index) override;
+  void set_biology_lab_message(const QString& message) override;
+  void set_xr_control_status(const QString& message) override;
+  void build_xr_galaxy_controls(QWidget* studio) override;
 
  private:
   QPointer<world_view> view_;

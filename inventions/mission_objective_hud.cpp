@@ -142,9 +142,11 @@ void mission_objective_hud::split_playground() {
   area->addWidget(current_step);
   auto* scroll = new scroll_column(6, task_area);
   task_scroll = scroll;
+  card_column_ = scroll->column_layout();
+  area_column_ = area;
   build_card = std::make_unique<task_card>(app_, scroll->column());
   scroll->column_layout()->addWidget(build_card->root);
-  scroll->column_layout()->setAlignment(Qt::AlignTop);
+  scroll->column_layout()->addStretch(1);
   area->addWidget(scroll);
   // The buttons stay in view under the scrolled card.
   action_row_ = build_card->actions;
@@ -305,19 +307,36 @@ void mission_objective_hud::lay_out_split() {
     task_area->setMinimumWidth(LANDSCAPE_WIDTH);
     task_area->setMaximumWidth(std::max(LANDSCAPE_WIDTH, int(workspace->width() * LANDSCAPE_SHARE)));
   }
-  // The button row takes the lines it needs; the scrolled card what is left, at most 160 in
-  // portrait. A short landscape workspace (the touch canvas) drops the step line, which the
-  // card's own stage line repeats.
+  // The button row stays under the scrolled card and takes the lines it needs; the card gets
+  // what is left, at most 160 in portrait. When a short landscape workspace (the touch canvas)
+  // cannot hold the row below a readable card, the row scrolls with the card instead, and the
+  // step line, which the card's stage line repeats, gives way.
   QWidget* row = build_card->actions;
-  const int row_h = row->heightForWidth(task_area->width());
-  if (row_h > 0) row->setFixedHeight(row_h);
+  const int row_h = std::max(row->heightForWidth(task_area->width()), row->minimumSizeHint().height());
   const int step_h = current_step->sizeHint().height();
   const bool short_space = !portrait && workspace->height() < step_h + row_h + 12 + 2 * 80;
   task_card::set_visible(current_step, !short_space);
-  const int available = std::max(80, workspace->height() - (short_space ? 0 : step_h) - row_h - 12);
-  const int card_h = build_card->root->heightForWidth(task_scroll->viewport()->width());
-  const int cap = portrait ? PORTRAIT_SCROLL : available;
-  task_scroll->setFixedHeight(std::min(card_h > 0 ? card_h : build_card->root->sizeHint().height(), cap));
+  const bool row_in_card = row->parentWidget() == task_scroll->widget();
+  if (short_space && !row_in_card) {
+    area_column_->removeWidget(row);
+    row->setParent(task_scroll->widget());
+    card_column_->insertWidget(1, row);
+    row->setMinimumHeight(0);
+    row->setMaximumHeight(QWIDGETSIZE_MAX);
+  } else if (!short_space && row_in_card) {
+    card_column_->removeWidget(row);
+    row->setParent(task_area);
+    area_column_->insertWidget(2, row);
+  }
+  if (short_space) {
+    task_scroll->setFixedHeight(std::max(80, workspace->height() - 6));
+  } else {
+    row->setFixedHeight(row_h);
+    const int available = std::max(80, workspace->height() - step_h - row_h - 12);
+    const int card_h = build_card->root->heightForWidth(task_scroll->viewport()->width());
+    const int cap = portrait ? PORTRAIT_SCROLL : available;
+    task_scroll->setFixedHeight(std::min(card_h > 0 ? card_h : build_card->root->sizeHint().height(), cap));
+  }
 }
 
 void mission_objective_hud::process(double) {

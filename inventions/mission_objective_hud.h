@@ -90,5 +90,7 @@ class mission_objective_hud : public QObject {
 
   world_app& app_;
   QBoxLayout* split_ = nullptr;
+  QBoxLayout* card_column_ = nullptr;  // inside the card's scroll area
+  QBoxLayout* area_column_ = nullptr;  // the task area's own column
   QPointer<QWidget> action_row_;
 };

@@ -18,8 +18,7 @@ constexpr int CARD_TEXT = 15;
 QPushButton* card_button(world_app& app, const QString& label, QWidget* parent) {
   auto* b = new QPushButton(label, parent);
   workshop_style::set_font_size(b, app.text_size(world_app::MIN_TEXT_SIZE));
-  // A compact row: the card shares the bench's slot, which on the touch canvas is short.
-  b->setMinimumHeight(app.mobile_ui ? task_card::TOUCH_BUTTON_HEIGHT : workshop_style::BUTTON_HEIGHT);
+  b->setMinimumHeight(std::max(workshop_style::BUTTON_HEIGHT, app.button_height()));
   b->setMinimumWidth(task_card::BUTTON_MIN_WIDTH);
   return b;
 }
@@ -73,7 +72,14 @@ task_card::task_card(world_app& app, QWidget* parent) {
 }
 
 void task_card::set_text(QLabel* label, const QString& text) {
-  if (label->text() != text) label->setText(text);
+  if (label->text() == text) return;
+  label->setText(text);
+  // A wrapped line changes the card's height for its width: the layouts holding the card drop
+  // what they kept of its old height.
+  for (QWidget* w = label->parentWidget(); w; w = w->parentWidget()) {
+    w->updateGeometry();
+    if (w->objectName() == QLatin1String("MissionObjective")) break;
+  }
 }
 
 void task_card::set_visible(QWidget* w, bool on) {

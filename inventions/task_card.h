@@ -7,8 +7,8 @@
 // Support) and the support hint.
 //
 // The card only holds the widgets; mission_objective_hud fills them every frame and wires the
-// buttons. Buttons keep their label on one line (at least 125 px wide, 48 px high, 56 on the
-// touch layout) and flow onto further rows when the card is narrow.
+// buttons. Buttons keep their label on one line (at least 125 px wide, as high as the house's
+// buttons) and flow onto further rows when the card is narrow.
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -20,7 +20,6 @@ class task_card {
  public:
   static constexpr int MAX_OBJECTIVE_LINES = 12;
   static constexpr int BUTTON_MIN_WIDTH = 125;
-  static constexpr int TOUCH_BUTTON_HEIGHT = 56;
   static const QString SUPPORT_HINT_PREFIX;
 
   // Builds the card under `parent` (the caller puts `root` into its layout).

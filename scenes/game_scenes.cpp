@@ -7,20 +7,24 @@
 #include "world/galaxy_experiment_model.h"
 #include "world/galaxy_studio.h"
 #include "world/hub_world.h"
+#include "world/immersive_world.h"
 #include "world/world_view.h"
 
 namespace game_scenes {
 
 void register_all() {
   scene_registry::add("scenes/main", [] { return new main_scene; });
-  scene_registry::add("scenes/simulation_studio", [] {
-    auto* view = new world_view;
-    // The hub's first build makes the explorer, the player of the whole run.
+  // The hub's first build makes the explorer, the player of the whole run.
+  auto with_player = [](world_view* view) {
     hub_hooks hooks;
     hooks.make_explorer = &explorer_player_link::make_explorer;
     hub_world::install(*view, std::move(hooks));
     return view;
-  });
+  };
+  scene_registry::add("scenes/simulation_studio", [with_player] { return with_player(new world_view); });
+  // The same view, switched to the headset by its start.
+  scene_registry::add("scenes/immersive_world",
+                      [with_player] { return with_player(new immersive_world); });
   scene_registry::add("scenes/galaxy_studio", [] { return new galaxy_studio; });
   // The galaxy kind of the inventions tests its set-ups with the galaxy studio's model.
   invention_models::set_maker("galaxy", [] { return std::make_shared<galaxy_experiment_model>(); });

@@ -3,6 +3,7 @@
 //   "scenes/main"                the application controller (main_scene)
 //   "scenes/simulation_studio"   the 3D world view the controller shows the world through, with
 //                                the hub installed and the explorer as the hub's player
+//   "scenes/immersive_world"     the same world view for the headset (immersive_world)
 //   "scenes/galaxy_studio"       the galaxy flight studio (an external studio)
 // It also gives the inventions' galaxy kind its model (galaxy_experiment_model).
 // Call once at start-up, before the first scene is asked for. Calling again is harmless.

@@ -116,3 +116,5 @@ void explorer_player_link::set_character_variant(const QString& value) {
 void explorer_player_link::set_character_identity(const QString& name, const QString& profession) {
   player_.set_character_identity(name, profession);
 }
+
+void explorer_player_link::set_xr_host(xr_walk_host* host) { player_.xr_host = host; }

@@ -92,8 +92,10 @@ class galaxy_studio : public QWidget, public session_participant {
   const QList<QPointer<mesh_instance>>& generated_fields() const { return fields_; }
   mesh_instance* star_field() const { return star_field_; }
   mesh_instance* cloud_field() const { return cloud_field_; }
-  // The world drawn (fields and camera under `cosmos`).
+  // The world drawn (fields and camera under `cosmos`), and a handle that keeps it alive (the
+  // headset draws it while the studio is open in XR).
   world3d& world() const { return *world_; }
+  std::shared_ptr<world3d> world_handle() const { return world_; }
   // The drawing surface, or null when there is no OpenGL (a headless run).
   viewport_widget* surface() const { return surface_; }
   // The control that takes the space's input: the surface, or a plain control without OpenGL.

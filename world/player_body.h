@@ -12,6 +12,7 @@
 class camera3d;
 class node3d;
 class physics_body;
+class xr_walk_host;
 
 class player_body {
 public:
@@ -67,4 +68,8 @@ public:
   virtual void set_character_variant(const QString& value) = 0;
   // Ignores an invalid profession id; trims the name and cuts it to 24 characters.
   virtual void set_character_identity(const QString& name, const QString& profession) = 0;
+
+  // In a headset: walk with the host's stick along the head's direction and carry its origin
+  // (null: walk as on the desktop). A player that cannot walk in a headset ignores it.
+  virtual void set_xr_host(xr_walk_host* host) { (void)host; }
 };

@@ -17,6 +17,7 @@
 #include "engine/render/point_light.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/ui/pinch_gesture.h"
+#include "world/biology_lab.h"
 #include "world/camera_easing.h"
 #include "world/circuit_stage.h"
 #include "world/exhibit_presenter.h"
@@ -32,6 +33,7 @@
 #include "world/variant_reading.h"
 #include "world/walker_presence.h"
 #include "world/world_view_stage_host.h"
+#include "world/xr_layer.h"
 
 namespace {
 
@@ -86,6 +88,7 @@ world_view::world_view(QObject* parent) : workspace(parent) {
   };
   // The hub: museum hall, campus, rooftop and mountain (the game's scene adds its player).
   hub_world::install(*this);
+  biology_lab::install(*this);
 }
 
 world_view::~world_view() = default;
@@ -190,7 +193,7 @@ void world_view::show_activity(const QString& id) {
   } else if (KNOWN_STAGES.contains(id)) {
     home_camera();  // the bare stage of a studio: its camera preset
   }
-  // XR control panels are built only in XR (not in this view).
+  build_xr_activity_controls();
 
   distance = goal_distance;
   yaw = goal_yaw;
@@ -467,6 +470,7 @@ bool world_view::hub_walking() const {
 }
 
 camera3d* world_view::active_camera() const {
+  if (immersive_xr && xr && xr->xr_camera) return xr->xr_camera;
   if (explorer && hub_walking() && explorer->eye()) return explorer->eye();
   return camera;
 }
@@ -531,7 +535,8 @@ void world_view::process(double dt) {
     }
   }
 
-  // 4. XR input runs only in XR.
+  // 4. XR: the rig follows the headset, and its input step.
+  if (immersive_xr && xr) xr->process(dt);
 
   // 5. Roof deck: hidden from overviews that look into the hall.
   if (roof_deck && in_tree(roof_deck))
@@ -896,6 +901,7 @@ bool world_view::pick_at(const QPointF& position_value) {
 bool world_view::select_hit(std::optional<pickable_entry> hit) {
   // `hit` is this call's own copy: the handlers below may free every exhibit node and entry.
   if (!hit) return false;
+  if (immersive_xr && xr && xr->refuses(*hit)) return false;  // a 2D screen is not shown in XR
   const QString id = hit->id;
   if (immersive_xr && id.startsWith(QLatin1String("xr_"))) {
     emit xr_studio_action(id);
@@ -1057,10 +1063,12 @@ void world_view::set_walk_mode(bool value) {
     area_view_id.clear();
   }
   if (explorer) {
-    explorer->set_enabled(walk_mode && activity == QLatin1String("hub"));
+    explorer->set_enabled(walk_mode && (activity == QLatin1String("hub") ||
+                                        (immersive_xr && activity == QLatin1String("biology_lab"))));
     explorer->capture(false);
     explorer->set_third_person(view_mode == 1);
-    explorer->set_body_visible(activity == QLatin1String("hub") && view_mode != 0);
+    // In XR the head is the body's: it is never seen from outside.
+    explorer->set_body_visible(activity == QLatin1String("hub") && view_mode != 0 && !immersive_xr);
     if (explorer->is_sitting() && !walk_mode) {
       const float body_yaw = explorer->rotation_angles().y();
       const QQuaternion turn = QQuaternion::fromAxisAndAngle(0, 1, 0, qRadiansToDegrees(body_yaw));
@@ -1244,6 +1252,7 @@ bool world_view::restore_hub_snapshot(const QVariantMap& snapshot) {
   }
   explorer->capture(false);
   explorer->reset_motion_smoothing();
+  if (xr) xr->follow_player();
   return true;
 }
 
@@ -1261,4 +1270,44 @@ void world_view::teleport_player(const QVector3D& at, float facing) {
   explorer->set_look_pitch(0.0f);
   explorer->set_boom_pitch(0.0f);
   explorer->reset_motion_smoothing();
+  if (xr) xr->follow_player();
+}
+
+// ---------------------------------------------------------------------------------------------
+// XR
+
+void world_view::configure_immersive_xr() {
+  if (immersive_xr) return;
+  if (!started_) world_view::start();  // not the immersive start, which comes back here
+  immersive_xr = true;
+  touch_ui = false;
+  view_mode = 0;
+  character_view_mode = 0;
+  // The pointer handler is left out from now on (_input_workspace and touch_input return
+  // false in XR). The headset draws this view's own world (the desktop window mirrors the head
+  // camera), so the world stays where it is.
+  xr = new xr_layer(*this);
+  set_walk_mode(true);
+}
+
+void world_view::build_xr_activity_controls() {
+  if (xr) xr->build_xr_activity_controls();
+}
+void world_view::build_xr_galaxy_controls() {
+  if (xr) xr->build_xr_galaxy_controls();
+}
+void world_view::set_xr_control_status(const QString& message) {
+  if (xr) xr->set_xr_control_status(message);
+}
+void world_view::make_xr_studio_spawn(const QString& id) {
+  if (xr) xr->make_xr_studio_spawn(id);
+}
+void world_view::make_biology_lab_spawn() {
+  if (xr) xr->place_player(xr_layer::BIOLOGY_LAB_SPAWN, 0.0f);
+}
+void world_view::set_biology_lab_lesson(int step_index) {
+  biology_lab::set_biology_lab_lesson(*this, step_index);
+}
+void world_view::set_biology_lab_message(const QString& message) {
+  biology_lab::set_biology_lab_message(*this, message);
 }

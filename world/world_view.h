@@ -53,6 +53,7 @@ Q_DECLARE_METATYPE(QPointer<QObject>)
 
 class pinch_gesture;
 class player_body;
+class xr_layer;
 class static_body_node;
 class QMouseEvent;
 class QTouchEvent;
@@ -119,6 +120,9 @@ public:
   QList<bench_seat> benches;
   bool immersive_xr = false;
   QList<pickable_entry> xr_pickables;
+  // The headset's rig and input (xr_layer: origin, head camera, hands, panels); made by
+  // configure_immersive_xr, null before.
+  xr_layer* xr = nullptr;
   double robotics_display_time = 0.0;
   double robotics_belt_phase = 0.0;
   QPointer<multi_mesh_instance> star_canopy;
@@ -182,6 +186,18 @@ public:
   static_body_node* solid_base(const QVector3D& at, float radius);
   static_body_node* solid_pedestal(node3d* parent, float radius, const QString& trim,
                                    const QString& top_trim, const QVector3D& at = QVector3D());
+
+  // --- XR (the behaviour is xr_layer's and biology_lab's; these do nothing outside XR or
+  // without their lab) ---
+  // Switches the view to the headset, once per run; a second call does nothing.
+  void configure_immersive_xr();
+  void build_xr_activity_controls();
+  void build_xr_galaxy_controls();
+  void set_xr_control_status(const QString& message);
+  void make_xr_studio_spawn(const QString& id);
+  void make_biology_lab_spawn();
+  void set_biology_lab_lesson(int step_index);
+  void set_biology_lab_message(const QString& message);
 
   // --- cameras ---
   camera3d* active_camera() const;

@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "world/world_view.h"
+#include "world/xr_headset_output.h"
 
 world_view_surface::world_view_surface(world_view* view, QWidget* parent)
     : viewport_widget(parent), view_(view) {
@@ -14,6 +15,8 @@ world_view_surface::world_view_surface(world_view* view, QWidget* parent)
   if (view_) set_world(view_->viewport);
   set_continuous(true);
   sync_size();
+  // Sends the view to the headset while it runs in XR (nothing otherwise).
+  new xr_headset_output(view_, this);
 }
 
 void world_view_surface::sync_size() {

@@ -4,6 +4,9 @@
 // shrink factor), tells the view its size, hands every pointer, wheel and touch event to the
 // view's _input_workspace and tells it when the window loses focus.
 //
+// While the view runs in XR the surface also feeds the headset (xr_headset_output, a child): the
+// window then mirrors the head camera.
+//
 // The view does not depend on the surface: without one it runs headless. The surface holds the
 // view weakly and stops forwarding once the view is gone.
 #include <QPointer>

@@ -1,6 +1,9 @@
 #include "engine/media/audio_player.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QAudioSink>
+#include <QMediaDevices>
 #include <QEventLoop>
 #include <QTimer>
 #include <QFile>
@@ -10,6 +13,8 @@
 #include <cmath>
 
 #include "engine/media/media_backend.h"
+#include "engine/media/pcm_loop_device.h"
+#include "engine/media/pcm_wav.h"
 
 namespace {
 const QStringList FORMATS = {QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("ogg")};
@@ -26,6 +31,7 @@ audio_player::audio_player(QObject* parent) : QObject(parent) {
 }
 
 audio_player::~audio_player() {
+  stop_seamless_loop();
   player_->disconnect(this);
   player_->stop();
 }
@@ -42,8 +48,12 @@ QString audio_player::play_file(const QString& path) {
   QFile f(path);
   QByteArray head;
   if (f.open(QIODevice::ReadOnly)) head = f.read(16);
-  if (media_backend::sniff_audio_format(head).isEmpty())
-    return QStringLiteral("The sound file is not WAV, MP3 or Ogg Vorbis.");
+  const QString sniffed = media_backend::sniff_audio_format(head);
+  if (sniffed.isEmpty()) return QStringLiteral("The sound file is not WAV, MP3 or Ogg Vorbis.");
+  if (looping_ && sniffed == QLatin1String("wav") && info.size() <= MAX_BUFFER_BYTES) {
+    f.seek(0);
+    return play_buffer(f.readAll(), sniffed);  // may loop without a gap
+  }
   stop();
   return start(QUrl::fromLocalFile(info.absoluteFilePath()), nullptr);
 }
@@ -58,6 +68,7 @@ QString audio_player::play_buffer(const QByteArray& data, const QString& format)
   if (!FORMATS.contains(fmt) || sniffed != fmt)
     return QStringLiteral("The sound is not WAV, MP3 or Ogg Vorbis data.");
   stop();
+  if (looping_ && fmt == QLatin1String("wav") && start_seamless_loop(data)) return QString();
   data_ = data;  // the buffer reads from our own copy, which lives as long as the stream
   buffer_ = std::make_unique<QBuffer>(&data_);
   buffer_->open(QIODevice::ReadOnly);
@@ -76,8 +87,54 @@ QString audio_player::start(const QUrl& url, QIODevice* device) {
   return QString();
 }
 
+bool audio_player::start_seamless_loop(const QByteArray& wav) {
+  const std::optional<pcm_wav> layout = pcm_wav::parse(wav);
+  if (!layout) return false;
+  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+  if (device.isNull() || !device.isFormatSupported(layout->format)) return false;
+  samples_ = new pcm_loop_device(wav.mid(layout->data_offset, layout->data_size),
+                                 layout->format.bytesPerFrame(), this);
+  sink_ = new QAudioSink(device, layout->format, this);
+  sink_->setVolume(volume_);
+  connect(sink_, &QAudioSink::stateChanged, this, &audio_player::on_sink_state);
+  samples_duration_s_ = layout->duration_s();
+  sink_->start(samples_);
+  if (sink_->error() != QAudio::NoError) {
+    stop_seamless_loop();
+    return false;
+  }
+  playing_ = true;
+  return true;
+}
+
+void audio_player::stop_seamless_loop() {
+  if (sink_) {
+    sink_->disconnect(this);
+    sink_->stop();
+    delete sink_;
+    sink_ = nullptr;
+  }
+  delete samples_;
+  samples_ = nullptr;
+  samples_duration_s_ = 0.0;
+}
+
+void audio_player::on_sink_state() {
+  if (!sink_ || !playing_) return;
+  if (sink_->state() == QAudio::IdleState && samples_ && samples_->at_end_of_samples()) {
+    playing_ = false;
+    stop_seamless_loop();
+    emit finished();
+  } else if (sink_->state() == QAudio::StoppedState && sink_->error() != QAudio::NoError) {
+    playing_ = false;
+    stop_seamless_loop();
+    emit failed(QStringLiteral("The sound could not be played."));
+  }
+}
+
 void audio_player::stop() {
   playing_ = false;
+  stop_seamless_loop();
   player_->stop();
   player_->setSource(QUrl());
   buffer_.reset();  // only once the player no longer reads it
@@ -88,14 +145,20 @@ void audio_player::set_volume(double volume) {
   if (!std::isfinite(volume)) return;
   volume_ = qBound(0.0, volume, 1.0);
   output_->setVolume(static_cast<float>(volume_));
+  if (sink_) sink_->setVolume(volume_);
 }
 
 void audio_player::set_looping(bool on) {
   looping_ = on;
   player_->setLoops(on ? QMediaPlayer::Infinite : 1);
+  if (samples_) samples_->set_looping(on);
 }
 
-double audio_player::position_s() const { return player_->position() / 1000.0; }
+double audio_player::position_s() const {
+  if (sink_ && samples_duration_s_ > 0)
+    return std::fmod(sink_->processedUSecs() / 1e6, samples_duration_s_);
+  return player_->position() / 1000.0;
+}
 
 void audio_player::on_status() {
   if (!playing_) return;

@@ -6,6 +6,10 @@
 // stream plays to its end (never while looping, never after `stop`); `failed` when it cannot
 // be played, with a sentence fit for a status line. Volume is linear, 0..1, and stays across
 // streams. Works without a sound card: GStreamer then plays into a fake output, in real time.
+//
+// A looping uncompressed WAV goes straight to the sound device as samples that start again at
+// the first one, so its loop has no gap (the general decoder pauses for a moment at each
+// restart); with no sound device it is played like every other sound.
 #include <QBuffer>
 #include <QByteArray>
 #include <QObject>
@@ -13,7 +17,9 @@
 #include <memory>
 
 class QAudioOutput;
+class QAudioSink;
 class QMediaPlayer;
+class pcm_loop_device;
 
 // What `audio_player::probe` found out about a sound.
 struct sound_probe {
@@ -59,13 +65,21 @@ class audio_player : public QObject {
 
  private:
   QString start(const QUrl& url, QIODevice* device);
+  // Plays a WAV's samples in a seamless loop on the sound device; false when it cannot (no
+  // device, a format the device or the WAV reader does not take).
+  bool start_seamless_loop(const QByteArray& wav);
+  void stop_seamless_loop();
   void on_status();
   void on_error();
+  void on_sink_state();
 
   QMediaPlayer* player_ = nullptr;
   QAudioOutput* output_ = nullptr;
   std::unique_ptr<QBuffer> buffer_;
   QByteArray data_;
+  QAudioSink* sink_ = nullptr;
+  pcm_loop_device* samples_ = nullptr;
+  double samples_duration_s_ = 0.0;
   bool playing_ = false;
   bool looping_ = false;
   double volume_ = 1.0;

@@ -16,6 +16,7 @@ QMatrix4x4 camera3d::view_matrix() const {
 }
 
 QMatrix4x4 camera3d::projection_matrix(float aspect) const {
+  if (projection_override) return *projection_override;
   QMatrix4x4 p;
   aspect = aspect > 0 ? aspect : 1.0f;
   const float n = std::max(1e-4f, near_plane), f = std::max(n * 1.001f, far_plane);

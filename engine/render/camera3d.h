@@ -5,6 +5,7 @@
 #include <QMatrix4x4>
 #include <QPointF>
 #include <QSizeF>
+#include <optional>
 
 #include "engine/render/node3d.h"
 #include "engine/render/ray3d.h"
@@ -20,6 +21,9 @@ public:
   float size = 10.0f;    // vertical extent in metres (orthographic)
   float near_plane = 0.05f;
   float far_plane = 4000.0f;
+  // A projection of its own in place of the one made from fov or size (a headset's eye, whose
+  // frustum is asymmetric). Its near and far planes should match near_plane and far_plane.
+  std::optional<QMatrix4x4> projection_override;
 
   QMatrix4x4 view_matrix() const;  // world -> camera
   QMatrix4x4 projection_matrix(float aspect) const;

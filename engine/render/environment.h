@@ -5,7 +5,9 @@
 
 class environment {
 public:
-  enum class background_kind { colour, sky };
+  // keep: nothing is cleared but depth, so the world is drawn over what the target already
+  // holds (an overlay world over another world's picture).
+  enum class background_kind { colour, sky, keep };
   enum class tonemap_kind { linear, filmic };
 
   background_kind background = background_kind::colour;

@@ -1484,7 +1484,9 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   glClearColor(clear.x(), clear.y(), clear.z(), 1.0f);
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(world.env.background == environment::background_kind::keep
+              ? GLbitfield(GL_DEPTH_BUFFER_BIT)
+              : GLbitfield(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
   // Low-resolution materials go to their own layer when there is one (else they are drawn like
   // the rest). The layer starts black every frame, with or without a camera.
   const bool split = low_fbo != 0 && !low_size.isEmpty();

@@ -24,6 +24,8 @@ public:
   void set_camera(camera3d* camera) { camera_ = camera; }
   // The current camera, else the first camera in the tree (depth first), else null.
   camera3d* camera() const;
+  // The camera set with set_camera (null when the first one in the tree stands in).
+  camera3d* chosen_camera() const { return camera_; }
 
   // Seconds since the world was made; the renderer feeds it to shaders (u_time).
   double time = 0.0;

@@ -314,7 +314,7 @@ TEST_F(objective_hud_test, irrigation_keeps_or_resets_the_build_within_the_missi
   EXPECT_DOUBLE_EQ(built.value("rated_power_w").toDouble(), 40.0);
   EXPECT_DOUBLE_EQ(built.value("capacity_j").toDouble(), 36000.0);
   EXPECT_FALSE(p.running());
-  for (const QString& link : {"pv_connected", "battery_connected", "load_connected"})
+  for (const char* link : {"pv_connected", "battery_connected", "load_connected"})
     EXPECT_FALSE(p.bench.links.value(link));
   EXPECT_TRUE(p.isVisible());
   // With a running build the progress line shows the plan's figures.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "app/studio_director.h"
@@ -30,6 +31,8 @@ struct options {
   bool director = false;
   // Window size; empty: 1280 x 720, or 960 x 540 on the touch layout.
   QSize size = {};
+  // Run after the game's scenes are registered (a test's own stand-ins, or removals).
+  std::function<void()> scenes = {};
 };
 
 struct fixture {
@@ -38,6 +41,7 @@ struct fixture {
 
   explicit fixture(const options& o = {}) {
     game_scenes::register_all();
+    if (o.scenes) o.scenes();
     launch_options launch;
     launch.mobile_ui = o.mobile;
     launch.test_mode = o.test_mode;

@@ -155,7 +155,9 @@ TEST(world_app_start, frame_rate_cap_by_layout_and_build) {
   const row rows[] = {
       {"desktop", {}, 60},
       {"touch", {.mobile = true}, 30},
-      {"immersive", {.immersive_build = true}, 0},
+      {"immersive", {.immersive_build = true, .launch_immersive_vr = true}, 0},
+      // The immersive build whose headset did not start runs in normal mode.
+      {"immersive without VR", {.immersive_build = true}, 60},
   };
   for (const row& r : rows) {
     fixture f(r.o);
@@ -271,7 +273,10 @@ TEST(world_app_start, immersive_build_hides_the_2d_layers) {
   };
   for (const row& r : {row{false, {"enter:hub"}}, row{true, {"enter:hub", "enter:biology_lab"}}}) {
     controller_test::recording_host host;
-    fixture f({.immersive_build = true, .immersive_vr_feature = r.feature, .host = &host});
+    fixture f({.immersive_build = true,
+               .immersive_vr_feature = r.feature,
+               .launch_immersive_vr = true,
+               .host = &host});
     for (QWidget* layer :
          {static_cast<QWidget*>(f.app->mobile_top), f.app->transport,
           static_cast<QWidget*>(f.app->crosshair), static_cast<QWidget*>(f.app->telemetry),
@@ -280,4 +285,18 @@ TEST(world_app_start, immersive_build_hides_the_2d_layers) {
     EXPECT_EQ(f.loop->max_fps(), 0);
     EXPECT_EQ(host.calls, r.calls);
   }
+}
+
+TEST(world_app_start, an_immersive_build_without_its_headset_shows_why_in_normal_mode) {
+  // The reason would sit unread in a hidden toast bar: the layers stay, the cap too.
+  controller_test::recording_host host;
+  fixture f({.immersive_build = true,
+             .immersive_vr_feature = true,
+             .startup_notice = "OpenXR did not initialize.",
+             .host = &host});
+  EXPECT_TRUE(f.app->mobile_top->isVisible());
+  EXPECT_TRUE(f.app->mobile_bottom->isVisible());
+  EXPECT_EQ(f.app->toast->text(), "OpenXR did not initialize.");
+  EXPECT_EQ(f.loop->max_fps(), 60);
+  EXPECT_EQ(host.calls, QStringList({"enter:hub"}));
 }

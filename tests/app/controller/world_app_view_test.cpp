@@ -10,6 +10,7 @@
 #include "app/navigation_menu.h"
 #include "app/side_panel.h"
 #include "controller_fixture.h"
+#include "world/immersive_world.h"
 #include "engine/core/scene_registry.h"
 #include "engine/render/node3d.h"
 #include "world/player_body.h"
@@ -184,27 +185,24 @@ TEST(world_app_view, losing_focus_releases_the_players_mouse) {
 }
 
 TEST(world_app_view, the_immersive_start_takes_the_immersive_world_scene) {
-  // A stand-in scene registered by the test only, to see which scene the controller asks for.
-  scene_registry::add("scenes/immersive_world", [] {
-    auto* v = new world_view;
-    v->setObjectName("ImmersiveScene");
-    return v;
-  });
   {
     fixture normal;
     EXPECT_EQ(normal.app->view->objectName(), "WorldView");
+    EXPECT_FALSE(normal.app->view->is_immersive_xr());
     fixture immersive({.launch_immersive_vr = true});
     ASSERT_NE(immersive.app->view, nullptr);
-    EXPECT_EQ(immersive.app->view->objectName(), "ImmersiveScene");
+    EXPECT_NE(qobject_cast<immersive_world*>(immersive.app->view), nullptr);
+    EXPECT_TRUE(immersive.app->view->is_immersive_xr()) << "its start switches it to the headset";
   }
-  scene_registry::remove("scenes/immersive_world");
   // Without such a scene the controller starts without a world view, and nothing else fails.
-  fixture without({.launch_immersive_vr = true});
+  fixture without({.launch_immersive_vr = true,
+                   .scenes = [] { scene_registry::remove("scenes/immersive_world"); }});
   EXPECT_EQ(without.app->view, nullptr);
   EXPECT_FALSE(without.app->walk_toggle->isEnabled());
   without.frame();
   without.app->focus_lost();
   EXPECT_EQ(without.app->activity, "hub");
+  game_scenes::register_all();
 }
 
 TEST(world_app_view, layers_follow_a_header_that_wraps) {

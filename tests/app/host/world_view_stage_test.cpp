@@ -33,12 +33,14 @@ TEST(world_view_stage_test, forwards_exhibits_cameras_and_gears_to_the_view) {
   stage.release_mouse();
   EXPECT_FALSE(stage.mouse_captured());
 
-  // The XR places run through their hooks.
-  QStringList asked;
-  stage.on_xr_studio_spawn = [&](world_view&, const QString& id) { asked << id; };
+  // Outside XR the XR requests are left alone.
+  EXPECT_FALSE(stage.is_immersive_xr());
   stage.make_xr_studio_spawn("solar");
-  stage.make_biology_lab_spawn();  // no hook: skipped
-  EXPECT_EQ(asked, QStringList({"solar"}));
+  stage.make_biology_lab_spawn();
+  stage.set_xr_control_status("RUNNING");
+  stage.build_xr_galaxy_controls(nullptr);
+  EXPECT_EQ(view.xr, nullptr);
+  EXPECT_TRUE(view.xr_pickables.isEmpty());
 }
 
 TEST(world_view_stage_test, a_gone_view_is_left_alone) {

@@ -11,54 +11,16 @@
 
 #include "engine/media/audio_player.h"
 #include "engine/media/media_backend.h"
+#include "engine/media/pcm_loop_device.h"
+#include "engine/media/pcm_wav.h"
 #include "engine/media/video_player.h"
+#include "test_media.h"
 
 namespace {
 
-// A 16-bit mono PCM WAV of a sine tone, written by hand.
-QByteArray make_wav(double seconds, int rate = 22050) {
-  const int samples = static_cast<int>(seconds * rate);
-  QByteArray out;
-  QDataStream s(&out, QIODevice::WriteOnly);
-  s.setByteOrder(QDataStream::LittleEndian);
-  const quint32 data_bytes = samples * 2;
-  s.writeRawData("RIFF", 4);
-  s << quint32(36 + data_bytes);
-  s.writeRawData("WAVEfmt ", 8);
-  s << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2)
-    << quint16(2) << quint16(16);
-  s.writeRawData("data", 4);
-  s << data_bytes;
-  for (int i = 0; i < samples; ++i)
-    s << qint16(std::lround(8000 * std::sin(2 * M_PI * 440.0 * i / rate)));
-  return out;
-}
+using test_media::make_wav;
 
-// The clips, made once per program in a temporary folder.
-struct media_files {
-  QTemporaryDir dir;
-  QString error;
-  media_files() {
-    QFile wav(dir.filePath("tone.wav"));
-    if (!wav.open(QIODevice::WriteOnly) || wav.write(make_wav(0.4)) < 0) error = "cannot write tone.wav";
-    wav.close();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start("sh", {QStringLiteral(VANTOREL_FIXTURES_DIR "/make_test_media.sh"), dir.path()});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-      error = "make_test_media.sh failed: " + QString::fromLocal8Bit(p.readAll());
-  }
-  QString path(const QString& name) const { return dir.filePath(name); }
-  QByteArray bytes(const QString& name) const {
-    QFile f(path(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-};
-
-const media_files& files() {
-  static const media_files* f = new media_files;
-  return *f;
-}
+const test_media::clips& files() { return test_media::clips::get(); }
 
 const char* const SOUNDS[] = {"tone.wav", "tone.mp3", "tone.ogg"};
 
@@ -190,6 +152,115 @@ TEST(media_backend, sniffs_sound_formats) {
   EXPECT_EQ(media_backend::sniff_audio_format(QByteArray("\xFF\xE0", 2)), "");  // reserved layer
   EXPECT_EQ(media_backend::sniff_audio_format("RIFF0000AVI "), "");
 }
+
+// A WAV made of chunks as given: "fmt " with the fields below, then the listed extra chunks and
+// "data" with `data_bytes` bytes (declared as `declared` bytes when that is not -1).
+QByteArray wav_of(quint16 tag, quint16 channels, quint32 rate, quint16 bits, int data_bytes,
+                  const QByteArray& extra = {}, qint64 declared = -1, bool extensible = false) {
+  QByteArray out;
+  QDataStream s(&out, QIODevice::WriteOnly);
+  s.setByteOrder(QDataStream::LittleEndian);
+  s.writeRawData("RIFF", 4);
+  s << quint32(0);
+  s.writeRawData("WAVEfmt ", 8);
+  s << quint32(extensible ? 40 : 16) << quint16(extensible ? 0xFFFE : tag) << channels << rate
+    << quint32(rate * channels * bits / 8) << quint16(channels * bits / 8) << bits;
+  if (extensible) {
+    s << quint16(22) << bits << quint32(0) << tag;
+    const QByteArray guid_tail = QByteArray::fromHex("000000001000800000aa00389b71");
+    s.writeRawData(guid_tail.constData(), int(guid_tail.size()));
+  }
+  s.writeRawData(extra.constData(), int(extra.size()));
+  s.writeRawData("data", 4);
+  s << quint32(declared >= 0 ? quint32(declared) : quint32(data_bytes));
+  for (int i = 0; i < data_bytes; ++i) s << quint8(i & 0xff);
+  return out;
+}
+
+TEST(pcm_wav, reads_the_layout_of_uncompressed_wav_files) {
+  struct row {
+    const char* name;
+    QByteArray wav;
+    bool ok;
+    QAudioFormat::SampleFormat format = QAudioFormat::Unknown;
+    qsizetype data_size = 0;
+  };
+  const QByteArray odd_chunk = QByteArray::fromHex("4c495354" "03000000" "616263" "00");  // padded to even
+  const QList<row> rows = {
+      {"16-bit mono", wav_of(1, 1, 22050, 16, 100), true, QAudioFormat::Int16, 100},
+      {"8-bit stereo", wav_of(1, 2, 8000, 8, 64), true, QAudioFormat::UInt8, 64},
+      {"32-bit integer", wav_of(1, 2, 48000, 32, 80), true, QAudioFormat::Int32, 80},
+      {"32-bit float", wav_of(3, 1, 44100, 32, 40), true, QAudioFormat::Float, 40},
+      {"extensible 16-bit", wav_of(1, 2, 44100, 16, 40, {}, -1, true), true, QAudioFormat::Int16, 40},
+      {"an odd chunk before the data", wav_of(1, 1, 22050, 16, 10, odd_chunk), true, QAudioFormat::Int16, 10},
+      {"data declared longer than the file", wav_of(1, 1, 22050, 16, 101, {}, 1000), true, QAudioFormat::Int16, 100},
+      {"24-bit", wav_of(1, 1, 44100, 24, 30), false},
+      {"compressed (ADPCM)", wav_of(2, 1, 22050, 4, 30), false},
+      {"no channels", wav_of(1, 0, 22050, 16, 30), false},
+      {"rate too low", wav_of(1, 1, 4000, 16, 30), false},
+      {"no samples", wav_of(1, 1, 22050, 16, 0), false},
+      {"half a frame", wav_of(1, 2, 22050, 16, 3), false},
+      {"not RIFF", QByteArray("OggS") + QByteArray(60, '\0'), false},
+      {"header only", wav_of(1, 1, 22050, 16, 0).left(20), false},
+  };
+  for (const row& r : rows) {
+    const std::optional<pcm_wav> w = pcm_wav::parse(r.wav);
+    ASSERT_EQ(w.has_value(), r.ok) << r.name;
+    if (!w) continue;
+    EXPECT_EQ(w->format.sampleFormat(), r.format) << r.name;
+    EXPECT_EQ(w->data_size, r.data_size) << r.name;
+    EXPECT_EQ(r.wav.mid(w->data_offset, 4), QByteArray("\x00\x01\x02\x03", 4)) << r.name;
+  }
+  const std::optional<pcm_wav> tone = pcm_wav::parse(make_wav(0.5));
+  ASSERT_TRUE(tone.has_value());
+  EXPECT_NEAR(tone->duration_s(), 0.5, 1e-3);
+}
+
+TEST(pcm_loop_device, starts_again_at_the_first_sample_without_a_gap) {
+  pcm_loop_device d(QByteArray("abcdef"), 2);
+  ASSERT_TRUE(d.isOpen());
+  EXPECT_EQ(d.read(5), "abcd") << "whole frames only";
+  EXPECT_EQ(d.read(10), "efabcdefab");
+  EXPECT_EQ(d.bytes_read(), 14);
+  EXPECT_GT(d.bytesAvailable(), 1000);
+  d.set_looping(false);
+  EXPECT_EQ(d.read(10), "cdef");
+  EXPECT_TRUE(d.at_end_of_samples());
+  EXPECT_EQ(d.read(10), "");
+}
+
+#ifdef VANTOREL_WITH_SOUND_SERVER
+// Records the private null sink while a one-second tone loops: the tone never drops out.
+TEST(audio_player, a_looping_wav_restarts_without_a_gap) {
+  QProcess parec;
+  QByteArray recorded;
+  QObject::connect(&parec, &QProcess::readyReadStandardOutput, [&] { recorded += parec.readAllStandardOutput(); });
+  parec.start("parec", {"-d", "nullsink.monitor", "--format=s16le", "--rate=22050", "--channels=1", "--raw",
+                        "--latency-msec=20"});
+  ASSERT_TRUE(parec.waitForStarted(5000));
+  audio_player player;
+  player.set_looping(true);
+  ASSERT_EQ(player.play_buffer(make_wav(1.0)), QString());
+  QTest::qWait(5000);
+  player.stop();
+  parec.kill();
+  parec.waitForFinished(2000);
+  const auto* s = reinterpret_cast<const qint16*>(recorded.constData());
+  const qsizetype n = recorded.size() / 2;
+  qsizetype first = 0;
+  while (first < n && std::abs(s[first]) < 1000) ++first;
+  const qsizetype end = std::min<qsizetype>(n - 2205, first + 4 * 22050);
+  ASSERT_GT(end - first, qsizetype(2.5 * 22050)) << "the tone reached the sink for two restarts";
+  // 5 ms windows from the first sound on.
+  int quiet = 0;
+  for (qsizetype i = first + 1000; i + 110 < end; i += 110) {
+    double sum = 0;
+    for (int k = 0; k < 110; ++k) sum += double(s[i + k]) * s[i + k];
+    if (std::sqrt(sum / 110) < 2000) ++quiet;
+  }
+  EXPECT_EQ(quiet, 0) << "windows of silence in the loop";
+}
+#endif
 
 TEST(video_player, theora_reaches_the_widget_and_its_end) {
   ASSERT_TRUE(files().error.isEmpty()) << files().error.toStdString();

@@ -15,16 +15,7 @@
 
 namespace {
 
-// One server for the whole program: making the authority takes a moment.
-local_https_server& server() {
-  static local_https_server* s = [] {
-    auto* made = new local_https_server;
-    const QString err = made->start();
-    if (!err.isEmpty()) ADD_FAILURE() << "local server: " << err.toStdString();
-    return made;
-  }();
-  return *s;
-}
+local_https_server& server() { return local_https_server::shared(); }
 
 // Waits for the client's completion (at most `limit_ms`); counts every completion seen.
 struct waiter {

@@ -1,33 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-#include <QFile>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include "engine/xr/openxr_interface.h"
+#include "support/fake_xr_runtime.h"
 
 namespace {
 
-// Points the system's OpenXR loader at the stand-in runtime for this program.
-struct runtime_manifest {
-  QTemporaryDir dir;
-  runtime_manifest() {
-    QFile f(dir.filePath("runtime.json"));
-    if (f.open(QIODevice::WriteOnly))
-      f.write(QByteArray(R"({"file_format_version": "1.0.0", "runtime": {"name": "Test Runtime", )"
-                         R"("library_path": ")") +
-              VANTOREL_FAKE_XR_RUNTIME + "\"}}");
-    qputenv("XR_RUNTIME_JSON", f.fileName().toUtf8());
-  }
-};
+using fake_xr::frame_stats;
+using fake_xr::last_image;
+using fake_xr::stats;
 
 struct runtime_fixture : testing::Test {
-  runtime_manifest manifest;
+  fake_xr::runtime_manifest manifest;
   void SetUp() override {
     qputenv("FAKE_XR_HEADSET", "1");
     qputenv("FAKE_XR_NO_GL", "0");
@@ -48,26 +36,6 @@ TEST_F(runtime_fixture, reports_what_the_runtime_lacks) {
   EXPECT_FALSE(xr.initialize());
   EXPECT_EQ(xr.unavailable_reason(), "Test Runtime 3.1.4 offers no OpenGL output (XR_KHR_opengl_enable).");
   EXPECT_FALSE(xr.set_main_view_output(true));
-}
-
-// The stand-in runtime's record of the frames it was given.
-struct frame_stats {
-  int ended = 0, layers = 0, views = 0;
-};
-frame_stats stats() {
-  frame_stats s;
-  void* lib = dlopen(VANTOREL_FAKE_XR_RUNTIME, RTLD_NOW | RTLD_NOLOAD);
-  auto fn = lib ? reinterpret_cast<void (*)(int*, int*, int*)>(dlsym(lib, "fake_xr_stats")) : nullptr;
-  if (fn) fn(&s.ended, &s.layers, &s.views);
-  if (lib) dlclose(lib);
-  return s;
-}
-unsigned last_image(int view) {
-  void* lib = dlopen(VANTOREL_FAKE_XR_RUNTIME, RTLD_NOW | RTLD_NOLOAD);
-  auto fn = lib ? reinterpret_cast<unsigned (*)(int)>(dlsym(lib, "fake_xr_last_image")) : nullptr;
-  const unsigned t = fn ? fn(view) : 0;
-  if (lib) dlclose(lib);
-  return t;
 }
 
 TEST_F(runtime_fixture, runs_a_headset_session_on_the_games_context) {
