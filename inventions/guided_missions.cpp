@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 
@@ -93,9 +94,13 @@ guided_missions* guided_missions::of(const world_app& app) {
 }
 
 void guided_missions::connect_controller() {
+  // The hooks outlive nothing they reach: each checks that the missions still exist.
+  const QPointer<guided_missions> self(this);
   if (input_router* input = app.input) {
-    input->services.blockers << [this] { return is_open(); };
-    input->services.unhandled_keys << [this](QKeyEvent* key) { return objective_hud->handle_key(key); };
+    input->services.blockers << [self] { return self && self->is_open(); };
+    input->services.unhandled_keys << [self](QKeyEvent* key) {
+      return self && self->objective_hud->handle_key(key);
+    };
   }
   if (auto* task = app.findChild<QPushButton*>(QStringLiteral("HeaderTask"))) {
     task->setEnabled(true);
@@ -108,8 +113,12 @@ void guided_missions::connect_controller() {
     }
   }
   if (auto* director = dynamic_cast<studio_director*>(app.host())) {
-    director->solar_mission_active = [this] { return active_spec().kind == QLatin1String("solar"); };
-    director->show_unavailable = [this](const QString& name) { show_unavailable(name); };
+    director->solar_mission_active = [self] {
+      return self && self->active_spec().kind == QLatin1String("solar");
+    };
+    director->show_unavailable = [self](const QString& name) {
+      if (self) self->show_unavailable(name);
+    };
   }
 }
 
