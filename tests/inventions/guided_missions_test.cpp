@@ -63,15 +63,6 @@ void solar_done(guided_missions& m) {
   m.data.insert("completed", QVariantMap{{"cloudy_lights", true}, {"irrigation", true}});
 }
 
-// Marks every mission before `id` completed, so that `id` is open.
-void open_up_to(guided_missions& m, const QString& id) {
-  QVariantMap done;
-  for (const mission_definition& spec : invention_engine::MISSIONS) {
-    if (spec.id == id) break;
-    done.insert(spec.id, true);
-  }
-  m.data.insert("completed", done);
-}
 
 }  // namespace
 

@@ -6,9 +6,6 @@
 #include <QImage>
 #include <QTabWidget>
 
-#include "app/game_window.h"
-#include "app/world_app.h"
-#include "engine/core/launch_options.h"
 #include "engine/ui/modal_dialog.h"
 #include "inventions/bench_surface.h"
 #include "inventions/guided_missions.h"
@@ -18,9 +15,11 @@
 #include "inventions/mission_objective_hud.h"
 #include "inventions/solar_build_playground.h"
 #include "inventions/task_card.h"
-#include "scenes/game_scenes.h"
 #include "support/window_pictures.h"
 #include "world/world_view.h"
+
+#include "missions_test_support.h"
+#include "window_game.h"
 
 using window_pictures::colour_variety;
 using window_pictures::run_for;
@@ -29,38 +28,10 @@ using window_pictures::shoot;
 
 namespace {
 
-struct game {
-  explicit game(bool mobile = false) {
-    game_scenes::register_all();
-    launch_options o;
-    o.test_mode = true;
-    o.mobile_ui = mobile;
-    launch_options::set_current(o);
-    window = std::make_unique<game_window>(o);
-    launch_options::set_current(launch_options());
-    app = window->controller();
-    window->show();
-    run_until([&] { return window->loop()->frames() >= 4; });
-  }
-  ~game() { window->close(); }
+struct game : window_game {
+  using window_game::window_game;
   invention_workshop& workshop() const { return *invention_workshop::of(*app); }
   guided_missions& missions() const { return *guided_missions::of(*app); }
-  void frames(int count) const {
-    const quint64 until = window->loop()->frames() + quint64(count);
-    run_until([&] { return window->loop()->frames() >= until; });
-    run_for(50);
-  }
-  // Every mission before `id` completed.
-  void open_up_to(const QString& id) const {
-    QVariantMap done;
-    for (const mission_definition& spec : invention_engine::MISSIONS) {
-      if (spec.id == id) break;
-      done.insert(spec.id, true);
-    }
-    missions().data.insert("completed", done);
-  }
-  std::unique_ptr<game_window> window;
-  world_app* app = nullptr;
 };
 
 QRect area_of(const QWidget& w, const QWidget& top) { return QRect(w.mapTo(&top, QPoint()), w.size()); }
@@ -102,7 +73,7 @@ TEST(missions_gl, the_workshop_a_briefing_and_a_studio_with_its_task_card_on_the
 
   // A studio mission: its studio behind the Task dialog.
   d.briefing->hide_dialog();
-  g.open_up_to("heart_period");
+  missions_test::open_up_to(g.missions(), "heart_period");
   g.missions().begin_task("heart_period");
   ASSERT_EQ(g.app->activity, "heart");
   g.frames(10);

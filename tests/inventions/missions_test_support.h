@@ -64,6 +64,16 @@ struct game {
   void run(double seconds) { frames(int(seconds * 60.0 + 0.5)); }
 };
 
+// Marks every mission before `id` completed, so that `id` is open.
+inline void open_up_to(guided_missions& m, const QString& id) {
+  QVariantMap done;
+  for (const mission_definition& spec : invention_engine::MISSIONS) {
+    if (spec.id == id) break;
+    done.insert(spec.id, true);
+  }
+  m.data.insert("completed", done);
+}
+
 // The texts of the labels and buttons of the missions dialog's list, in order.
 inline QStringList row_texts(const mission_dialogs& d) {
   QStringList out;

@@ -32,14 +32,6 @@ void rate(solar_build_playground& p, const QString& part, int direction, int tim
   for (int i = 0; i < times; ++i) p.change_rating(direction);
 }
 
-void open_up_to(guided_missions& m, const QString& id) {
-  QVariantMap done;
-  for (const mission_definition& spec : invention_engine::MISSIONS) {
-    if (spec.id == id) break;
-    done.insert(spec.id, true);
-  }
-  m.data.insert("completed", done);
-}
 
 struct card_texts {
   QString title, objective, step, main;
