@@ -22,8 +22,6 @@
 #include "window_game.h"
 
 using window_pictures::colour_variety;
-using window_pictures::run_for;
-using window_pictures::run_until;
 using window_pictures::shoot;
 
 namespace {
