@@ -34,6 +34,8 @@
 #include "models/robotics_model.h"
 #include "models/science_notes.h"
 #include "models/solar_model.h"
+#include "world/campus_walker.h"
+#include "world/world_view.h"
 
 const QString studio_director::APPLIED_TOAST = "Applied. Press Run to experiment.";
 const QString studio_director::HUB_TOAST =
@@ -442,7 +444,14 @@ void studio_director::adjust_xr_selected_input(double direction) {
 void studio_director::update_xr_studio_status() {
   xr_actions_.update_status();
 }
-void studio_director::talk_to_visitor(QObject*) {}
+void studio_director::talk_to_visitor(QObject* visitor) {
+  // The chat dialog is not built yet: a picked professional says so on the toast line (held
+  // there for a few seconds over the hover prompts).
+  const auto* walker = qobject_cast<const campus_walker*>(visitor);
+  if (!walker || !app_.view) return;
+  app_.view->show_message(walker->visitor_name + QStringLiteral(" · ") + walker->occupation +
+                          QStringLiteral(": talking is not available in this build yet."));
+}
 void studio_director::show_account_settings() {}
 void studio_director::show_app_settings() {}
 

@@ -3,6 +3,7 @@
 #include "engine/core/scene_registry.h"
 #include "inventions/invention_models.h"
 #include "scenes/main_scene.h"
+#include "world/campus_walker_spawn.h"
 #include "world/explorer_player_link.h"
 #include "world/galaxy_experiment_model.h"
 #include "world/galaxy_studio.h"
@@ -14,10 +15,12 @@ namespace game_scenes {
 
 void register_all() {
   scene_registry::add("scenes/main", [] { return new main_scene; });
-  // The hub's first build makes the explorer, the player of the whole run.
+  // The hub's first build makes the explorer, the player of the whole run; every hub build
+  // makes the ten walking professionals afresh.
   auto with_player = [](world_view* view) {
     hub_hooks hooks;
     hooks.make_explorer = &explorer_player_link::make_explorer;
+    hooks.build_campus_walkers = &campus_walker_spawn::build_campus_walkers;
     hub_world::install(*view, std::move(hooks));
     return view;
   };

@@ -77,12 +77,20 @@ QVector3D joint_position(const QString& joint, int side) {
   return {s * 0.31f, 1.12f, 0.015f};  // elbow
 }
 
+// The badge and the spectacles: every body shares one mesh per size and one material per
+// colour, so all the people's badges go out in one instanced draw. Too small to cast a shadow.
 mesh_instance* detail_box(node3d* parent, const QString& name, const QVector3D& size,
                           const QVector3D& at, const char* colour) {
-  auto* m = new mesh_instance(
-      primitive_mesh::box(size),
-      standard_material::make(QColor(QLatin1Char('#') + QLatin1String(colour)), 0.0f, 0.5f),
-      nullptr);
+  static QHash<QString, mesh_ptr> boxes;
+  static QHash<QString, material_ptr> paints;
+  const QString size_key = QStringLiteral("%1/%2/%3").arg(size.x()).arg(size.y()).arg(size.z());
+  mesh_ptr& box = boxes[size_key];
+  if (!box) box = primitive_mesh::box(size);
+  material_ptr& paint = paints[QLatin1String(colour)];
+  if (!paint)
+    paint = standard_material::make(QColor(QLatin1Char('#') + QLatin1String(colour)), 0.0f, 0.5f);
+  auto* m = new mesh_instance(box, paint, nullptr);
+  m->cast_shadow = false;
   m->set_name(name);
   m->set_position(at);
   parent->add_child(m);
@@ -105,7 +113,10 @@ const QStringList animated_human::JOINT_NAMES = {QStringLiteral("hip"), QStringL
                                                  QStringLiteral("elbow")};
 
 animated_human::animated_human(const QString& name, node3d* parent)
-    : node3d(name, parent), instance_number_(next_instance_number++) {}
+    : node3d(name, parent), instance_number_(next_instance_number++) {
+  // A person walks, breathes and blinks: its shadow is drawn over the kept map of still things.
+  moving_shadow_caster = true;
+}
 
 animated_human::~animated_human() = default;
 
@@ -213,6 +224,17 @@ bool animated_human::use_realistic_model(node3d* model, const QString& source_as
   body->add_child(model);
   visual = body;
   body_kind_ = QStringLiteral("realistic");
+  // A model with a light far body shows it instead of the detailed one beyond the detail
+  // distance (both follow the same skeleton), and its shadow stands in for the detailed body's
+  // at every distance.
+  auto* near_body = qobject_cast<mesh_instance*>(model->find_child(QStringLiteral("Body")));
+  auto* far_body = qobject_cast<mesh_instance*>(model->find_child(QStringLiteral("BodyFar")));
+  if (near_body && far_body) {
+    near_body->visibility_range_end = DETAIL_DISTANCE;
+    near_body->cast_shadow = false;
+    far_body->visibility_range_begin = DETAIL_DISTANCE;
+    far_body->visibility_range_shadows = false;
+  }
   make_joints(false);
   auto* rig = new realistic_character_rig(QStringLiteral("CharacterRig"), nullptr);
   add_child(rig);

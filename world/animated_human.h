@@ -7,7 +7,9 @@
 // Body models (loaded by path, both kinds our own):
 //   realistic  assets/characters/realistic/<name>.glb (or .gltf), four per variant
 //              (REALISTIC_MODELS); a skinned character whose skeleton the pivots drive through
-//              realistic_character_rig. A model that does not load falls back silently.
+//              realistic_character_rig, with a lighter body for far views ("BodyFar", drawn
+//              beyond DETAIL_DISTANCE in place of "Body"). A model that does not load falls
+//              back silently.
 //   stylised   the scenes "assets/campus/visitor" (male) and "assets/campus/visitor_woman"
 //              (female) of the scene registry (stylised_body registers them on first use). If
 //              even that scene cannot be built the body is an empty node: never a crash.
@@ -42,6 +44,9 @@ class animated_human : public node3d {
   static const QHash<QString, QStringList> REALISTIC_MODELS;
   static constexpr const char* REALISTIC_FOLDER = "assets/characters/realistic/";
   static const QStringList JOINT_NAMES;  // hip, knee, shoulder, elbow
+  // Beyond this camera distance (metres) a realistic model's "BodyFar", when it has one, is
+  // drawn instead of its "Body".
+  static constexpr float DETAIL_DISTANCE = 18.0f;
 
   explicit animated_human(const QString& name = QStringLiteral("AnimatedHuman"),
                           node3d* parent = nullptr);

@@ -12,24 +12,18 @@
 #include "engine/physics/collision_shape.h"
 #include "engine/physics/physics_space.h"
 #include "engine/render/camera3d.h"
+#include "world/angle_blend.h"
 #include "world/animated_human.h"
 #include "world/camera_boom.h"
 #include "world/character_identities.h"
 #include "world/character_profile.h"
+#include "world/fall_rule.h"
 #include "world/input_actions.h"
 #include "world/mouse_mode.h"
 #include "world/stair_safety.h"
 #include "world/xr_walk_host.h"
 
 namespace {
-
-constexpr float PI = 3.14159265358979f;
-
-float wrap_angle(float a) {
-  a = std::fmod(a + PI, 2.0f * PI);
-  if (a < 0) a += 2.0f * PI;
-  return a - PI;
-}
 
 QVector3D flat_unit(QVector3D v) {
   v.setY(0.0f);
@@ -297,6 +291,11 @@ QVariantMap explorer::player_appearance() const {
   return look;
 }
 
+QVector3D explorer::seated_body_position() const {
+  if (sitting && avatar && avatar->visual) return avatar->visual->world_position();
+  return body_.position();
+}
+
 void explorer::physics_process(double dt_in) {
   const float dt = float(dt_in);
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
@@ -345,9 +344,7 @@ void explorer::physics_process(double dt_in) {
       touch_running || (captured && input_actions::shared().is_pressed(QStringLiteral("sprint")));
   const float speed = run ? run_speed : walk_speed;
   QVector3D velocity = direction * speed;
-  const float vy = body_.velocity().y();
-  velocity.setY(body_.is_on_floor() ? FLOOR_VELOCITY
-                                    : std::max(-MAX_FALL_SPEED, vy - GRAVITY * dt));
+  velocity.setY(fall_rule::vertical_velocity(body_, dt));
   body_.set_velocity(velocity);
   body_.move_and_slide(dt);
   QVector3D moved = body_.last_motion();
@@ -361,7 +358,7 @@ void explorer::physics_process(double dt_in) {
   if (!xr && combined.length() > 0.1f) {
     const float target = std::atan2(combined.x(), combined.y());
     const float w = 1.0f - std::exp(-12.0f * dt);
-    avatar_yaw_ = wrap_angle(avatar_yaw_ + wrap_angle(target - avatar_yaw_) * w);
+    avatar_yaw_ = angle_blend::toward(avatar_yaw_, target, w);
     if (avatar) avatar->set_rotation_euler(QVector3D(0.0f, avatar_yaw_, 0.0f));
   }
   if (avatar) avatar->animate_motion(measured_speed_, dt);

@@ -10,15 +10,16 @@
 //
 // Life: construct, set the place (place_at / set_yaw), then start(space) once: it reads the
 // character file (not under --test-mode), joins "campus_players", builds the capsule (layer 1,
-// mask 1: walkers on layer 4 never block it), the boom (mask 2, own body excluded), the eye
+// mask 1: walkers on layer value 4 never block it), the boom (mask 2, own body excluded), the eye
 // camera and the avatar, and creates the missing input actions. With a frame loop
 // (frame_loop::current()) it runs physics_process on every physics step and
 // frame_process (drawn transform, boom) on every frame; tests may call both directly. Each
 // physics step keeps the body's starting transform for drawing itself, so the drawn player
 // blends correctly whether or not the space's begin_step() runs too.
 //
-// Motion rule (shared with the walkers): on the floor the vertical velocity is -1.0 m/s; in the
-// air gravity is 9.81 m/s² and the fall is capped at 20 m/s; stair recovery runs first.
+// Motion rule (shared with the walkers, fall_rule): on the floor the vertical velocity is
+// -1.0 m/s; in the air gravity is 9.81 m/s² and the fall is capped at 20 m/s; stair recovery
+// runs first.
 //
 // The world view drives the player through player_link() (its player_body seam); the hub's
 // player factory is explorer_player_link::make_explorer.
@@ -36,6 +37,7 @@
 
 #include "engine/physics/kinematic_body.h"
 #include "engine/render/node3d.h"
+#include "world/player_presence.h"
 
 class animated_human;
 class camera3d;
@@ -44,7 +46,7 @@ class explorer_player_link;
 class physics_space;
 class xr_walk_host;
 
-class explorer : public node3d {
+class explorer : public node3d, public player_presence {
   Q_OBJECT
  public:
   static constexpr float CAPSULE_RADIUS = 0.28f;
@@ -52,9 +54,6 @@ class explorer : public node3d {
   static constexpr float FLOOR_SNAP = 0.35f;
   static constexpr float LOOK_RATE = 0.0025f;  // radians per pixel
   static constexpr float PITCH_LIMIT = 1.2f;
-  static constexpr float FLOOR_VELOCITY = -1.0f;
-  static constexpr float GRAVITY = 9.81f;
-  static constexpr float MAX_FALL_SPEED = 20.0f;
   static constexpr quint32 BODY_LAYER = 1;
   static constexpr quint32 BODY_MASK = 1;
   static constexpr quint32 SIGHT_MASK = 2;
@@ -114,6 +113,12 @@ class explorer : public node3d {
   void set_character_variant(const QString& value);
   void set_character_identity(const QString& display_name, const QString& profession);
   QVariantMap player_appearance() const;
+
+  // player_presence (what the walking professionals read of the player).
+  QVector3D player_position() const override { return body_.position(); }
+  bool player_enabled() const override { return enabled; }
+  bool player_sitting() const override { return sitting; }
+  QVector3D seated_body_position() const override;
 
   // One fixed physics step and one drawn frame (alpha: the frame loop's physics fraction).
   void physics_process(double dt);

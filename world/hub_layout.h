@@ -14,11 +14,13 @@
 
 class hub_layout {
 public:
-  // Collision layer values of the hub's bodies: 1 solid and walkable (player and walkers stand
-  // on it and are stopped by it), 3 = solid and also blocking sight, picking rays and the
-  // third-person camera boom (bit value 2).
+  // Collision layer values of the hub's bodies, as bit sets: 1 solid and walkable (player and
+  // walkers stand on it and are stopped by it), 3 = solid and also blocking sight, picking rays
+  // and the third-person camera boom (bit value 2), 4 = the walkers' own bodies (bit 2, which
+  // nothing but a walker carries; the player, sight and picking masks never hold it).
   static constexpr quint32 LAYER_SOLID = 1;
   static constexpr quint32 LAYER_SOLID_OPAQUE = 3;
+  static constexpr quint32 LAYER_WALKERS = 4;
 
   // --- museum hall ---
   static constexpr float HALL_X_MIN = -19.0f;

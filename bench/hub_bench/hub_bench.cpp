@@ -3,9 +3,10 @@
 // glFinish. The camera sways a little around each standpoint so culling and sorting work as they
 // do while walking.
 //   hub_bench [--frames N] [--size WxH] [--shots DIR] [--views spawn,campus,roof,summit,...]
-//             [--msaa N] [--no-shadows] [--no-captions]
-// The view's own settings are the default (multisampling 2, 1024-pixel shadow map); the switches
-// show what each costs.
+//             [--msaa N] [--no-shadows] [--no-captions] [--no-walkers]
+// The view's own settings are the default (multisampling 2, 1024-pixel shadow map) with the ten
+// walking professionals walking their routes (a frame loop runs their physics at 60 Hz between
+// frames, as in the game); the switches show what each costs.
 // With --shots, one PNG per view is written to DIR (the views are listed below).
 #include <QApplication>
 #include <QDir>
@@ -16,9 +17,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/frame_loop.h"
+#include "engine/core/launch_options.h"
+#include "engine/core/node_groups.h"
 #include "engine/render/camera3d.h"
+#include "engine/render/visual_instance3d.h"
 #include "tests/support/still_player.h"
 #include "engine/render/render_surface.h"
+#include "world/campus_walker.h"
+#include "world/campus_walker_spawn.h"
 #include "world/hub_layout.h"
 #include "world/player_body.h"
 #include "world/hub_world.h"
@@ -65,7 +72,7 @@ int main(int argc, char** argv) {
   QString shots;
   QStringList wanted = {"spawn", "campus"};
   int msaa = -1;
-  bool shadows = true, captions = true;
+  bool shadows = true, captions = true, walkers = true;
   for (int i = 1; i < args.size(); ++i) {
     auto next = [&]() { return i + 1 < args.size() ? args[++i] : QString(); };
     if (args[i] == "--frames") frames = std::max(10, next().toInt());
@@ -74,6 +81,7 @@ int main(int argc, char** argv) {
     else if (args[i] == "--msaa") msaa = std::clamp(next().toInt(), 0, 8);
     else if (args[i] == "--no-shadows") shadows = false;
     else if (args[i] == "--no-captions") captions = false;
+    else if (args[i] == "--no-walkers") walkers = false;
     else if (args[i] == "--size") {
       const QStringList wh = next().split('x');
       if (wh.size() == 2) size = QSize(std::max(16, wh[0].toInt()), std::max(16, wh[1].toInt()));
@@ -81,7 +89,12 @@ int main(int argc, char** argv) {
   }
   if (!shots.isEmpty()) QDir().mkpath(shots);
 
+  launch_options options;
+  options.test_mode = true;
+  launch_options::set_current(options);
+  frame_loop loop;  // before the view: the walkers join the current loop
   world_view view;
+  QObject::connect(&loop, &frame_loop::frame_step, &view, &world_view::process);
   bench_player* player = nullptr;
   hub_hooks hooks;
   hooks.make_explorer = [&player](world_view&) -> player_body* {
@@ -89,6 +102,7 @@ int main(int argc, char** argv) {
     player->eye()->fov = 70.0f;
     return player;
   };
+  if (walkers) hooks.build_campus_walkers = &campus_walker_spawn::build_campus_walkers;
   hub_world::install(view, hooks);
   view.start();  // shows the hub
   view.set_control_size(size);
@@ -113,17 +127,40 @@ int main(int argc, char** argv) {
   }
   view.viewport->set_camera(player->eye());
 
-  std::printf("hub_bench %dx%d, %d frames per view, msaa %d, shadows %s, %d captions, %d pick entries\n",
+  const QList<campus_walker*> people =
+      node_groups::shared().members_of_type<campus_walker>(QStringLiteral("campus_visitors"));
+  if (qEnvironmentVariableIsSet("NO_WALKER_SHADOW"))
+    for (campus_walker* w : people) {
+      QList<node3d*> stack{w};
+      while (!stack.isEmpty()) {
+        node3d* n = stack.takeLast();
+        if (auto* v = qobject_cast<visual_instance3d*>(n)) v->cast_shadow = false;
+        for (node3d* c : n->children()) stack.append(c);
+      }
+    }
+  std::printf("hub_bench %dx%d, %d frames per view, msaa %d, shadows %s, %d captions, %d pick "
+              "entries, %d walkers\n",
               size.width(), size.height(), frames, view.viewport->env.msaa_samples,
               view.viewport->env.shadows_enabled ? "on" : "off", int(view.captions.size()),
-              int(view.pickables.size()));
+              int(view.pickables.size()), int(people.size()));
   for (const standpoint& s : VIEWS) {
     if (!wanted.contains(QString::fromLatin1(s.name))) continue;
     auto place = [&](int frame) {
       const float sway = 0.25f * std::sin(float(frame) * 0.05f);
       const QVector3D side = QVector3D::crossProduct(s.look - s.eye, QVector3D(0, 1, 0)).normalized();
       player->stand(s.eye, s.look + side * sway * 4.0f);
-      view.process(1.0 / 60.0);  // the frame step: sky centring, door, captions, robot arm
+      // The walkers' physics steps, then the frame step: sky centring, door, captions, arm.
+      loop.advance(1.0 / 60.0);
+    };
+    // Walkers within 30 m in front of the eye, summed over the measured frames.
+    auto walkers_in_view = [&] {
+      const QVector3D forward = (s.look - s.eye).normalized();
+      int n = 0;
+      for (campus_walker* w : people) {
+        const QVector3D rel = w->position_now() - s.eye;
+        if (rel.length() < 30.0f && QVector3D::dotProduct(rel.normalized(), forward) > 0.6f) ++n;
+      }
+      return n;
     };
     // One second first: uploads, shader compiles, label images, and the door settling (it
     // slides while the player is near it, which redraws the shadow map).
@@ -136,17 +173,27 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::vector<double> times;
+    int seen = 0, still_redraws = 0, shadow_draws = 0;
+    long long copied = 0;
     for (int i = 0; i < frames; ++i) {
       place(i);
       times.push_back(surface.draw_now());
+      seen += walkers_in_view();
+      still_redraws += surface.last_stats().shadow_still_redraws;
+      shadow_draws += surface.last_stats().shadow_draws;
+      copied += surface.last_stats().shadow_copied_texels;
       if (i % 30 == 0) app.processEvents();
     }
     std::sort(times.begin(), times.end());
     const auto& st = surface.last_stats();
-    std::printf("  %-14s median %6.2f ms  p95 %6.2f ms  | %lld triangles, %d draw calls, %d culled\n",
+    std::printf("  %-14s median %6.2f ms  p95 %6.2f ms  | %lld triangles, %d draw calls, %d culled, "
+                "%.1f walkers in view\n",
                 s.name, times[times.size() / 2],
                 times[std::min(times.size() - 1, size_t(double(times.size()) * 0.95))], st.triangles,
-                st.draw_calls, st.culled);
+                st.draw_calls, st.culled, double(seen) / frames);
+    std::printf("  %-14s shadow map of still casters redrawn in %d of %d frames; per frame %.0f "
+                "shadow draws, %.0f texels copied under moving casters\n",
+                "", still_redraws, frames, double(shadow_draws) / frames, double(copied) / frames);
     if (!shots.isEmpty()) {
       place(0);
       surface.draw_now();

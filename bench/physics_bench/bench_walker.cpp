@@ -6,7 +6,7 @@
 namespace {
 constexpr quint32 SOLID = collision_layer::bit(1);
 constexpr quint32 OPAQUE = collision_layer::bit(2);
-constexpr quint32 WALKER = collision_layer::bit(4);
+constexpr quint32 WALKER = 4;  // the walkers' layer value (bit 2), as in the game
 const float TURNS[] = {0.55f, -0.55f, 1.05f, -1.05f, 1.55f, -1.55f, 2.2f, -2.2f};
 
 QVector3D turned(const QVector3D& d, float angle) {

@@ -1,11 +1,16 @@
-// Physics benchmark: one player and ten walkers on a campus-like floor. Prints the mean and
-// 95th-percentile microseconds per physics step for all eleven, with and without the game's
+// Physics benchmark. First one player and ten stand-in walkers on a campus-like floor: the mean
+// and 95th-percentile microseconds per physics step for all eleven, with and without the game's
 // per-step probes (step tests, ground rays, camera boom), and a hash of the final positions that
-// must not change between runs.
+// must not change between runs. Then the real thing: the ten walking professionals with their
+// whole walker logic and the explorer on the real hub's colliders (hub_walkers_run), with the
+// detour search's work per physics frame.
 #include "bench_campus.h"
 #include "bench_walker.h"
+#include "hub_walkers_run.h"
 
 #include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QtGlobal>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -93,7 +98,10 @@ figures run(bool probes, int hz, int steps) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // The hub's labels and textures need a GUI application; no window is ever shown.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   const int hz = 60;
   const int steps = 60 * 120;  // two minutes of play
   const figures probes = run(true, hz, steps);
@@ -106,5 +114,20 @@ int main() {
               motion.p95_us, motion.max_us);
   std::printf("  determinism:  %s %s\n", probes.hash.constData(),
               probes.hash == again.hash ? "(same on a second run)" : "(DIFFERS on a second run)");
+
+  const int hub_steps = 60 * 300;  // five minutes of play
+  std::printf("hub walkers, the explorer and the ten professionals, %d steps at %d Hz:\n", hub_steps,
+              hz);
+  const hub_walkers_figures hub = run_hub_walkers(hz, hub_steps);
+  std::printf("  physics step with walker logic, all %d:  mean %.1f us  p95 %.1f us  max %.1f us  "
+              "(bar: mean under 500 us, goal under 250 us)\n",
+              hub.walkers + 1, hub.mean_us, hub.p95_us, hub.max_us);
+  std::printf("  detour search: at most %d steps in a physics frame (limit %d); working in %d "
+              "frames, mean %.1f us, max %.1f us per frame (goal under 300 us)\n",
+              hub.max_expansions, 12, hub.frames_searching, hub.search_mean_us, hub.search_max_us);
+  std::printf("  ten detours asked at once: served in %d frames, at most %d steps a frame, mean %.1f "
+              "us, max %.1f us per frame (goal under 300 us); %d found a way\n",
+              hub.forced_frames, hub.forced_max_expansions, hub.forced_mean_us, hub.forced_max_us,
+              hub.forced_paths);
   return probes.hash == again.hash ? 0 : 1;
 }

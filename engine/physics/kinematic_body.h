@@ -24,8 +24,8 @@
 // velocity (what was blocked removed) and the contacts of the slides.
 //
 // A kinematic body meets the bodies whose layer set shares a bit with its mask (one way): a
-// walker on layer 4 with mask 1 is stopped by the player on layer 1, while the player, with
-// mask 1, walks through walkers.
+// walker on layer value 4 (bit 2) with mask 1 is stopped by the player on layer value 1, while
+// the player, with mask 1, walks through walkers.
 #include <QList>
 #include <QQuaternion>
 #include <QVector3D>

@@ -44,4 +44,7 @@ public:
   bool shadows_enabled = true;     // off: no shadow pass at all (touch layout)
   float shadow_distance = 60.0f;   // metres from the camera covered by the shadow map
   int shadow_map_size = 2048;      // pixels per side
+  // Casters under a node marked moving_shadow_caster (characters) throw shadows only within this
+  // many metres of the camera: further away their shadows are a few pixels, redrawn each frame.
+  float moving_shadow_distance = 40.0f;
 };

@@ -304,7 +304,7 @@ void main() {
 const char* LABEL_VS = R"(
 layout(location = 0) in vec2 a_corner;  // -0.5..0.5
 layout(location = 1) in mat4 i_model;   // 1..4
-layout(location = 5) in vec4 i_size_mode;  // size (metres, or pixels when fixed), mode
+layout(location = 5) in vec4 i_size_mode;  // size (metres, or pixels when fixed), mode, lift
 layout(location = 6) in vec4 i_uv;         // u0 v0 u1 v1 in the texture
 uniform mat4 u_view_projection;
 uniform vec3 u_camera_right;
@@ -316,16 +316,17 @@ void main() {
   vec2 size = i_size_mode.xy;
   int mode = int(i_size_mode.z);  // 0 billboard, 1 fixed-size billboard, 2 in the node's plane
   v_uv = mix(i_uv.xy, i_uv.zw, vec2(a_corner.x + 0.5, 0.5 - a_corner.y));
+  vec2 corner = vec2(a_corner.x, a_corner.y + i_size_mode.w);  // lift 0.5: bottom-anchored
   if (mode == 2) {
-    gl_Position = u_view_projection * (i_model * vec4(a_corner * size, 0.0, 1.0));
+    gl_Position = u_view_projection * (i_model * vec4(corner * size, 0.0, 1.0));
   } else if (mode == 1) {
     vec4 c = u_view_projection * vec4(centre, 1.0);
-    c.xy += a_corner * size * 2.0 / u_viewport_size * c.w;
+    c.xy += corner * size * 2.0 / u_viewport_size * c.w;
     gl_Position = c;
   } else {
     vec3 sx = u_camera_right * length(i_model[0].xyz);
     vec3 sy = u_camera_up * length(i_model[1].xyz);
-    vec3 w = centre + sx * a_corner.x * size.x + sy * a_corner.y * size.y;
+    vec3 w = centre + sx * corner.x * size.x + sy * corner.y * size.y;
     gl_Position = u_view_projection * vec4(w, 1.0);
   }
 }
@@ -660,12 +661,19 @@ void gl_renderer::release() {
   label_vao_ = label_instance_buffer_ = 0;
   glDeleteTextures(1, &white_texture_);
   glDeleteTextures(1, &black_texture_);
-  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
-  if (shadow_texture_) glDeleteTextures(1, &shadow_texture_);
+  for (shadow_map* m : {&still_map_, &full_map_}) {
+    if (m->fbo) glDeleteFramebuffers(1, &m->fbo);
+    if (m->texture) glDeleteTextures(1, &m->texture);
+    m->fbo = m->texture = 0;
+  }
   instance_buffer_ = lights_ubo_ = bones_ubo_ = quad_vbo_ = empty_vao_ = quad_vao_ = 0;
-  white_texture_ = black_texture_ = shadow_fbo_ = shadow_texture_ = 0;
+  white_texture_ = black_texture_ = 0;
   shadow_size_ = 0;
+  shadow_texture_ = 0;
   shadow_signature_.clear();
+  moving_signature_.clear();
+  moving_rects_.clear();
+  full_map_valid_ = false;
   shadow_fit_radius_ = -1;
   instance_capacity_ = 0;
   initialized_ = false;
@@ -908,6 +916,7 @@ void gl_renderer::upload_instances() {
   };
   gather(list_.opaque, opaque_offsets_);
   gather(list_.shadow_casters, shadow_offsets_);
+  gather(list_.moving_shadow_casters, moving_shadow_offsets_);
   gather(list_.transparent_batches, transparent_offsets_);
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   const size_t bytes = instance_data_.size() * sizeof(float);
@@ -933,13 +942,36 @@ void gl_renderer::bind_instances(unsigned buffer, size_t off) {
   glVertexAttribPointer(I_ROUGHNESS, 1, GL_FLOAT, GL_FALSE, stride, at(29));
 }
 
-void gl_renderer::upload_bones(const std::vector<QMatrix4x4>& bones) {
-  const size_t n = std::min(bones.size(), size_t(skeleton3d::MAX_BONES));
-  std::vector<float> data(n * 16);
-  for (size_t i = 0; i < n; ++i) std::copy(bones[i].constData(), bones[i].constData() + 16, &data[i * 16]);
+void gl_renderer::upload_skins() {
+  // Every bone palette of the frame goes into the buffer once, before any draw: rewriting one
+  // buffer between draws that read it makes a software rasteriser finish each draw first. Parts
+  // of one character (same skeleton, same pose) share a palette.
+  constexpr size_t PALETTE_FLOATS = size_t(skeleton3d::MAX_BONES) * 16;
+  skin_data_.clear();
+  std::unordered_map<const void*, std::vector<std::pair<const std::vector<QMatrix4x4>*, size_t>>> seen;
+  auto place = [&](render_list::batch& b) {
+    if (!b.skinned || b.skin.empty()) return;
+    auto& palettes = seen[b.skinned->skeleton.data()];
+    for (const auto& [palette, offset] : palettes)
+      if (*palette == b.skin) {
+        b.skin_offset = offset;
+        return;
+      }
+    const size_t offset = skin_data_.size() * sizeof(float);
+    skin_data_.resize(skin_data_.size() + PALETTE_FLOATS, 0.0f);
+    const size_t n = std::min(b.skin.size(), size_t(skeleton3d::MAX_BONES));
+    for (size_t i = 0; i < n; ++i)
+      std::copy(b.skin[i].constData(), b.skin[i].constData() + 16, &skin_data_[offset / 4 + i * 16]);
+    palettes.push_back({&b.skin, offset});
+    b.skin_offset = offset;
+  };
+  for (auto* list : {&list_.opaque, &list_.transparent_batches, &list_.shadow_casters,
+                     &list_.moving_shadow_casters})
+    for (render_list::batch& b : *list) place(b);
+  if (skin_data_.empty()) return;
   glBindBuffer(GL_UNIFORM_BUFFER, bones_ubo_);
-  if (n) glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(n * 64), data.data());
-  glBindBufferBase(GL_UNIFORM_BUFFER, BONES_BINDING, bones_ubo_);
+  glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(skin_data_.size() * sizeof(float)), skin_data_.data(),
+               GL_STREAM_DRAW);
 }
 
 void gl_renderer::set_material_state(const material& m, bool transparent) {
@@ -1083,7 +1115,9 @@ void gl_renderer::draw_batch(const render_list::batch& b, size_t instance_offset
   } else {
     bind_instances(instance_buffer_, instance_offset);
   }
-  if (b.skinned && !b.skin.empty()) upload_bones(b.skin);
+  if (b.skinned && !b.skin.empty())
+    glBindBufferRange(GL_UNIFORM_BUFFER, BONES_BINDING, bones_ubo_, GLintptr(b.skin_offset),
+                      GLsizeiptr(skeleton3d::MAX_BONES * 64));
   if (count <= 0) return;
   const bool whole_draw = b.multi || b.skinned;
   const GLint source = p->loc(this, "u_light_source");
@@ -1108,33 +1142,40 @@ void gl_renderer::draw_batch(const render_list::batch& b, size_t instance_offset
   if (g->mode == GL_TRIANGLES) stats_.triangles += (long long)(g->count / 3) * count;
 }
 
+bool gl_renderer::make_shadow_map(shadow_map& m, int size) {
+  if (!m.texture) glGenTextures(1, &m.texture);
+  glBindTexture(GL_TEXTURE_2D, m.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  if (!m.fbo) glGenFramebuffers(1, &m.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.texture, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 bool gl_renderer::fit_shadow(const world3d& world, const QSize& size) {
   shadow_ready_ = false;
-  if (!list_.sun_shadow || list_.shadow_casters.empty()) return false;
+  if (!list_.sun_shadow || (list_.shadow_casters.empty() && list_.moving_shadow_casters.empty()))
+    return false;
   const int want = std::clamp(world.env.shadow_map_size, 256, 8192);
   if (shadow_size_ != want) {
-    if (!shadow_texture_) glGenTextures(1, &shadow_texture_);
-    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, want, want, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    if (!shadow_fbo_) glGenFramebuffers(1, &shadow_fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!make_shadow_map(still_map_, want) || !make_shadow_map(full_map_, want)) {
       error_ += QStringLiteral("shadow framebuffer incomplete\n");
       shadow_size_ = 0;
       return false;
     }
     shadow_size_ = want;
     shadow_signature_.clear();
+    moving_signature_.clear();
+    full_map_valid_ = false;
   }
   // Fit the map to a sphere around the part of the view within the shadow distance.
   const float dist = std::max(1.0f, std::min(world.env.shadow_distance, list_.far_plane));
@@ -1188,32 +1229,33 @@ bool gl_renderer::fit_shadow(const world3d& world, const QSize& size) {
     const QVector3D side = off - QVector3D::dotProduct(off, dir) * dir;
     return side.length() - box.size().length() * 0.5f < radius;
   };
-  std::vector<render_list::batch> kept;
-  for (auto& b : list_.shadow_casters) {
-    if (b.multi) {
-      if (reaches(b.multi->local_bounds().transformed(b.multi_world))) kept.push_back(std::move(b));
-      continue;
+  auto keep_reaching = [&](std::vector<render_list::batch>& casters) {
+    std::vector<render_list::batch> kept;
+    for (auto& b : casters) {
+      if (b.multi) {
+        if (reaches(b.multi->local_bounds().transformed(b.multi_world))) kept.push_back(std::move(b));
+        continue;
+      }
+      const aabb& local = b.skinned ? b.skinned->local_bounds() : b.mesh_data->bounds();
+      std::vector<QMatrix4x4> in;
+      for (const QMatrix4x4& t : b.transforms)
+        if (reaches(local.transformed(t))) in.push_back(t);
+      if (in.empty()) continue;
+      b.transforms = std::move(in);
+      b.light_masks.clear();
+      kept.push_back(std::move(b));
     }
-    const aabb& local = b.skinned ? b.skinned->local_bounds() : b.mesh_data->bounds();
-    std::vector<QMatrix4x4> in;
-    for (const QMatrix4x4& t : b.transforms)
-      if (reaches(local.transformed(t))) in.push_back(t);
-    if (in.empty()) continue;
-    b.transforms = std::move(in);
-    b.light_masks.clear();
-    kept.push_back(std::move(b));
-  }
-  list_.shadow_casters = std::move(kept);
-  return !list_.shadow_casters.empty();
+    casters = std::move(kept);
+  };
+  keep_reaching(list_.shadow_casters);
+  keep_reaching(list_.moving_shadow_casters);
+  return !list_.shadow_casters.empty() || !list_.moving_shadow_casters.empty();
 }
 
-void gl_renderer::shadow_pass() {
-  shadow_ready_ = false;
-  if (!list_.sun_shadow || list_.shadow_casters.empty() || shadow_size_ == 0) return;
-  // Nothing that casts changed and the map covers the same region: the last map still holds.
+QByteArray gl_renderer::caster_signature(const std::vector<render_list::batch>& casters) const {
   QCryptographicHash h(QCryptographicHash::Md5);
   h.addData(QByteArrayView(reinterpret_cast<const char*>(light_matrix_.constData()), 64));
-  for (const auto& b : list_.shadow_casters) {
+  for (const auto& b : casters) {
     const uint64_t ids[] = {uint64_t(reinterpret_cast<uintptr_t>(b.mesh_data)), b.mesh_data->version(),
                             b.multi ? b.multi->version() : 0};
     h.addData(QByteArrayView(reinterpret_cast<const char*>(ids), sizeof ids));
@@ -1221,21 +1263,98 @@ void gl_renderer::shadow_pass() {
     for (const QMatrix4x4& m : b.transforms) h.addData(QByteArrayView(reinterpret_cast<const char*>(m.constData()), 64));
     for (const QMatrix4x4& m : b.skin) h.addData(QByteArrayView(reinterpret_cast<const char*>(m.constData()), 64));
   }
-  const QByteArray signature = h.result();
-  if (signature == shadow_signature_) {
+  return h.result();
+}
+
+void gl_renderer::merge_rects(std::vector<QRect>& rects) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j)
+        if (rects[i].intersects(rects[j])) {
+          rects[i] = rects[i].united(rects[j]);
+          rects.erase(rects.begin() + long(j));
+          merged = true;
+          break;
+        }
+  }
+}
+
+std::vector<QRect> gl_renderer::light_rects(const std::vector<render_list::batch>& casters) const {
+  // Each caster's bounds seen from the light, in shadow-map texels, with a texel to spare.
+  std::vector<QRect> rects;
+  const QRect map(0, 0, shadow_size_, shadow_size_);
+  auto add = [&](const aabb& box) {
+    if (box.is_empty()) return;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int k = 0; k < 8; ++k) {
+      const QVector3D corner((k & 1) ? box.max.x() : box.min.x(), (k & 2) ? box.max.y() : box.min.y(),
+                             (k & 4) ? box.max.z() : box.min.z());
+      const QVector3D p = light_matrix_.map(corner);
+      x0 = std::min(x0, p.x());
+      x1 = std::max(x1, p.x());
+      y0 = std::min(y0, p.y());
+      y1 = std::max(y1, p.y());
+    }
+    const float s = float(shadow_size_) * 0.5f;
+    const int left = int(std::floor((x0 + 1.0f) * s)) - 1, top = int(std::floor((y0 + 1.0f) * s)) - 1;
+    const int right = int(std::ceil((x1 + 1.0f) * s)) + 1, bottom = int(std::ceil((y1 + 1.0f) * s)) + 1;
+    const QRect r = QRect(left, top, right - left, bottom - top).intersected(map);
+    if (!r.isEmpty()) rects.push_back(r);
+  };
+  for (const auto& b : casters) {
+    if (b.multi) {
+      add(b.multi->local_bounds().transformed(b.multi_world));
+      continue;
+    }
+    const aabb& local = b.skinned ? b.skinned->local_bounds() : b.mesh_data->bounds();
+    for (const QMatrix4x4& t : b.transforms) add(local.transformed(t));
+  }
+  merge_rects(rects);
+  return rects;
+}
+
+void gl_renderer::draw_casters(const std::vector<render_list::batch>& casters,
+                               const std::vector<size_t>& offsets) {
+  for (size_t i = 0; i < casters.size(); ++i) {
+    const auto& b = casters[i];
+    current_ = b.skinned ? depth_skinned_ : depth_;
+    glUseProgram(current_->id);
+    draw_batch(b, offsets[i], true);
+  }
+}
+
+void gl_renderer::shadow_pass() {
+  shadow_ready_ = false;
+  shadow_texture_ = 0;
+  if (!list_.sun_shadow || shadow_size_ == 0 ||
+      (list_.shadow_casters.empty() && list_.moving_shadow_casters.empty()))
+    return;
+  // The still casters' map is drawn again only when they or the map's region changed. The
+  // moving ones are drawn every frame they change, into a copy of it.
+  const QByteArray still = caster_signature(list_.shadow_casters);
+  const bool still_changed = still != shadow_signature_;
+  const bool moving = !list_.moving_shadow_casters.empty();
+  const QByteArray moved = moving ? caster_signature(list_.moving_shadow_casters) : QByteArray();
+  // Moving casters alone are drawn again at most every other frame (30 times a second at 60
+  // frames): a walking figure's shadow trails it by one frame at most, and every second frame
+  // has no shadow work at all.
+  const bool moving_changed = moving && (still_changed || moved != moving_signature_);
+  const bool moving_due =
+      moving_changed && (still_changed || !full_map_valid_ || !moving_drawn_last_frame_);
+  if (!still_changed && !moving_due) {
+    moving_drawn_last_frame_ = false;
+    shadow_texture_ = moving ? full_map_.texture : still_map_.texture;
     shadow_ready_ = true;
     return;
   }
-  shadow_signature_ = signature;
+  moving_drawn_last_frame_ = moving;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
   glViewport(0, 0, shadow_size_, shadow_size_);
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.0f);
   glDisable(GL_CULL_FACE);
   const QMatrix4x4 id;
   const QMatrix3x3 idn;
@@ -1245,14 +1364,52 @@ void gl_renderer::shadow_pass() {
     glUniformMatrix4fv(p->loc(this, "u_parent"), 1, GL_FALSE, id.constData());
     glUniformMatrix3fv(p->loc(this, "u_parent_normal"), 1, GL_FALSE, idn.constData());
   }
-  for (size_t i = 0; i < list_.shadow_casters.size(); ++i) {
-    const auto& b = list_.shadow_casters[i];
-    current_ = b.skinned ? depth_skinned_ : depth_;
-    glUseProgram(current_->id);
-    draw_batch(b, shadow_offsets_[i], true);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  if (still_changed) {
+    shadow_signature_ = still;
+    // The copy must be made again, whole, from the new map (also when the moving casters come
+    // back only in a later frame).
+    moving_signature_.clear();
+    full_map_valid_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, still_map_.fbo);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    draw_casters(list_.shadow_casters, shadow_offsets_);
+    ++stats_.shadow_still_redraws;
+  }
+  if (moving) {
+    moving_signature_ = moved;
+    // The still map is copied under the moving casters: all of it after a new still map, else
+    // only where they stood last time and where they stand now. Then they are drawn over it.
+    const std::vector<QRect> now = light_rects(list_.moving_shadow_casters);
+    std::vector<QRect> restore;
+    if (still_changed || !full_map_valid_) {
+      restore.push_back(QRect(0, 0, shadow_size_, shadow_size_));
+    } else {
+      restore = moving_rects_;
+      restore.insert(restore.end(), now.begin(), now.end());
+      merge_rects(restore);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_map_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, full_map_.fbo);
+    for (const QRect& r : restore) {
+      const int x1 = r.x() + r.width(), y1 = r.y() + r.height();
+      glBlitFramebuffer(r.x(), r.y(), x1, y1, r.x(), r.y(), x1, y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      stats_.shadow_copied_texels += r.width() * r.height();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, full_map_.fbo);
+    // Characters are closed bodies: their faces turned away from the light hide behind their
+    // own front, and leaving them out halves the work.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    draw_casters(list_.moving_shadow_casters, moving_shadow_offsets_);
+    glDisable(GL_CULL_FACE);
+    moving_rects_ = now;
+    full_map_valid_ = true;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   current_ = nullptr;
+  shadow_texture_ = moving ? full_map_.texture : still_map_.texture;
   shadow_ready_ = true;
 }
 
@@ -1418,7 +1575,8 @@ void gl_renderer::draw_labels(size_t first, size_t count, float dpr, const QSize
       runs.push_back({tex, l->no_depth_test, {}});
     std::vector<float>& d = runs.back().data;
     d.insert(d.end(), item.world.constData(), item.world.constData() + 16);
-    d.insert(d.end(), {quad.x(), quad.y(), float(mode), 0.0f, float(uv.left()), float(uv.top()),
+    d.insert(d.end(), {quad.x(), quad.y(), float(mode), l->anchor_bottom ? 0.5f : 0.0f,
+                       float(uv.left()), float(uv.top()),
                        float(uv.right()), float(uv.bottom())});
   }
   constexpr int FLOATS = 24;
@@ -1453,6 +1611,7 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   current_ = nullptr;
   const bool shadows = list_.has_camera && fit_shadow(world, pixel_size);
   upload_instances();
+  upload_skins();
 
   // Lights uniform block (std140: vec4[8], vec4[8], ivec4). Per light the shader gets what it
   // needs per pixel: 1/range, and the blend from linear (attenuation 1) to squared (2) falloff.
@@ -1544,7 +1703,6 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
       }
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, texture_for(cm->texture));
-      if (b.skinned) upload_bones(b.skin);
       draw_batch(b, off, false);
       current_ = nullptr;
     }

@@ -19,7 +19,9 @@
 // across standard materials that differ only in values (the values travel per copy); opaque draws
 // run roughly front to back and the sky fills only what is left; each copy carries the list of
 // point lights that can reach it, so pixels loop over those only; shader variants leave out what
-// a material does not use; the shadow map is drawn again only when its region or a caster changed;
+// a material does not use; the shadow map of the still casters is drawn again only when its
+// region or one of them changed, and casters marked moving (characters) are drawn over a copy
+// of it, at most every other frame;
 // labels share one atlas texture and go out as instanced runs.
 // Known limits: normals of copies are transformed by the copy's matrix itself, which is exact for
 // rotation with uniform scale (and for boxes under any scale); only one directional light is lit.
@@ -52,6 +54,11 @@ public:
     long long triangles = 0;
     int culled = 0;
     int shadow_draws = 0;
+    // 1 when the map of the still casters was drawn again this frame (the moving casters of
+    // nodes marked moving_shadow_caster are drawn over a copy of it without this).
+    int shadow_still_redraws = 0;
+    // Texels of the still map copied under the moving casters this frame.
+    long long shadow_copied_texels = 0;
   };
 
   gl_renderer();
@@ -105,6 +112,16 @@ private:
   // Fits the shadow map to the view and keeps the casters inside it; false: no shadow pass.
   bool fit_shadow(const world3d& world, const QSize& size);
   void shadow_pass();
+  struct shadow_map {
+    unsigned fbo = 0, texture = 0;
+  };
+  bool make_shadow_map(shadow_map& m, int size);
+  QByteArray caster_signature(const std::vector<render_list::batch>& casters) const;
+  void draw_casters(const std::vector<render_list::batch>& casters,
+                    const std::vector<size_t>& offsets);
+  // The shadow-map texels the casters cover, as rectangles that do not overlap.
+  std::vector<QRect> light_rects(const std::vector<render_list::batch>& casters) const;
+  static void merge_rects(std::vector<QRect>& rects);
   void draw_sky(const world3d& world);
   void draw_batch(const render_list::batch& b, size_t instance_offset, bool shadow);
   void set_material_state(const material& m, bool transparent);
@@ -121,7 +138,7 @@ private:
   bool atlas_place(const QSize& size, QRect& out);
   void prepare_labels();
   void draw_labels(size_t first, size_t count, float dpr, const QSize& size);
-  void upload_bones(const std::vector<QMatrix4x4>& bones);
+  void upload_skins();
 
   bool initialized_ = false;
   QString error_;
@@ -150,7 +167,9 @@ private:
   unsigned instance_buffer_ = 0;
   size_t instance_capacity_ = 0;
   std::vector<float> instance_data_;
-  std::vector<size_t> opaque_offsets_, shadow_offsets_, transparent_offsets_;
+  std::vector<float> skin_data_;  // this frame's bone palettes, MAX_BONES matrices each
+  std::vector<size_t> opaque_offsets_, shadow_offsets_, moving_shadow_offsets_,
+      transparent_offsets_;
   unsigned lights_ubo_ = 0;
   unsigned bones_ubo_ = 0;
   unsigned empty_vao_ = 0;
@@ -161,11 +180,17 @@ private:
   bool atlas_dirty_ = false;
   unsigned white_texture_ = 0;
   unsigned black_texture_ = 0;
-  unsigned shadow_fbo_ = 0, shadow_texture_ = 0;
+  shadow_map still_map_;  // the still casters only
+  shadow_map full_map_;   // a copy of still_map_ with the moving casters drawn over it
+  unsigned shadow_texture_ = 0;  // the map the frame samples (one of the two)
   int shadow_size_ = 0;
   QMatrix4x4 light_matrix_;
   bool shadow_ready_ = false;
-  QByteArray shadow_signature_;  // what the current shadow map was drawn from
+  QByteArray shadow_signature_;  // what still_map_ was drawn from
+  QByteArray moving_signature_;  // what full_map_'s moving casters were drawn from
+  std::vector<QRect> moving_rects_;  // where they were drawn into full_map_
+  bool full_map_valid_ = false;
+  bool moving_drawn_last_frame_ = false;
   QVector3D shadow_fit_centre_, shadow_fit_dir_;
   float shadow_fit_radius_ = -1;
   program* current_ = nullptr;

@@ -43,6 +43,9 @@ public:
   bool fixed_size = false;
   bool billboard = true;      // face the camera; else lie in the node's xy plane facing +z
   bool no_depth_test = false; // drawn over everything
+  // The node marks the text's bottom edge instead of its centre (a name tag over a head stays
+  // above it at any distance, also when fixed_size keeps its height in pixels).
+  bool anchor_bottom = false;
   bool double_sided = true;
 
   // Version of the image contents; changes with any text or style change.

@@ -69,6 +69,11 @@ public:
   node3d* find_path(const QString& path) const;
   bool is_ancestor_of(const node3d* other) const;
 
+  // A hint for the renderer: this subtree moves or animates most frames (a walking character).
+  // Its shadows are drawn every frame over a kept map of the still casters, so it never forces
+  // the whole shadow map to be drawn again. Inherited by every descendant.
+  bool moving_shadow_caster = false;
+
   // Free-form metadata.
   const QVariantMap& metadata() const { return metadata_; }
   void set_meta(const QString& key, const QVariant& value) { metadata_.insert(key, value); }

@@ -89,12 +89,13 @@ void render_list::build(const world3d& world, const QSize& pixel_size) {
   orthographic = cam->projection == camera3d::projection_kind::orthographic;
   shadows_on_ = world.env.shadows_enabled;
   shadow_distance_ = world.env.shadow_distance;
+  moving_shadow_distance_ = world.env.moving_shadow_distance;
 
   const QMatrix4x4& m = view_projection;
   const QVector4D r0 = m.row(0), r1 = m.row(1), r2 = m.row(2), r3 = m.row(3);
   frustum = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
 
-  walk(world.root(), QMatrix4x4(), world);
+  walk(world.root(), QMatrix4x4(), world, false);
 
   // Lights.
   if (!suns_.empty()) {
@@ -183,13 +184,15 @@ void render_list::build(const world3d& world, const QSize& pixel_size) {
   });
 }
 
-void render_list::walk(const node3d* n, const QMatrix4x4& parent_world, const world3d& world) {
+void render_list::walk(const node3d* n, const QMatrix4x4& parent_world, const world3d& world,
+                       bool moving) {
   if (!n->is_visible()) return;
   const QMatrix4x4 w = parent_world * n->local_transform();
+  moving = moving || n->moving_shadow_caster;
   if (auto* mi = qobject_cast<const mesh_instance*>(n)) {
-    add_mesh(mi, w);
+    add_mesh(mi, w, moving);
   } else if (auto* mm = qobject_cast<const multi_mesh_instance*>(n)) {
-    add_multi(mm, w);
+    add_multi(mm, w, moving);
   } else if (auto* l = qobject_cast<const label3d*>(n)) {
     add_label(l, w);
   } else if (auto* d = qobject_cast<const directional_light*>(n)) {
@@ -200,22 +203,25 @@ void render_list::walk(const node3d* n, const QMatrix4x4& parent_world, const wo
         {(pos - camera_position).length() - p->range,
          {pos, linear_of(p->colour) * p->energy, std::max(1e-3f, p->range), p->attenuation}});
   }
-  for (const node3d* c : n->children()) walk(c, w, world);
+  for (const node3d* c : n->children()) walk(c, w, world, moving);
 }
 
-void render_list::add_mesh(const mesh_instance* mi, const QMatrix4x4& w) {
+void render_list::add_mesh(const mesh_instance* mi, const QMatrix4x4& w, bool moving) {
   if (!mi->mesh_resource || mi->mesh_resource->data().positions.empty()) return;
   const aabb box = mi->local_bounds().transformed(w).grown(mi->extra_cull_margin);
-  if (range_hidden((w.column(3).toVector3D() - camera_position).length(),
-                   mi->visibility_range_begin, mi->visibility_range_end)) {
+  const float distance = (w.column(3).toVector3D() - camera_position).length();
+  const bool out_of_range =
+      range_hidden(distance, mi->visibility_range_begin, mi->visibility_range_end);
+  if (out_of_range && mi->visibility_range_shadows) {
     ++culled;
     return;
   }
   const material_ptr& mat = mi->material_override ? mi->material_override : default_material();
   // Casters out of view still throw shadows into it; the renderer keeps those inside the
   // shadow map's region.
-  const bool shadow = mi->cast_shadow && mat->cast_shadow && !is_transparent(*mat) && shadows_on_;
-  const bool visible = in_frustum(box);
+  const bool shadow = mi->cast_shadow && mat->cast_shadow && !is_transparent(*mat) && shadows_on_ &&
+                      !(moving && distance > moving_shadow_distance_);
+  const bool visible = !out_of_range && in_frustum(box);
   if (!visible) ++culled;
   if (!visible && !shadow) return;
 
@@ -253,11 +259,11 @@ void render_list::add_mesh(const mesh_instance* mi, const QMatrix4x4& w) {
     list.push_back(item);
     if (!any_material) list.back().materials = {item.mat.get()};
   };
-  if (shadow) merge_into(shadow_casters, b, true);
+  if (shadow) merge_into(moving ? moving_shadow_casters : shadow_casters, b, true);
   if (visible) merge_into(opaque, b, false);
 }
 
-void render_list::add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w) {
+void render_list::add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w, bool moving) {
   if (!mm->mesh_resource || mm->visible_instance_count() == 0) return;
   const aabb box = mm->local_bounds().transformed(w).grown(mm->extra_cull_margin);
   if (!in_frustum(box) ||
@@ -273,7 +279,9 @@ void render_list::add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w) 
   b.mat = mat;
   b.multi = mm;
   b.multi_world = w;
-  b.cast_shadow = mm->cast_shadow && mat->cast_shadow && !is_transparent(*mat) && shadows_on_;
+  b.cast_shadow = mm->cast_shadow && mat->cast_shadow && !is_transparent(*mat) && shadows_on_ &&
+                  !(moving && (w.column(3).toVector3D() - camera_position).length() >
+                                  moving_shadow_distance_);
   if (is_transparent(*mat) || mat->no_depth_test) {
     sorted_item s;
     s.depth = QVector3D::dotProduct(box.center() - camera_position, camera_forward);
@@ -283,7 +291,7 @@ void render_list::add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w) 
     sorted.push_back(s);
     return;
   }
-  if (b.cast_shadow) shadow_casters.push_back(b);
+  if (b.cast_shadow) (moving ? moving_shadow_casters : shadow_casters).push_back(b);
   opaque.push_back(std::move(b));
 }
 

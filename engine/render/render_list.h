@@ -44,6 +44,7 @@ public:
     QMatrix4x4 multi_world;                       // the multi-mesh node's world transform
     const mesh_instance* skinned = nullptr;       // set for a skinned single draw
     std::vector<QMatrix4x4> skin;                 // bone matrices for `skinned`
+    size_t skin_offset = 0;                       // where the GL renderer put them (bytes)
     bool cast_shadow = true;
   };
   struct label_item {
@@ -78,7 +79,10 @@ public:
   std::vector<batch> transparent_batches;  // referenced by `sorted`
   std::vector<label_item> labels;          // referenced by `sorted`
   std::vector<sorted_item> sorted;         // transparent then overlay items, in draw order
-  std::vector<batch> shadow_casters;       // opaque batches that cast shadows
+  // Opaque batches that cast shadows: the still ones, and those under a node marked
+  // moving_shadow_caster (drawn into the shadow map every frame over the still ones).
+  std::vector<batch> shadow_casters;
+  std::vector<batch> moving_shadow_casters;
 
   bool has_sun = false;
   QVector3D sun_direction{0, -1, 0};  // the way light travels
@@ -98,13 +102,14 @@ public:
   uint8_t lights_touching(const aabb& world_box) const;
 
 private:
-  void walk(const node3d* n, const QMatrix4x4& parent_world, const world3d& world);
-  void add_mesh(const mesh_instance* mi, const QMatrix4x4& w);
-  void add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w);
+  void walk(const node3d* n, const QMatrix4x4& parent_world, const world3d& world, bool moving);
+  void add_mesh(const mesh_instance* mi, const QMatrix4x4& w, bool moving);
+  void add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w, bool moving);
   void add_label(const label3d* l, const QMatrix4x4& w);
   bool range_hidden(float distance, float begin, float end) const;
   std::vector<std::pair<float, point_light_item>> point_candidates_;
   std::vector<const directional_light*> suns_;
   float shadow_distance_ = 0;
+  float moving_shadow_distance_ = 0;
   bool shadows_on_ = false;
 };

@@ -1,6 +1,7 @@
 // Writes the eight realistic character bodies as binary glTF (.glb) files: low-poly people in
 // business clothes, each a skinned mesh on one skeleton whose limb bones carry the names the
-// character rig drives ("Bip01 L Thigh", "Bip01 R Forearm", ...).
+// character rig drives ("Bip01 L Thigh", "Bip01 R Forearm", ...), plus a lighter copy of the
+// same body ("BodyFar") for people seen from afar.
 //
 // The people are modelled in a body frame (metres, +y up, feet at the origin, facing +z, +x the
 // person's left) and written turned so that they face -x, the way the game expects its
@@ -74,6 +75,9 @@ QVector3D to_model(const QVector3D& v) {
 class builder {
  public:
   std::array<primitive, SLOT_COUNT> parts;
+  // The far body (seen from beyond the game's detail distance): rounder parts with fewer sides,
+  // no caps on limbs, no face details.
+  bool far = false;
 
   void box(material_slot m, int bone, const QVector3D& c, const QVector3D& size) {
     primitive& p = parts[m];
@@ -95,6 +99,10 @@ class builder {
 
   void ellipsoid(material_slot m, int bone, const QVector3D& c, const QVector3D& r,
                  int segments = 14, int rings = 9) {
+    if (far) {
+      segments = 6;
+      rings = 4;
+    }
     primitive& p = parts[m];
     const uint32_t base = uint32_t(p.vertices.size());
     for (int i = 0; i <= rings; ++i) {
@@ -120,6 +128,7 @@ class builder {
   // A capped, tapered tube from a (radius ra) to b (radius rb).
   void tube(material_slot m, int bone, const QVector3D& a, const QVector3D& b, float ra, float rb,
             int segments = 12) {
+    if (far) segments = 5;
     primitive& p = parts[m];
     const QVector3D axis = (b - a).normalized();
     QVector3D side = QVector3D::crossProduct(
@@ -141,8 +150,8 @@ class builder {
       const uint32_t i0 = base + j, i1 = base + row + j;
       p.indices.insert(p.indices.end(), {i0, i0 + 1, i1, i0 + 1, i1 + 1, i1});
     }
-    // Caps.
-    for (int ring = 0; ring < 2; ++ring) {
+    // Caps (hidden inside the neighbouring parts on the far body).
+    for (int ring = 0; ring < 2 && !far; ++ring) {
       const QVector3D centre = ring == 0 ? a : b;
       const QVector3D n = ring == 0 ? -axis : axis;
       const uint32_t c = uint32_t(p.vertices.size());
@@ -190,8 +199,9 @@ int bone_index(const std::vector<bone_def>& bones, const QString& name) {
   return 0;
 }
 
-builder make_body(const look& l, const std::vector<bone_def>& bones) {
+builder make_body(const look& l, const std::vector<bone_def>& bones, bool far) {
   builder g;
+  g.far = far;
   auto B = [&](const char* n) { return bone_index(bones, QString::fromLatin1(n)); };
   auto at = [&](const char* n) { return bones[size_t(B(n))].at; };
   const float chest = l.female ? 0.33f : 0.38f;
@@ -212,6 +222,7 @@ builder make_body(const look& l, const std::vector<bone_def>& bones) {
     g.tube(SUIT, B(name("Forearm")), el - fore * 0.02f, wr, 0.053f, 0.044f);
     g.tube(SHIRT, B(name("Forearm")), wr - fore * 0.015f, wr + fore * 0.01f, 0.041f, 0.041f);
     g.ellipsoid(SKIN, B(name("Hand")), wr + fore * 0.07f, {0.036f, 0.06f, 0.045f}, 10, 6);
+    if (far) continue;
     // Face details of this side.
     g.ellipsoid(EYES, B("Bip01 Head"), {0.035f * s, 1.675f, 0.093f}, {0.012f, 0.012f, 0.008f}, 8,
                 5);
@@ -227,8 +238,10 @@ builder make_body(const look& l, const std::vector<bone_def>& bones) {
     g.box(ACCENT, B("Bip01 Spine"), {0, 1.3f, 0.15f}, {0.035f, 0.19f, 0.012f});  // tie
   g.tube(SKIN, B("Bip01 Neck"), {0, 1.41f, 0}, {0, 1.57f, 0}, 0.048f, 0.045f);
   g.ellipsoid(SKIN, B("Bip01 Head"), {0, 1.66f, 0}, {0.09f, 0.115f, 0.104f}, 16, 10);
-  g.box(SKIN, B("Bip01 Head"), {0, 1.65f, 0.104f}, {0.02f, 0.036f, 0.024f});
-  g.box(LIPS, B("Bip01 Head"), {0, 1.608f, 0.096f}, {0.036f, 0.008f, 0.01f});
+  if (!far) {
+    g.box(SKIN, B("Bip01 Head"), {0, 1.65f, 0.104f}, {0.02f, 0.036f, 0.024f});
+    g.box(LIPS, B("Bip01 Head"), {0, 1.608f, 0.096f}, {0.036f, 0.008f, 0.01f});
+  }
   g.ellipsoid(HAIR, B("Bip01 Head"), {0, 1.712f, -0.024f}, {0.099f, 0.094f, 0.1f}, 16, 10);
   if (l.hair_style == 1)
     g.ellipsoid(HAIR, B("Bip01 Head"), {0, 1.71f, -0.13f}, {0.05f, 0.05f, 0.045f});
@@ -271,27 +284,24 @@ QByteArray raw(const std::vector<T>& v) {
   return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size() * sizeof(T)));
 }
 
-bool write_model(const look& l, const QString& folder) {
-  const std::vector<bone_def> bones = make_bones(l.female);
-  const builder body = make_body(l, bones);
-  glb_writer w;
-
-  const char* slot_names[SLOT_COUNT] = {"Suit",   "Skin",  "Hair", "Shirt",
-                                        "Accent", "Shoes", "Eyes", "Lips"};
+// Adds one body as a single primitive, its parts told apart by vertex colour (linear RGB), so a
+// person is one draw; every body shares material 0.
+QJsonObject body_primitive(glb_writer& w, const builder& body, const look& l) {
   const char* slot_colours[SLOT_COUNT] = {l.suit,   l.skin,   l.hair,   l.shirt,
                                           l.accent, "1e1b1a", "2a1d15", "a4584f"};
-  const double slot_rough[SLOT_COUNT] = {0.85, 0.6, 0.75, 0.8, 0.7, 0.45, 0.3, 0.6};
-  QJsonArray materials, primitives;
+  std::vector<float> pos, nor, col, wts;
+  std::vector<uint16_t> jnt;
+  std::vector<uint32_t> idx;
+  QVector3D lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
   for (int m = 0; m < SLOT_COUNT; ++m) {
     const primitive& p = body.parts[size_t(m)];
-    if (p.vertices.empty()) continue;
-    std::vector<float> pos, nor, wts;
-    std::vector<uint16_t> jnt;
-    QVector3D lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
+    const QJsonArray c = linear_colour(slot_colours[m]);
+    const uint32_t first = uint32_t(pos.size() / 3);
     for (const vertex& v : p.vertices) {
       const QVector3D mp = to_model(v.p), mn = to_model(v.n);
       pos.insert(pos.end(), {mp.x(), mp.y(), mp.z()});
       nor.insert(nor.end(), {mn.x(), mn.y(), mn.z()});
+      col.insert(col.end(), {float(c[0].toDouble()), float(c[1].toDouble()), float(c[2].toDouble())});
       jnt.insert(jnt.end(), {uint16_t(v.bone), 0, 0, 0});
       wts.insert(wts.end(), {1.0f, 0.0f, 0.0f, 0.0f});
       for (int i = 0; i < 3; ++i) {
@@ -299,26 +309,40 @@ bool write_model(const look& l, const QString& folder) {
         hi[i] = std::max(hi[i], mp[i]);
       }
     }
-    const int n = int(p.vertices.size());
-    const int a_pos = w.add_accessor(w.add_view(raw(pos), 34962), 5126, n, "VEC3",
-                                     {lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()});
-    const int a_nor = w.add_accessor(w.add_view(raw(nor), 34962), 5126, n, "VEC3");
-    const int a_jnt = w.add_accessor(w.add_view(raw(jnt), 34962), 5123, n, "VEC4");
-    const int a_wts = w.add_accessor(w.add_view(raw(wts), 34962), 5126, n, "VEC4");
-    const int a_idx =
-        w.add_accessor(w.add_view(raw(p.indices), 34963), 5125, int(p.indices.size()), "SCALAR");
-    materials.append(QJsonObject{
-        {"name", slot_names[m]},
-        {"pbrMetallicRoughness", QJsonObject{{"baseColorFactor", linear_colour(slot_colours[m])},
-                                             {"metallicFactor", 0.0},
-                                             {"roughnessFactor", slot_rough[m]}}}});
-    primitives.append(QJsonObject{
-        {"attributes",
-         QJsonObject{
-             {"POSITION", a_pos}, {"NORMAL", a_nor}, {"JOINTS_0", a_jnt}, {"WEIGHTS_0", a_wts}}},
-        {"indices", a_idx},
-        {"material", int(materials.size()) - 1}});
+    for (uint32_t i : p.indices) idx.push_back(first + i);
   }
+  const int n = int(pos.size() / 3);
+  const int a_pos = w.add_accessor(w.add_view(raw(pos), 34962), 5126, n, "VEC3",
+                                   {lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()});
+  const int a_nor = w.add_accessor(w.add_view(raw(nor), 34962), 5126, n, "VEC3");
+  const int a_col = w.add_accessor(w.add_view(raw(col), 34962), 5126, n, "VEC3");
+  const int a_jnt = w.add_accessor(w.add_view(raw(jnt), 34962), 5123, n, "VEC4");
+  const int a_wts = w.add_accessor(w.add_view(raw(wts), 34962), 5126, n, "VEC4");
+  const int a_idx = w.add_accessor(w.add_view(raw(idx), 34963), 5125, int(idx.size()), "SCALAR");
+  return QJsonObject{{"attributes", QJsonObject{{"POSITION", a_pos},
+                                                {"NORMAL", a_nor},
+                                                {"COLOR_0", a_col},
+                                                {"JOINTS_0", a_jnt},
+                                                {"WEIGHTS_0", a_wts}}},
+                     {"indices", a_idx},
+                     {"material", 0}};
+}
+
+bool write_model(const look& l, const QString& folder) {
+  const std::vector<bone_def> bones = make_bones(l.female);
+  glb_writer w;
+  // Two bodies on one skeleton: "Body" for near views and the lighter "BodyFar" that the game
+  // shows instead beyond its detail distance.
+  const QJsonArray meshes{
+      QJsonObject{{"name", "Body"},
+                  {"primitives", QJsonArray{body_primitive(w, make_body(l, bones, false), l)}}},
+      QJsonObject{{"name", "BodyFar"},
+                  {"primitives", QJsonArray{body_primitive(w, make_body(l, bones, true), l)}}}};
+  const QJsonArray materials{QJsonObject{
+      {"name", "Body"},
+      {"pbrMetallicRoughness", QJsonObject{{"baseColorFactor", QJsonArray{1.0, 1.0, 1.0, 1.0}},
+                                           {"metallicFactor", 0.0},
+                                           {"roughnessFactor", 0.72}}}}};
 
   // Nodes: 0 the character, 1.. the bones, last the skinned body.
   QJsonArray nodes;
@@ -344,7 +368,9 @@ bool write_model(const look& l, const QString& folder) {
   }
   const int body_node = first_bone + int(bones.size());
   nodes.append(QJsonObject{{"name", "Body"}, {"mesh", 0}, {"skin", 0}});
+  nodes.append(QJsonObject{{"name", "BodyFar"}, {"mesh", 1}, {"skin", 0}});
   root_children.append(body_node);
+  root_children.append(body_node + 1);
   QString title = QString::fromLatin1(l.name);
   nodes.prepend(QJsonObject{{"name", title}, {"children", root_children}});
   const int a_ibm = w.add_accessor(w.add_view(raw(ibm)), 5126, int(bones.size()), "MAT4");
@@ -356,7 +382,7 @@ bool write_model(const look& l, const QString& folder) {
       {"scene", 0},
       {"scenes", QJsonArray{QJsonObject{{"nodes", QJsonArray{0}}}}},
       {"nodes", nodes},
-      {"meshes", QJsonArray{QJsonObject{{"name", "Body"}, {"primitives", primitives}}}},
+      {"meshes", meshes},
       {"skins", QJsonArray{QJsonObject{{"name", "Skeleton"},
                                        {"joints", joint_list},
                                        {"inverseBindMatrices", a_ibm},

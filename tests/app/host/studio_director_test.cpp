@@ -12,6 +12,12 @@
 #include "host_fixture.h"
 #include "models/circuit_model.h"
 #include "models/exhibit_registry.h"
+#include "app/toast_bar.h"
+#include "world/campus_walker.h"
+#include "engine/core/node_groups.h"
+#include "engine/core/scene_registry.h"
+#include "scenes/game_scenes.h"
+#include "world/world_view.h"
 
 namespace {
 
@@ -383,3 +389,24 @@ TEST(studio_director_test, solar_scenario_and_appliance) {
 }
 
 }  // namespace
+
+TEST(studio_director_test, picking_a_professional_says_talking_is_not_available_yet) {
+  // The game's own world view, with the hub's ten walkers.
+  game_scenes::register_all();
+  fixture f(false, false);
+  scene_registry::remove("scenes/simulation_studio");
+  scene_registry::remove("scenes/main");
+  ASSERT_TRUE(f.app->view);
+  const QList<campus_walker*> walkers =
+      node_groups::shared().members_of_type<campus_walker>("campus_visitors");
+  ASSERT_EQ(walkers.size(), 10);
+  std::optional<pickable_entry> maya;
+  for (const pickable_entry& e : f.app->view->pickables)
+    if (e.visitor == walkers[0]) maya = e;
+  ASSERT_TRUE(maya);
+  EXPECT_TRUE(f.app->view->select_hit(maya));
+  ASSERT_TRUE(f.app->toast);
+  EXPECT_EQ(f.app->toast->text(), "Maya · Botanist: talking is not available in this build yet.");
+  f.frames(10);  // held over the hover prompts for a while
+  EXPECT_TRUE(f.app->toast->text().startsWith("Maya"));
+}

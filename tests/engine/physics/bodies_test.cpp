@@ -33,17 +33,20 @@ TEST(physics_bodies, layers_by_number_match_the_bits) {
   EXPECT_EQ(collision_layer::bit(4), 8u);
   EXPECT_EQ(collision_layer::bit(0), 0u);
   EXPECT_EQ(collision_layer::bit(33), 0u);
-  kinematic_body walker;
-  walker.set_collision_layer(0);
-  walker.set_collision_layer_value(4, true);
-  walker.set_collision_mask(0);
-  walker.set_collision_mask_value(1, true);
-  EXPECT_EQ(walker.collision_layer(), 8u);
-  EXPECT_EQ(walker.collision_mask(), 1u);
-  EXPECT_TRUE(walker.collision_layer_value(4));
-  EXPECT_FALSE(walker.collision_layer_value(1));
-  walker.set_collision_layer_value(99, true);  // ignored
-  EXPECT_EQ(walker.collision_layer(), 8u);
+  kinematic_body body;
+  body.set_collision_layer(0);
+  body.set_collision_layer_value(4, true);
+  body.set_collision_mask(0);
+  body.set_collision_mask_value(1, true);
+  EXPECT_EQ(body.collision_layer(), 8u);
+  EXPECT_EQ(body.collision_mask(), 1u);
+  EXPECT_TRUE(body.collision_layer_value(4));
+  EXPECT_FALSE(body.collision_layer_value(1));
+  body.set_collision_layer_value(99, true);  // ignored
+  EXPECT_EQ(body.collision_layer(), 8u);
+  // The game's walkers: layer value 4 is layer number 3.
+  body.set_collision_layer(4);
+  EXPECT_TRUE(body.collision_layer_value(3));
 }
 
 TEST(physics_bodies, bodies_and_worlds_may_end_in_either_order) {

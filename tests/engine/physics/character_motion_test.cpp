@@ -10,7 +10,8 @@ namespace {
 
 constexpr quint32 L1 = collision_layer::bit(1);
 constexpr quint32 L2 = collision_layer::bit(2);
-constexpr quint32 L4 = collision_layer::bit(4);
+// The game's walkers carry the layer value 4 (bit 2).
+constexpr quint32 WALKERS = 4;
 constexpr float RADIUS = 0.28f;
 
 class character_motion : public testing::TestWithParam<int> {
@@ -279,8 +280,8 @@ TEST_P(character_motion, snaps_down_after_a_ledge_only_within_the_snap_length) {
 TEST_P(character_motion, walkers_meet_the_player_but_not_each_other) {
   world.add_floor();
   auto player = world.make_character({0, 0, 0}, L1, L1);
-  auto other_walker = world.make_character({0, 0, 3}, L4, L1, 0.27f);
-  auto walker = world.make_character({0, 0, -3}, L4, L1, 0.27f);
+  auto other_walker = world.make_character({0, 0, 3}, WALKERS, L1, 0.27f);
+  auto walker = world.make_character({0, 0, -3}, WALKERS, L1, 0.27f);
 
   // A walker heading at the player stops at the player's capsule.
   physics_fixture::walk(*walker, hz(), 1.5f, QVector3D(0, 0, 3.0f));
@@ -290,7 +291,7 @@ TEST_P(character_motion, walkers_meet_the_player_but_not_each_other) {
     met_player = met_player || c.collider == player.get();
   EXPECT_TRUE(met_player);
 
-  // The player walks through both walkers (mask 1 does not hold layer 4).
+  // The player walks through both walkers (mask 1 does not hold the walkers' bit).
   physics_fixture::walk(*player, hz(), 2.0f, QVector3D(0, 0, 3.0f));
   EXPECT_GT(player->position().z(), 5.5f);
 

@@ -7,7 +7,7 @@ namespace {
 
 constexpr quint32 L1 = collision_layer::bit(1);
 constexpr quint32 L2 = collision_layer::bit(2);
-constexpr quint32 L4 = collision_layer::bit(4);
+constexpr quint32 WALKERS = 4;  // the walkers' layer value (bit 2): nothing here carries it
 
 struct ray_case {
   const char* name;
@@ -25,7 +25,7 @@ TEST(physics_rays, rays_honour_masks_exclusions_and_disabled_shapes) {
       {"both layers meet the nearer roof", L1 | L2, false, false, 3.0f, 0},
       {"an excluded roof is passed", L1 | L2, true, false, 0.0f, 1},
       {"a disabled roof is passed", L1 | L2, false, true, 0.0f, 1},
-      {"mask 4 meets nothing", L4, false, false, NAN, -1},
+      {"mask 4 meets nothing", WALKERS, false, false, NAN, -1},
   };
   for (const ray_case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -116,6 +116,88 @@ TEST(gl_render, shadow_darkens_the_floor_under_a_box) {
   EXPECT_GT(without.pixelColor(under.toPoint()).red(), 200);
 }
 
+TEST(gl_render, moving_casters_are_drawn_over_the_kept_map_of_still_ones) {
+  fixture f(QSize(240, 160));
+  f.world().env.shadow_map_size = 512;
+  f.cam->set_position({0, 9, 5});
+  f.cam->look_at({0, 0, 0});
+  new mesh_instance(primitive_mesh::plane(20, 20), standard_material::make(Qt::white), f.world().root());
+  auto* still = new mesh_instance(primitive_mesh::box({1, 1, 1}), standard_material::make(Qt::white),
+                                  f.world().root());
+  still->set_position({-2.5f, 2, 0});
+  // A walker-like caster: its group is marked as moving.
+  auto* person = new node3d("person", f.world().root());
+  person->moving_shadow_caster = true;
+  person->set_position({1.5f, 2, 0});
+  new mesh_instance(primitive_mesh::box({1, 1, 1}), standard_material::make(Qt::white), person);
+  auto* sun = new directional_light("sun", f.world().root());
+  sun->set_rotation_euler({-float(M_PI) / 2, 0, 0});  // straight down
+  sun->shadow = true;
+  auto red_at = [&](const QImage& img, const QVector3D& p) {
+    return img.pixelColor(f.cam->unproject_position(p, QSizeF(img.size())).toPoint()).red();
+  };
+  const QImage first = f.grab("moving_shadow_first");
+  EXPECT_EQ(f.surface.last_stats().shadow_still_redraws, 1);
+  EXPECT_LT(red_at(first, {-2.5f, 0, 0}), 40);
+  EXPECT_LT(red_at(first, {1.5f, 0, 0}), 40);
+  EXPECT_GT(red_at(first, {3.5f, 0, 0}), 200);
+
+  // The moving caster steps aside: its shadow follows within two frames (moving casters are
+  // drawn at most every other frame), the still map is kept, and only the texels under its old
+  // and new place are copied.
+  person->set_position({3.5f, 2, 0});
+  f.grab("moving_shadow_trailing");
+  EXPECT_EQ(f.surface.last_stats().shadow_draws, 0);
+  const QImage moved = f.grab("moving_shadow_moved");
+  EXPECT_EQ(f.surface.last_stats().shadow_still_redraws, 0);
+  EXPECT_GT(f.surface.last_stats().shadow_copied_texels, 0);
+  EXPECT_LT(f.surface.last_stats().shadow_copied_texels, 512 * 512 / 4);
+  EXPECT_LT(red_at(moved, {-2.5f, 0, 0}), 40);
+  EXPECT_GT(red_at(moved, {1.5f, 0, 0}), 200);
+  EXPECT_LT(red_at(moved, {3.5f, 0, 0}), 40);
+
+  // A still caster that moves makes the whole map again.
+  still->set_position({-2.5f, 2, -2});
+  const QImage again = f.grab("moving_shadow_still_moved");
+  EXPECT_EQ(f.surface.last_stats().shadow_still_redraws, 1);
+  EXPECT_GT(red_at(again, {-2.5f, 0, 0}), 200);
+  EXPECT_LT(red_at(again, {-2.5f, 0, -2}), 40);
+  EXPECT_LT(red_at(again, {3.5f, 0, 0}), 40);
+
+  // Nothing changed: no shadow draws at all.
+  f.grab("moving_shadow_same");
+  EXPECT_EQ(f.surface.last_stats().shadow_draws, 0);
+
+  // The still map changes while the moving caster is away; when it comes back the still part
+  // is copied whole from the new map, not from the one before.
+  person->set_visible(false);
+  still->set_position({-2.5f, 2, 0});
+  f.grab("moving_shadow_away");
+  person->set_visible(true);
+  const QImage back = f.grab("moving_shadow_back");
+  EXPECT_EQ(f.surface.last_stats().shadow_copied_texels, 512 * 512);
+  EXPECT_LT(red_at(back, {-2.5f, 0, 0}), 40);
+  EXPECT_GT(red_at(back, {-2.5f, 0, -2}), 200);
+}
+
+TEST(gl_render, bottom_anchored_label_stands_above_its_node) {
+  fixture f(QSize(200, 160));
+  auto* label = new label3d("Name\nTitle", f.world().root());
+  label->set_font_size(24);
+  label->set_colour(QColor(255, 255, 255));
+  label->set_outline_size(0);
+  label->fixed_size = true;
+  label->anchor_bottom = true;
+  const QImage img = f.grab("label_anchor_bottom");
+  const int centre_y = int(f.cam->unproject_position({0, 0, 0}, QSizeF(img.size())).y());
+  int above = 0, below = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixelColor(x, y).red() > 128) (y <= centre_y ? above : below)++;
+  EXPECT_GT(above, 100);
+  EXPECT_EQ(below, 0);
+}
+
 TEST(gl_render, label_is_drawn_and_faces_the_camera) {
   fixture f(QSize(200, 100));
   auto* label = new label3d("VANTOREL", f.world().root());

@@ -137,12 +137,44 @@ TEST(render_list, lights_and_shadow_casters) {
   EXPECT_NEAR(l.point_lights[7].position.z(), 10.0f - 21, 1e-4f);
   ASSERT_EQ(l.shadow_casters.size(), 1u);
   EXPECT_EQ(l.shadow_casters[0].transforms.size(), 1u);
+  EXPECT_TRUE(l.moving_shadow_casters.empty());
+
+  // Casters under a node marked as moving (a character) go to their own list, at any depth; a
+  // copy of the same mesh elsewhere stays still.
+  auto* person = new node3d("person", s.world.root());
+  person->moving_shadow_caster = true;
+  auto* arm = new node3d("arm", person);
+  new mesh_instance(box, standard_material::make(Qt::gray), arm);
+  l = s.build();
+  ASSERT_EQ(l.shadow_casters.size(), 1u);
+  EXPECT_EQ(l.shadow_casters[0].transforms.size(), 1u);
+  ASSERT_EQ(l.moving_shadow_casters.size(), 1u);
+  EXPECT_EQ(l.opaque.size(), 1u);  // drawn together all the same
+  EXPECT_EQ(l.opaque[0].transforms.size(), 3u);
+
+  // Far from the camera a moving caster throws no shadow; a node hidden by its visibility
+  // range may keep its shadow.
+  person->set_position({0, 0, -(s.world.env.moving_shadow_distance + 5)});
+  l = s.build();
+  EXPECT_TRUE(l.moving_shadow_casters.empty());
+  auto* stand_in = new mesh_instance(primitive_mesh::sphere(0.5f, 8, 4),
+                                     standard_material::make(Qt::gray), s.world.root());
+  stand_in->visibility_range_begin = 1000.0f;
+  stand_in->visibility_range_shadows = false;
+  l = s.build();
+  ASSERT_EQ(l.shadow_casters.size(), 2u);
+  EXPECT_EQ(l.shadow_casters[1].mesh_data, stand_in->mesh_resource.get());
+  for (const auto& b : l.opaque) EXPECT_NE(b.mesh_data, stand_in->mesh_resource.get());
+  stand_in->visibility_range_shadows = true;
+  l = s.build();
+  EXPECT_EQ(l.shadow_casters.size(), 1u);
 
   // The touch layout turns shadows off: no caster pass at all.
   s.world.env.shadows_enabled = false;
   l = s.build();
   EXPECT_FALSE(l.sun_shadow);
   EXPECT_TRUE(l.shadow_casters.empty());
+  EXPECT_TRUE(l.moving_shadow_casters.empty());
 }
 
 TEST(render_list, no_camera_draws_nothing) {

@@ -264,6 +264,19 @@ TEST(AnimatedHuman, PackagedCharacterModelsStandOnTheirSoles) {
       EXPECT_FALSE(h.visual->find_child(QStringLiteral("Spectacle bridge")));
       EXPECT_TRUE(h.blink_parts.isEmpty());
       EXPECT_TRUE(h.visual->find_path(QStringLiteral("ProfessionDetails/ProfessionBadgeText")));
+      // One draw for the detailed body near the camera, a light one from afar whose shadow
+      // stands in for both.
+      auto* near_body = qobject_cast<mesh_instance*>(h.visual->find_child(QStringLiteral("Body")));
+      auto* far_body = qobject_cast<mesh_instance*>(h.visual->find_child(QStringLiteral("BodyFar")));
+      ASSERT_TRUE(near_body && far_body);
+      EXPECT_FLOAT_EQ(near_body->visibility_range_end, animated_human::DETAIL_DISTANCE);
+      EXPECT_FALSE(near_body->cast_shadow);
+      EXPECT_FLOAT_EQ(far_body->visibility_range_begin, animated_human::DETAIL_DISTANCE);
+      EXPECT_FALSE(far_body->visibility_range_shadows);
+      EXPECT_TRUE(far_body->cast_shadow);
+      EXPECT_LT(far_body->mesh_resource->data().positions.size() * 2,
+                near_body->mesh_resource->data().positions.size());
+      EXPECT_TRUE(h.moving_shadow_caster);
       // Walking moves the skeleton and keeps the feet on the ground.
       h.animate_motion(2.0, 10.0);
       h.animate_motion(2.0, 0.2);
