@@ -61,6 +61,17 @@ TEST(missions_gl, the_workshop_a_briefing_and_a_studio_with_its_task_card_on_the
   g.frames(4);
   shoot(*g.window, "workshop_missions.png");
 
+  // The mission path, and the task card before any task.
+  g.missions().show_path();
+  g.frames(4);
+  shot = shoot(*g.window, "mission_path.png");
+  expect_readable(shot, *g.missions().panel(), *g.window);
+  g.missions().objective_hud->open_task();
+  g.frames(4);
+  shoot(*g.window, "task_card_first.png");
+  EXPECT_EQ(g.missions().objective_hud->world_card->title->text(), "YOUR NEXT TASK");
+  g.missions().objective_hud->hide_task_dialog();
+
   // The lesson briefing of the first mission, asked for from the Missions tab.
   g.missions().request_lesson("cloudy_lights");
   mission_dialogs& d = *g.missions().dialogs;
