@@ -303,9 +303,7 @@ QVariantMap guided_missions::current_parameters(const mission_definition& spec) 
   }
   const simulation_ptr model = app.model_for(spec.kind);
   if (!model) return {};
-  QVariantMap copy = model->parameters;
-  copy.detach();
-  return copy;
+  return model->parameters;
 }
 
 bool guided_missions::testable(const mission_definition& spec, const QVariantMap& parameters) const {

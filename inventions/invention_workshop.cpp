@@ -64,12 +64,6 @@ const char* const TAB_ICONS[] = {"assets/ui/science.svg", "assets/ui/map.svg",
                                  "assets/ui/save.svg", "assets/ui/guide.svg",
                                  "assets/ui/guide.svg"};
 
-QVariantMap deep_copy(const QVariantMap& m) {
-  QVariantMap copy = m;
-  copy.detach();
-  return copy;
-}
-
 }  // namespace
 
 invention_workshop::invention_workshop(world_app& app)
@@ -356,7 +350,7 @@ void invention_workshop::refresh_editor() {
   layout_columns();
 }
 
-QVariantMap invention_workshop::read_editors() { return editors.read(deep_copy(parameters), true); }
+QVariantMap invention_workshop::read_editors() { return editors.read(parameters, true); }
 
 void invention_workshop::select_kind(const QString& value) {
   if (!invention_engine::is_kind(value)) return;
@@ -452,7 +446,6 @@ void invention_workshop::reload_library() {
   }
   library_error.clear();
   designs = loaded.value("designs").toList();
-  designs.detach();
   refresh_library_list();
   const QString warning = loaded.value("warning").toString();
   saved_message->setText(warning + "\n" +
@@ -487,7 +480,6 @@ void invention_workshop::save_design(bool update) {
     return;
   }
   QVariantList next = designs;
-  next.detach();
   QVariantMap entry =
       invention_storage::new_design(design_name->text(), kind, parameters, duration->value());
   if (update) {
@@ -524,7 +516,7 @@ void invention_workshop::load_selected_design() {
   if (designs.isEmpty() || i < 0 || i >= designs.size()) return;
   const QVariantMap design = designs[i].toMap();
   kind = design.value("kind").toString();
-  parameters = deep_copy(design.value("parameters").toMap());
+  parameters = design.value("parameters").toMap();
   set_duration(design.value("test_seconds", invention_engine::DEFAULT_TEST_SECONDS).toDouble(),
                invention_engine::max_duration(kind));
   selected_design_id = design.value("id").toString();
@@ -545,7 +537,7 @@ void invention_workshop::open_studio() {
   if (kind != QLatin1String("solar") && playground) playground->close();
   parameters = read_editors();
   const mission_definition& spec = invention_engine::mission(active_mission);
-  QVariantMap set = deep_copy(parameters);
+  QVariantMap set = parameters;
   for (auto it = spec.fixed.constBegin(); it != spec.fixed.constEnd(); ++it) set.insert(it.key(), it.value());
 
   if (kind == QLatin1String("galaxy")) {
@@ -605,7 +597,7 @@ void invention_workshop::reload_journal() { journal->reload_journal(); }
 void invention_workshop::reuse_setup(const QVariantMap& entry) {
   const QVariantMap recorded = entry.value("result").toMap();
   kind = recorded.value("kind").toString();
-  parameters = deep_copy(recorded.value("parameters").toMap());
+  parameters = recorded.value("parameters").toMap();
   set_duration(std::max(0.1, recorded.value("seconds").toDouble()), invention_engine::max_duration(kind));
   active_mission.clear();
   selected_design_id.clear();
@@ -620,7 +612,7 @@ void invention_workshop::reuse_setup(const QVariantMap& entry) {
 void invention_workshop::open_solar_design(const QVariantMap& build) {
   select_kind(QStringLiteral("solar"));
   if (invention_engine::validate_parameters(QStringLiteral("solar"), build).isEmpty())
-    parameters = deep_copy(build);
+    parameters = build;
   refresh_editor();
   open();
   tabs->setCurrentIndex(MISSIONS_TAB);
@@ -633,7 +625,7 @@ QVariantMap invention_workshop::capture() {
   // Typed arithmetic is evaluated for the record but left in the field: the save every 5 s
   // must not rewrite what the player is typing.
   return {{"kind", kind},
-          {"parameters", editors.read(deep_copy(parameters), false)},
+          {"parameters", editors.read(parameters, false)},
           {"name", design_name->text()}};
 }
 
@@ -642,7 +634,7 @@ void invention_workshop::restore(const QVariantMap& saved) {
   const QVariantMap draft = saved.value("parameters").toMap();
   if (!invention_engine::validate_parameters(draft_kind, draft).isEmpty()) return;
   select_kind(draft_kind);
-  parameters = deep_copy(draft);
+  parameters = draft;
   refresh_editor();
   design_name->setText(saved.value("name").toString());
 }
