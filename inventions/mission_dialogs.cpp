@@ -146,9 +146,9 @@ video_player* mission_dialogs::add_video(QWidget* parent, QVBoxLayout* layout, c
   const int height = video_height(app_.width());
   auto* player = new video_player(parent);
   player->setObjectName("LessonVideo");
-  player->setFixedHeight(height);
-  player->setMaximumWidth(height * 16 / 9);
-  player->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // 16:9, unless a narrow window leaves less width than that (the picture then keeps its shape
+  // inside the frame).
+  player->setFixedSize(std::min(height * 16 / 9, std::max(160, app_.width() - 96)), height);
   layout->addWidget(player, 0, Qt::AlignHCenter);
   if (!file.isEmpty()) {
     QPointer<video_player> guard(player);
@@ -288,7 +288,7 @@ void mission_dialogs::request_lesson(const QString& id) {
   briefing->content_layout()->addWidget(scroll, 1);
   QWidget* p = scroll->column();
   label(p, spec.title)->setObjectName("BriefingTitle");
-  video = add_video(p, col, lesson_video(spec.kind));
+  video = add_video(p, col, video_for(spec.kind));
   label(p, mission_lessons::text(spec.kind))->setObjectName("BriefingLesson");
   label(p, "Your problem: " + spec.brief);
   label(p, BRIEFING_HELP);
@@ -333,7 +333,7 @@ void mission_dialogs::show_help() {
   QWidget* p = list();
   label(p, mission_lessons::text(spec.kind));
   label(p, spec.brief);
-  const QString file = lesson_video(spec.kind);
+  const QString file = video_for(spec.kind);
   review_video = file.isEmpty() ? nullptr : add_video(p, rows, file);
   button(p, "Return to current mission", [this] { show_current(); });
   popup();

@@ -61,6 +61,8 @@ class mission_dialogs : public QObject {
   QPointer<QPushButton> start_button;
   // The review's player (inside the missions dialog), or null.
   QPointer<video_player> review_video;
+  // Finds a kind's lesson video (by default lesson_video; a test can leave a kind without one).
+  std::function<QString(const QString& kind)> video_for = &mission_dialogs::lesson_video;
 
   // Building blocks: a word-wrapped plain-text line, and a button (at least 48 px high, its
   // title wrapped) that runs `action`; both appended to `parent`'s layout.

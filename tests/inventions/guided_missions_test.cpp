@@ -172,10 +172,14 @@ TEST_F(guided_missions_test, lessons_lead_to_a_briefing_that_starts_the_mission)
   EXPECT_EQ(d.briefing->title(), mission_dialogs::BRIEFING_TITLE);
   EXPECT_EQ(d.briefing->ok_button()->text(), "Not now — return to game");
   EXPECT_EQ(named<QLabel>(*d.briefing, "BriefingLesson")->text(), mission_lessons::text("circuit"));
-  // No lesson video is shipped: the 16:9 frame stays empty, sized from the window's width.
+  // The kind's lesson video plays in a 16:9 frame sized from the window's width, and stops when
+  // the briefing is hidden.
   ASSERT_NE(d.video, nullptr);
-  EXPECT_FALSE(d.video->is_playing());
+  EXPECT_FALSE(mission_dialogs::lesson_video("circuit").isEmpty());
+  EXPECT_TRUE(d.video->is_playing());
   EXPECT_EQ(d.video->height(), mission_dialogs::video_height(1280));
+  d.briefing->hide_dialog();
+  EXPECT_FALSE(d.video->is_playing());
   EXPECT_EQ(mission_dialogs::video_height(1280), 350);
   EXPECT_EQ(mission_dialogs::video_height(540), 249);
   EXPECT_EQ(mission_dialogs::video_height(300), 150);
@@ -184,8 +188,24 @@ TEST_F(guided_missions_test, lessons_lead_to_a_briefing_that_starts_the_mission)
   g.frames(1);
   EXPECT_TRUE(first.isNull());
 
+  // A kind without a video: an empty frame in the briefing, no frame in the review.
+  d.video_for = [](const QString&) { return QString(); };
+  m.request_lesson("safe_lamp");
+  ASSERT_NE(d.video, nullptr);
+  EXPECT_FALSE(d.video->is_playing());
   d.start_button->click();
   EXPECT_EQ(m.active_id(), "safe_lamp");
+  m.show_help();
+  EXPECT_EQ(m.panel()->title(), "Review lesson");
+  EXPECT_TRUE(d.review_video.isNull());
+  EXPECT_EQ(g.dialogs().list()->findChild<video_player*>(), nullptr);
+  // With the video, the review plays it until the dialog is hidden.
+  d.video_for = &mission_dialogs::lesson_video;
+  m.show_help();
+  ASSERT_FALSE(d.review_video.isNull());
+  EXPECT_TRUE(d.review_video->is_playing());
+  m.panel()->hide_dialog();
+  EXPECT_FALSE(d.review_video->is_playing());
   EXPECT_FALSE(d.briefing_open());
   EXPECT_EQ(g.app().activity, "circuit");
   // During a mission a lesson request shows the current mission.

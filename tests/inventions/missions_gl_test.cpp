@@ -76,8 +76,12 @@ TEST(missions_gl, the_workshop_a_briefing_and_a_studio_with_its_task_card_on_the
   g.missions().request_lesson("cloudy_lights");
   mission_dialogs& d = *g.missions().dialogs;
   ASSERT_TRUE(d.briefing_open());
+  // The solar lesson's video plays in the briefing's frame.
+  ASSERT_NE(d.video, nullptr);
+  EXPECT_TRUE(window_pictures::run_until([&] { return d.video->frames_shown() > 3; }, 15000));
   g.frames(6);
   shot = shoot(*g.window, "mission_briefing.png");
+  EXPECT_GT(colour_variety(shot, area_of(*d.video, *g.window)), 8) << "the video's picture is drawn";
   expect_readable(shot, *d.briefing, *g.window);
 
   // A studio mission: its studio behind the Task dialog.
