@@ -11,6 +11,7 @@
 #include "engine/core/launch_options.h"
 #include "engine/core/text_format.h"
 #include "engine/ui/arithmetic_spin_box.h"
+#include "engine/ui/confirmation_dialog.h"
 #include "engine/ui/scroll_column.h"
 #include "inventions/guided_missions.h"
 #include "inventions/invention_engine.h"
@@ -275,6 +276,8 @@ QWidget* invention_workshop::build_saved_page() {
                                         [this] { load_selected_design(); }, parent));
   col->addWidget(workshop_style::button(app, QStringLiteral("Refresh saved inventions"),
                                         [this] { reload_library(); }, parent));
+  col->addWidget(workshop_style::button(app, QStringLiteral("Delete selected invention"),
+                                        [this] { delete_selected_design(); }, parent));
   saved_message = line(QString(), parent);
   saved_message->setObjectName("WorkshopSavedMessage");
   col->addWidget(saved_message);
@@ -527,6 +530,52 @@ void invention_workshop::load_selected_design() {
                   QStringLiteral(". Edit to create a new version or run a fresh test."));
   refresh_editor();
   tabs->setCurrentIndex(BUILD_TAB);
+}
+
+void invention_workshop::delete_selected_design() {
+  const int i = saved_choice->currentIndex();
+  if (designs.isEmpty() || i < 0 || i >= designs.size()) return;
+  if (!library_error.isEmpty()) {
+    saved_message->setText(LIBRARY_BLOCKED);
+    return;
+  }
+  const QVariantMap design = designs[i].toMap();
+  if (!delete_confirmation) {
+    delete_confirmation = new confirmation_dialog(&app, QStringLiteral("Delete saved invention"));
+    delete_confirmation->setObjectName("DeleteInvention");
+    delete_confirmation->ok_button()->setText(QStringLiteral("Delete"));
+    delete_confirmation->cancel_button()->setText(QStringLiteral("Keep it"));
+    app.apply_size_conventions(delete_confirmation);
+  }
+  delete_confirmation->set_text("Delete “" + design.value("name").toString() +
+                                "” from this device? Its tests stay in the journal.");
+  delete_confirmation->disconnect(this);
+  const QString id = design.value("id").toString();
+  connect(delete_confirmation, &modal_dialog::confirmed, this, [this, id] {
+    const QString failed = delete_design(id);
+    if (!failed.isEmpty()) saved_message->setText(failed);
+  });
+  delete_confirmation->popup_centered(QSize(std::min(560, app.width() - 32), std::min(260, app.height() - 40)));
+}
+
+QString invention_workshop::delete_design(const QString& id) {
+  if (!library_error.isEmpty()) return LIBRARY_BLOCKED;
+  QVariantList next;
+  QString name;
+  for (const QVariant& d : designs) {
+    if (d.toMap().value("id") == id)
+      name = d.toMap().value("name").toString();
+    else
+      next.append(d);
+  }
+  if (next.size() == designs.size()) return QString();
+  const QString failed = invention_storage::save_library(next, library_path);
+  if (!failed.isEmpty()) return failed;
+  designs = next;
+  if (selected_design_id == id) selected_design_id.clear();
+  refresh_library_list();
+  saved_message->setText(text_format::format("Deleted “%s”. %d saved inventions.", {name, designs.size()}));
+  return QString();
 }
 
 // ---------------------------------------------------------------------------------------------

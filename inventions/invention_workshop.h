@@ -41,6 +41,7 @@
 class QBoxLayout;
 class QTabWidget;
 class arithmetic_spin_box;
+class confirmation_dialog;
 class workshop_journal;
 class world_app;
 
@@ -107,6 +108,8 @@ class invention_workshop : public modal_dialog, public session_participant, publ
   QLabel* saved_message = nullptr;
   QLabel* science_text = nullptr;
   workshop_journal* journal = nullptr;
+  // Asks before a saved design is deleted (made on first use).
+  QPointer<confirmation_dialog> delete_confirmation;
 
   // --- the dialog ------------------------------------------------------------------------------
   // Frees the player's (and an open galaxy studio's) mouse, updates the mission brief and shows
@@ -134,6 +137,11 @@ class invention_workshop : public modal_dialog, public session_participant, publ
   void run_test();
   void save_design(bool update);
   void load_selected_design();
+  // The Saved page's "Delete selected invention": asks first (delete_confirmation), then
+  // delete_design.
+  void delete_selected_design();
+  // Removes a saved design from the library file; "" or the library's message.
+  QString delete_design(const QString& id);
   void reload_library();
   void refresh_library_list();
   // Opens the set-up in its 3D studio (the galaxy studio, the controller's studio of the kind,

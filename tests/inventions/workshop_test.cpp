@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 
 #include "app/session_autosave.h"
+#include "engine/ui/confirmation_dialog.h"
 #include "inventions/invention_storage.h"
 #include "inventions/studio_snapshot.h"
 #include <QKeyEvent>
@@ -264,6 +265,45 @@ TEST_F(workshop_test, designs_are_saved_updated_in_place_and_loaded) {
   EXPECT_EQ(w.design_name->text(), "Bright lamp");
   EXPECT_EQ(w.tabs->currentIndex(), invention_workshop::BUILD_TAB);
   EXPECT_EQ(w.result->text(), "Loaded Bright lamp. Edit to create a new version or run a fresh test.");
+}
+
+TEST_F(workshop_test, a_design_is_deleted_after_the_player_confirms) {
+  game g;
+  invention_workshop& w = g.workshop();
+  w.select_kind("heart");
+  for (const char* name : {"First", "Second"}) {
+    w.design_name->setText(name);
+    w.save_design(false);
+  }
+  ASSERT_EQ(w.designs.size(), 2);
+  w.saved_choice->setCurrentIndex(0);
+  // Asked first; keeping it changes nothing.
+  w.delete_selected_design();
+  ASSERT_TRUE(w.delete_confirmation && w.delete_confirmation->isVisible());
+  g.frames(2);
+  shoot(g.app(), "workshop_delete_confirmation.png");
+  EXPECT_EQ(w.delete_confirmation->text(), "Delete “First” from this device? Its tests stay in the journal.");
+  w.delete_confirmation->cancel();
+  EXPECT_EQ(invention_storage::load_library(w.library_path).value("designs").toList().size(), 2);
+  w.delete_selected_design();
+  w.delete_confirmation->confirm();
+  const QVariantList stored = invention_storage::load_library(w.library_path).value("designs").toList();
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_EQ(stored[0].toMap().value("name"), "Second");
+  EXPECT_EQ(w.saved_message->text(), "Deleted “First”. 1 saved inventions.");
+  EXPECT_EQ(w.saved_choice->count(), 1);
+  // The loaded design deleted: an update has nothing to replace.
+  w.saved_choice->setCurrentIndex(0);
+  w.load_selected_design();
+  EXPECT_EQ(w.delete_design(w.selected_design_id), "");
+  EXPECT_TRUE(w.selected_design_id.isEmpty());
+  EXPECT_FALSE(w.saved_choice->isEnabled());
+  // Never while the library cannot be read.
+  put(w.library_path, "{}");
+  put(w.library_path + ".bak", "{}");
+  w.reload_library();
+  EXPECT_EQ(w.delete_design("0123456789abcdef0123456789abcdef"), invention_workshop::LIBRARY_BLOCKED);
+  EXPECT_EQ(bytes_of(w.library_path), "{}");
 }
 
 TEST_F(workshop_test, a_solar_layout_survives_an_update_and_a_design_without_duration_loads_with_60_s) {
