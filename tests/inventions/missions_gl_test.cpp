@@ -131,4 +131,8 @@ TEST(missions_gl, touch_layout) {
   g.missions().dialogs->start_button->click();
   g.frames(10);
   shoot(*g.window, "solar_task_card_touch.png");
+  g.missions().objective_hud->open_task();
+  g.frames(4);
+  shot = shoot(*g.window, "task_dialog_touch.png");
+  expect_readable(shot, *g.missions().objective_hud->task_dialog, *g.window);
 }
