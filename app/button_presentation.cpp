@@ -98,6 +98,19 @@ const QList<word_test>& word_tests() {
   return tests;
 }
 
+// A label that opens with a pictogram of its own ("▶ Run", "Ⅱ Pause", "←") already shows its
+// picture; a lone "+" or "−" is a word of the icon table instead.
+bool opens_with_pictogram(const QString& label) {
+  const QString trimmed = label.trimmed();
+  if (trimmed.isEmpty() || trimmed == QStringLiteral("+") || trimmed == QStringLiteral("−"))
+    return false;
+  const QChar first = trimmed.front();
+  const bool picture = first.category() == QChar::Symbol_Other ||
+                       first.category() == QChar::Symbol_Math ||
+                       first.category() == QChar::Number_Letter;
+  return picture && (trimmed.size() == 1 || trimmed.at(1).isSpace());
+}
+
 bool is_back_to_game_label(const QString& lower) {
   return lower == "ok" || lower.startsWith("close") || lower.startsWith("goodbye");
 }
@@ -226,6 +239,14 @@ void button_presentation::decorate_button(QAbstractButton* button) {
   if (marks::has(button, marks::PORTRAIT_BUTTON) || marks::has(button, marks::ICON_ONLY)) return;
   if (shown_text(button->text()) == QStringLiteral("Close")) button->setText(QStringLiteral("Back to game"));
   if (!button->icon().isNull() && !marks::has(button, marks::SEMANTIC_ICON)) return;  // its own icon
+  if (opens_with_pictogram(shown_text(button->text()))) {
+    // Its own pictogram is the picture; an icon chosen earlier (for another label) goes.
+    if (marks::has(button, marks::SEMANTIC_ICON)) {
+      button->setIcon(QIcon());
+      marks::remove(button, marks::SEMANTIC_ICON);
+    }
+    return;
+  }
 
   const QString key = icon_key_for(button->text());
   const QIcon chosen = icon(key);

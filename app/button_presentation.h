@@ -11,8 +11,9 @@
 // on is decorated once the current event has been handled (so that its creator has set its text
 // first), and everything that already exists is decorated the same way at the start. Then:
 // - a button gets the icon that its label names ("Save studio" the save icon, "Load studio" the
-//   open icon; see ICON_GROUPS), unless it has an icon of its own; a button labelled exactly
-//   "Close" reads "Back to game";
+//   open icon; see ICON_GROUPS), unless it has an icon of its own or its label opens with a
+//   pictogram of its own ("▶ Run", "Ⅱ Pause", "←"; a lone "+" or "−" is a word of the table); a
+//   button labelled exactly "Close" reads "Back to game";
 // - a dialog with a single OK button that reads "OK", or begins with "Close" or "Goodbye", and
 //   is not part of a Back chain gets "Back to game" on that button;
 // - a popup menu's items without an icon get the icon of their text.

@@ -1,5 +1,8 @@
 #include "app/desktop_shortcuts.h"
 
+#include <QEvent>
+
+#include "app/ui_dialog_access.h"
 #include "app/ui_element_kinds.h"
 #include "engine/ui/ui_marks.h"
 
@@ -19,6 +22,17 @@ bool ends_with_global_hint(const QString& label) {
 }
 
 QString with_hint(const QString& label, const QString& hint) { return label + " [" + hint + "]"; }
+
+// The in-window modal dialog in front, when one is open (the last one open in tree order: a
+// dialog that pops up is raised to the end of its siblings).
+QWidget* front_dialog(QObject* root) {
+  QWidget* front = nullptr;
+  for (QWidget* w : ui_element_kinds::widgets_under(root))
+    if (!w->isWindow() && ui_dialog_access::is_modal_dialog(w) && ui_dialog_access::is_open(w)) front = w;
+  return front;
+}
+
+bool behind(const QWidget* button, const QWidget* front) { return front && !front->isAncestorOf(button); }
 
 }  // namespace
 
@@ -72,6 +86,14 @@ void desktop_shortcuts::set_label(QAbstractButton* button, const QString& label)
   }
 }
 
+bool desktop_shortcuts::eventFilter(QObject* watched, QEvent* event) {
+  // A dialog that opened since the last refresh: the keys of the buttons behind it are dead at
+  // once, not only from the next refresh on.
+  if (event->type() == QEvent::Shortcut && watched->isWidgetType())
+    return behind(static_cast<QWidget*>(watched), front_dialog(parent()));
+  return false;
+}
+
 void desktop_shortcuts::process(double delta_s) {
   if (!(delta_s > 0.0)) delta_s = 0.0;
   countdown_s_ -= delta_s;
@@ -82,6 +104,7 @@ void desktop_shortcuts::process(double delta_s) {
 
 void desktop_shortcuts::refresh() {
   int index = 0;
+  const QWidget* front = front_dialog(parent());
   for (QAbstractButton* b : ui_element_kinds::buttons_under(parent())) {
     if (!ui_element_kinds::is_push_button_kind(b)) continue;
 
@@ -92,7 +115,7 @@ void desktop_shortcuts::refresh() {
 
     const bool on_screen = b->isVisible() && b->window() && b->window()->isVisible();
     const bool skip = !on_screen || !b->isEnabled() || base.isEmpty() || ends_with_global_hint(base) ||
-                      index >= KEY_COUNT;
+                      behind(b, front) || index >= KEY_COUNT;
     if (skip) {
       if (marks::has(b, marks::ACCESS_KEY)) {
         marks::set(b, marks::ACCESS_LAST_LABEL, base);
@@ -114,6 +137,8 @@ void desktop_shortcuts::refresh() {
     if (marks::text(b, marks::ACCESS_KEY) != hint || b->shortcut() != key) {
       b->setShortcut(key);
       marks::set(b, marks::ACCESS_KEY, hint);
+      // Once is enough; installing again only moves the filter to the front.
+      b->installEventFilter(this);
     }
     ++index;
   }

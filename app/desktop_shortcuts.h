@@ -12,8 +12,10 @@
 // 105 combinations are used up, further buttons get no key at all.
 //
 // Passed over (no key, any earlier hint removed): buttons that are hidden, in a hidden window,
-// disabled or without a label, and buttons whose label already ends with one of the game's
-// single-key hints ("[H]", "[C]", "[G]", "[L]", "[Home]", "[V]", "[B]", "[O]", "[M]").
+// disabled or without a label, buttons behind an open in-window dialog (only the dialog in
+// front is usable), and buttons whose label already ends with one of the game's single-key
+// hints ("[H]", "[C]", "[G]", "[L]", "[Home]", "[V]", "[B]", "[O]", "[M]"). A key pressed
+// before the next refresh noticed a dialog that just opened does not reach a button behind it.
 //
 // Code that changes the label of a button that may carry a key calls set_label(); a label set
 // with setText() directly is picked up at the next refresh as the new base label.
@@ -60,6 +62,9 @@ public:
 
   void set_own_timer(bool on);
   bool own_timer() const { return timer_.isActive(); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QTimer timer_;

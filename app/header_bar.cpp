@@ -31,9 +31,17 @@ void header_bar::add_trailing(QWidget* widget) {
 }
 
 int header_bar::height_for(int width) const {
+  // The layout works inside the bar's frame (its border and padding), which the total adds.
   if (layout_->hasHeightForWidth())
-    return std::max(layout_->heightForWidth(width), minimumSizeHint().height());
+    return std::max(layout_->totalHeightForWidth(width), minimumSizeHint().height());
   return sizeHint().height();
+}
+
+bool header_bar::event(QEvent* event) {
+  const bool handled = QFrame::event(event);
+  // A child's size hint changed (the row asks its parent to lay out again).
+  if (event->type() == QEvent::LayoutRequest) emit content_changed();
+  return handled;
 }
 
 void header_bar::resizeEvent(QResizeEvent* event) {

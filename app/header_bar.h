@@ -3,8 +3,10 @@
 // flowing row "HeaderRow" (logo, heading, navigation buttons) and, at the end outside the row,
 // a trailing control (the Settings button). The controller fills it; this class only arranges.
 //
-// The bar emits `resized` whenever its size changes, so the layers placed under it (transport
-// row, side panel) can follow a header that gains or loses a line.
+// The bar emits `resized` whenever its size changes, and `content_changed` whenever what it holds
+// needs laying out again (a new heading, a button shown or relabelled), so its owner can give it
+// the height its content now needs and the layers placed under it (transport row, side panel)
+// can follow a header that gains or loses a line.
 #include <QFrame>
 
 class QHBoxLayout;
@@ -29,9 +31,11 @@ class header_bar : public QFrame {
 
  signals:
   void resized();
+  void content_changed();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   QWidget* row_ = nullptr;

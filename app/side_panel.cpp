@@ -16,15 +16,21 @@ side_panel::side_panel(QWidget* parent) : QFrame(parent) {
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setFrameShape(QFrame::NoFrame);
   // The panel's own box shows through the scrolling area.
-  scroll_->setStyleSheet(
-      "QScrollArea, QScrollArea > QWidget > QWidget#Panel { background: transparent; }");
   scroll_->viewport()->setAutoFillBackground(false);
-  column_ = new QWidget;
+  // The column sits at the top of what scrolls, at the height its content needs for the
+  // panel's width (wrapped texts included); the room left below it stays empty.
+  auto* page = new QWidget;
+  page->setObjectName("PanelPage");
+  auto* page_layout = new QVBoxLayout(page);
+  page_layout->setContentsMargins(0, 0, 4, 0);
+  page_layout->setSpacing(0);
+  column_ = new QWidget(page);
   column_->setObjectName("Panel");
   column_layout_ = new QVBoxLayout(column_);
-  column_layout_->setContentsMargins(0, 0, 4, 0);
+  column_layout_->setContentsMargins(0, 0, 0, 0);
   column_layout_->setSpacing(COLUMN_SPACING);
-  column_layout_->setAlignment(Qt::AlignTop);
-  scroll_->setWidget(column_);
+  page_layout->addWidget(column_);
+  page_layout->addStretch(1);
+  scroll_->setWidget(page);
   layout->addWidget(scroll_);
 }

@@ -27,6 +27,7 @@
 #include "app/world_view_stage.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/scene_registry.h"
+#include "engine/ui/wheel_focus_guard.h"
 #include "models/circuit_model.h"
 #include "models/exhibit_registry.h"
 #include "models/exploration_progress.h"
@@ -41,6 +42,8 @@ const QString studio_director::APPLIED_TOAST = "Applied. Press Run to experiment
 const QString studio_director::HUB_TOAST =
     "Click a pedestal or the methane structure · drag to orbit · wheel to zoom";
 const QString studio_director::RUN_LABEL = "▶ Run";
+const QString studio_director::LANDED_TOAST =
+    "The ball has reached the ground. Press Reset to release it again.";
 const QString studio_director::PAUSE_LABEL = "Ⅱ Pause";
 
 namespace {
@@ -71,7 +74,7 @@ void empty_layer(QWidget* layer) {
 studio_director::studio_director(world_app& app) : QObject(&app), app_(app) {
   setObjectName("StudioDirector");
   show_unavailable = [this](const QString& name) {
-    set_toast(name + " is not available in this build yet.");
+    notify(name + " is not available in this build yet.");
   };
 }
 
@@ -103,6 +106,11 @@ void studio_director::set_toast(const QString& text) {
   if (app_.toast) app_.toast->setText(text);
 }
 
+void studio_director::notify(const QString& text) {
+  set_toast(text);
+  if (app_.activity == "hub") stage().hold_prompts();
+}
+
 void studio_director::defer(std::function<void()> work) {
   if (frame_loop* loop = app_.loop())
     loop->deferred().call(this, std::move(work));
@@ -122,7 +130,7 @@ void studio_director::enter_activity(const QString& requested) {
   QString id = requested;
   // 1-2. Screens that open without changing the activity.
   if (id == "build_workshop") {
-    call_if_offered(app_.build_workshop, "open");
+    if (!call_if_offered(app_.build_workshop, "open")) show_unavailable("The 3D build workshop");
     return;
   }
   // (The playground is a 2D screen: in the headset the solar studio opens instead.)
@@ -283,8 +291,7 @@ void studio_director::enter_activity(const QString& requested) {
     controls_ =
         gear_lab::build_panel(*app_.model, app_.settings.value("time_scale", 0.5).toDouble(),
                               this->panel_kit(), *this, app_.panel, app_.readout_box);
-    publish_controls();
-    set_toast(controls_.toast);
+    finish_panel();
     update_xr_studio_status();
     return;
   }
@@ -452,8 +459,13 @@ void studio_director::talk_to_visitor(QObject* visitor) {
   app_.view->show_message(walker->visitor_name + QStringLiteral(" · ") + walker->occupation +
                           QStringLiteral(": talking is not available in this build yet."));
 }
-void studio_director::show_account_settings() {}
-void studio_director::show_app_settings() {}
+// Until the settings and account dialogs exist, their buttons say so.
+void studio_director::show_account_settings() {
+  notify("The account page is not available in this build yet.");
+}
+void studio_director::show_app_settings() {
+  notify("Settings are not available in this build yet.");
+}
 
 // ---------------------------------------------------------------------------------------------
 // Panels
@@ -468,7 +480,13 @@ void studio_director::open_intro_controls(const QString& id) {
   in.robot_target_animation = app_.robot_target_animation;
   in.orbit_rotate_drag = stage().orbit_rotate_drag();
   controls_ = studio_panel::build(in, this->panel_kit(), *this, app_.panel, app_.readout_box);
+  finish_panel();
+}
+
+void studio_director::finish_panel() {
   publish_controls();
+  // The wheel scrolls the panel; a field takes it only once the player has focused it.
+  wheel_focus_guard::protect(app_.panel);
   set_toast(controls_.toast);
 }
 
@@ -639,10 +657,16 @@ void studio_director::set_run_label() {
 
 void studio_director::toggle_run() {
   if (!has_studio_model()) return;
-  if (app_.model->paused)
-    app_.model->resume();
-  else
+  if (!app_.model->paused) {
     app_.model->pause();
+    return;
+  }
+  // A drop that has landed has nowhere to go: Run says how to release it again.
+  if (app_.activity == "gravity" && app_.model->get_measurements().value("impact").toBool()) {
+    set_toast(LANDED_TOAST);
+    return;
+  }
+  app_.model->resume();
 }
 
 void studio_director::reset_activity() {
@@ -790,6 +814,7 @@ void studio_director::refresh_geometry() {
   const QString& id = app_.activity;
   if (id == "circuit") {
     const QString topology = p.value("topology").toString();
+    stage().clear_exhibit();
     stage().build_circuit(topology);
     if (controls_.circuit_topology_control) {
       const QSignalBlocker quiet(controls_.circuit_topology_control.data());
@@ -803,6 +828,7 @@ void studio_director::refresh_geometry() {
     fit_gravity();
   } else if (id == "molecules") {
     const QString molecule = p.value("molecule").toString();
+    stage().clear_exhibit();
     stage().build_molecule(molecule);
     if (controls_.molecule_choice) {
       const QSignalBlocker quiet(controls_.molecule_choice.data());

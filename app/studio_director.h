@@ -52,6 +52,8 @@ class studio_director : public QObject, public studio_host, public studio_action
   static const QString HUB_TOAST;
   static const QString RUN_LABEL;
   static const QString PAUSE_LABEL;
+  // Run in the drop tower once the ball has landed.
+  static const QString LANDED_TOAST;
 
   explicit studio_director(world_app& app);
   ~studio_director() override;
@@ -65,8 +67,8 @@ class studio_director : public QObject, public studio_host, public studio_action
   // Whether a guided mission of kind "solar" is active (entering "solar" then opens the solar
   // playground). Set by the missions once they exist; by default no mission is active.
   std::function<bool()> solar_mission_active;
-  // Shows the missions' not-available notice with a studio's name; by default the toast says
-  // that the studio is not available yet.
+  // Shows the missions' not-available notice with a studio's (or screen's) name; by default the
+  // toast says that it is not available in this build yet.
   std::function<void(const QString& name)> show_unavailable;
 
   // --- studio_host ---------------------------------------------------------------------------
@@ -81,8 +83,8 @@ class studio_director : public QObject, public studio_host, public studio_action
   // The XR panel's selected input one step down (-1) or up (+1), and its status line.
   void adjust_xr_selected_input(double direction);
   void update_xr_studio_status();
-  // The chat and the account and settings dialogs belong to their own subsystems; until those
-  // attach, these do nothing.
+  // The chat belongs to its own subsystem; until it attaches, talking does nothing. The account
+  // and settings dialogs likewise: until they exist, their entry points say so in the toast.
   void talk_to_visitor(QObject* visitor) override;
   void show_account_settings() override;
   void show_app_settings() override;
@@ -145,12 +147,16 @@ class studio_director : public QObject, public studio_host, public studio_action
  private:
   bool has_studio_model() const;
   void set_toast(const QString& text);
+  // The toast, held against the hub's hover prompts for a moment when shown in the hub.
+  void notify(const QString& text);
   ::panel_kit panel_kit() const;
   void defer(std::function<void()> work);
   void keep_studio_memory();
   void clear_panel();
   void build_transport();
   void publish_controls();
+  // Publishes the new panel's controls, guards its fields' wheel and shows its toast.
+  void finish_panel();
   void set_run_label();
   void write_readings(const QString& text);
   robot_demo load_robot() const;

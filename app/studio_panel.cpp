@@ -32,16 +32,13 @@ QVBoxLayout* layout_of(QWidget* column) {
 }
 
 QCheckBox* toggle(QWidget* column, const QString& label, bool on) {
-  auto* box = new QCheckBox(label, column);
-  box->setChecked(on);
+  QCheckBox* box = panel_kit::toggle(label, on, column);
   studio_panel::add(column, box);
   return box;
 }
 
 QComboBox* choice(QWidget* column, const QStringList& items, int current) {
-  auto* box = new QComboBox(column);
-  box->addItems(items);
-  box->setCurrentIndex(current);
+  QComboBox* box = panel_kit::choice(items, current, column);
   studio_panel::add(column, box);
   return box;
 }
@@ -263,6 +260,7 @@ studio_controls studio_panel::build(const inputs& in, const panel_kit& kit, stud
     days->setRange(ORBIT_RATE_MIN, ORBIT_RATE_MAX);
     days->setSingleStep(0.1);
     days->setKeyboardTracking(false);
+    days->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     days->setValue(in.orbit_days_per_second);
     QObject::connect(days, qOverload<double>(&QDoubleSpinBox::valueChanged), days,
                      [act](double value) { act->set_orbit_days_per_second(value); });

@@ -1,5 +1,7 @@
 #include "app/studio_readings.h"
 
+#include "engine/core/text_format.h"
+
 #include <QStringList>
 #include <QtMath>
 #include <algorithm>
@@ -10,15 +12,15 @@ namespace {
 double num(const QVariantMap& m, const char* key) {
   return m.value(key).toDouble();
 }
-QString fmt(const char* pattern, double a) {
-  return QString::asprintf(pattern, a);
-}
-QString fmt(const char* pattern, double a, double b) {
-  return QString::asprintf(pattern, a, b);
+// printf-style readings through the game's formatter (a value that rounds to zero reads
+// "0.000", never "-0.000").
+template <typename... Values>
+QString fmt(const char* pattern, Values... values) {
+  return text_format::format(QString::fromUtf8(pattern), QVariantList{QVariant(values)...});
 }
 
 QString deg(const QVariantMap& m, const char* key) {
-  return QString::asprintf("%.2f", qRadiansToDegrees(num(m, key)));
+  return fmt("%.2f", qRadiansToDegrees(num(m, key)));
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ QString studio_readings::readings(const QString& id, const QVariantMap& m, bool 
           << fmt("Water-balance error %.8f mm", num(m, "balance_mm"));
   } else if (id == "circuit") {
     lines << m.value("status").toString()
-          << QString::asprintf("t = %.2f s · ", num(m, "time_s")) + m.value("topology").toString()
+          << fmt("t = %.2f s · ", num(m, "time_s")) + m.value("topology").toString()
           << fmt("Source / terminal %.2f / %.2f V", num(m, "source_voltage_v"),
                  num(m, "terminal_voltage_v"))
           << fmt("Total current %.4f A", num(m, "current_a"))
@@ -129,7 +131,7 @@ QString studio_readings::readings(const QString& id, const QVariantMap& m, bool 
   } else if (id == "molecules") {
     lines << m.value("name").toString() << m.value("geometry").toString() + " geometry"
           << fmt("Bond angle ≈ %.2f°", num(m, "angle_deg"))
-          << QString::asprintf("%d atoms · %d bonded pairs", m.value("atoms").toInt(),
+          << fmt("%d atoms · %d bonded pairs", m.value("atoms").toInt(),
                                m.value("bonds").toInt());
   } else if (id == "plants" || id == "biology_lab") {
     lines << (paused ? "PAUSED" : "RUNNING") << fmt("t = %.2f s", num(m, "time_s"))
@@ -186,7 +188,7 @@ QString studio_readings::mechanism(const QString& id, const QVariantMap& m,
           << "Now: " + m.value("status").toString()
           << fmt("PV used %.1f W; controller loss %.1f W.", num(m, "pv_used_w"),
                  num(m, "controller_loss_w"))
-          << QString::asprintf("Appliance %.1f / %.1f W; unmet %.1f W.", num(m, "load_delivered_w"),
+          << fmt("Appliance %.1f / %.1f W; unmet %.1f W.", num(m, "load_delivered_w"),
                                num(parameters, "load_w"), num(m, "load_unmet_w"))
           << fmt("Battery bus power %+.1f W (+ charging). Stored-energy rate %+.1f W.",
                  num(m, "battery_bus_w"), num(m, "battery_rate_w"))
@@ -203,7 +205,7 @@ QString studio_readings::mechanism(const QString& id, const QVariantMap& m,
              "Calvin cycle uses CO₂ to make sugar precursors."
           << "4. The phloem distributes the sugars through the plant."
           << ""
-          << QString::asprintf("Teaching rule: rate = min(light, water, CO₂) = %.2f. Limiting: ",
+          << fmt("Teaching rule: rate = min(light, water, CO₂) = %.2f. Limiting: ",
                                num(m, "rate")) +
                  m.value("limiting").toString() + "."
           << "Summary: 6CO₂ + 6H₂O + light → C₆H₁₂O₆ + 6O₂."

@@ -32,6 +32,9 @@ class studio_stage {
     return false;
   }
   virtual void release_mouse() {}
+  // Keeps the hub's hover prompts off the toast line for a moment, so a message just written
+  // there is read first.
+  virtual void hold_prompts() {}
   virtual bool mouse_captured() const { return false; }
   virtual void set_player_enabled(bool enabled) { (void)enabled; }
   virtual bool walk_mode() const { return false; }
@@ -44,7 +47,9 @@ class studio_stage {
   virtual bool orbit_rotate_drag() const { return true; }
   virtual void set_orbit_rotate_drag(bool on) { (void)on; }
 
-  // Exhibits rebuilt from a model's parameters.
+  // Exhibits rebuilt from a model's parameters. The circuit board and the molecule are built
+  // into the current exhibit: clear_exhibit() first, so a rebuild replaces them.
+  virtual void clear_exhibit() {}
   virtual void build_gears(int driver_teeth, int driven_teeth, bool assembled) {
     (void)driver_teeth, (void)driven_teeth, (void)assembled;
   }

@@ -1,6 +1,7 @@
 #include "app/telemetry_box.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/ui_theme.h"
 
@@ -20,21 +21,28 @@ telemetry_box::telemetry_box(QWidget* parent) : QFrame(parent) {
 }
 
 int telemetry_box::height_for(int width) const {
-  // Each line is asked directly: a layout's cached height-for-width lags one frame behind a
-  // text that just changed.
-  const ui_theme::style_box frame = ui_theme::box(QColor(), QColor());
-  const int frame_x = frame.margin_left + frame.margin_right + frame.border_left + frame.border_right;
-  const int frame_y = frame.margin_top + frame.margin_bottom + frame.border_top + frame.border_bottom;
+  const QMargins frame = contentsMargins();
   const QMargins outer = layout()->contentsMargins();
-  const int inner_width = width - frame_x - outer.left() - outer.right();
-  int content_height = outer.top() + outer.bottom();
+  const int inner = width - frame.left() - frame.right() - outer.left() - outer.right();
+  int content = 0;
   int shown = 0;
   for (QWidget* line : column_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (line->isHidden()) continue;
-    content_height += line->hasHeightForWidth() ? line->heightForWidth(inner_width)
-                                                : line->sizeHint().height();
+    content += line->hasHeightForWidth() ? line->heightForWidth(inner) : line->sizeHint().height();
     ++shown;
   }
-  if (shown > 1) content_height += column_layout_->spacing() * (shown - 1);
-  return content_height + frame_y;
+  if (shown > 1) content += column_layout_->spacing() * (shown - 1);
+  return content + frame.top() + frame.bottom() + outer.top() + outer.bottom();
+}
+
+void telemetry_box::place(const QRect& area, int width, int widest) {
+  width = std::min(width, area.width());
+  widest = std::clamp(widest, width, area.width());
+  int height = height_for(width);
+  while (height > area.height() && width < widest) {
+    width = std::min(widest, width + 40);
+    height = height_for(width);
+  }
+  height = std::min(height, area.height());
+  setGeometry(area.left(), area.bottom() + 1 - height, width, height);
 }

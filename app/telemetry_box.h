@@ -13,10 +13,17 @@ class telemetry_box : public QFrame {
   explicit telemetry_box(QWidget* parent = nullptr);
 
   QWidget* column() const { return column_; }
-  // The height the box needs to show every reading when it is `width` pixels wide: the readings
-  // wrap to the width, plus the frame the panel style draws around the column.
-  int height_for(int width) const;
   QVBoxLayout* column_layout() const { return column_layout_; }
+
+  // The height the box needs to show every reading when it is `width` pixels wide: each shown
+  // line's own height for that width (the readings wrap to it; a layout's cached height lags a
+  // frame behind a text that just changed), the spacing, the margins and the frame the panel
+  // style draws around the column.
+  int height_for(int width) const;
+  // Puts the box in the bottom-left corner of `area`, `width` pixels wide and as tall as its
+  // lines need. When they need more than the area's height the box widens (up to `widest`) so
+  // that fewer lines wrap; it never leaves the area.
+  void place(const QRect& area, int width, int widest);
 
  private:
   QWidget* column_ = nullptr;

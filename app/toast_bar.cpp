@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 
 #include "app/ui_theme.h"
 
@@ -13,7 +14,11 @@ toast_bar::toast_bar(QLabel* toast, QWidget* parent) : QFrame(parent), toast_(to
   layout->setContentsMargins(16, 6, 16, 6);
   toast_->setParent(this);
   toast_->setObjectName("Toast");
-  toast_->setWordWrap(false);
+  toast_->setWordWrap(true);
   toast_->setAttribute(Qt::WA_TransparentForMouseEvents);
   layout->addWidget(toast_, 1);
+}
+
+int toast_bar::height_for(int width) const {
+  return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
 }

@@ -4,6 +4,8 @@
 #include <QGraphicsDropShadowEffect>
 #include <QStyle>
 
+#include "engine/core/packaged_resources.h"
+
 namespace {
 
 constexpr const char* THEMED_PROPERTY = "ui_theme_applied";
@@ -102,6 +104,59 @@ ui_theme::theme ui_theme::create() {
                              "; selection-color: " + rgba(paper) + ";";
   sheet += rule(fields.join(", "), box(ink, edge, 8).css() + field_text);
   sheet += rule(each(fields, ":focus"), box(ink, teal, 8).css() + field_text);
+
+  // Form controls take the theme's size themselves: Qt hands a style sheet's font on neither
+  // through a scroll area's internal viewport nor into a drop-down's popup window, so an
+  // inherited size would not reach the fields, toggles and lists of a scrolling panel.
+  sheet += rule("QComboBox, QAbstractSpinBox, QLineEdit, QPlainTextEdit, QTextEdit, QCheckBox, "
+                "QRadioButton, toggle_switch, QAbstractItemView, QMenu",
+                "font-size: " + QString::number(t.default_font_size) + "px;");
+
+  // Lists, drop-down lists and their popups: dark ground, the text colour, the selection.
+  sheet += rule("QAbstractItemView", box(ink, edge, 8).css_without_margins() + field_text + " outline: 0px;");
+  sheet += rule("QAbstractItemView::item", "padding: 6px 10px; border: none;");
+  // The window an open drop-down list lies in.
+  sheet += rule("QComboBoxPrivateContainer", "background-color: " + rgba(ink) + "; border: 1px solid " +
+                                                 rgba(edge) + ";");
+  sheet += rule("QAbstractItemView::item:selected, QAbstractItemView::item:hover",
+                "padding: 6px 10px; border: none; background-color: " + rgba(QColor(SELECTION)) +
+                    "; color: " + rgba(paper) + ";");
+  // A drop-down list leaves its text the room its arrow does not need.
+  sheet += rule("QComboBox, QComboBox:hover, QComboBox:pressed, QComboBox:checked, QComboBox:disabled",
+                "padding-left: 12px; padding-right: 6px;");
+  // Open as a plain list under the box, without the menu-like frame and scroll strips.
+  sheet += rule("QComboBox", "combobox-popup: 0;");
+  sheet += rule("QComboBox::drop-down", "border: none; width: 26px;");
+  // The arrows of drop-down lists and number fields, drawn in the text colour (our own images;
+  // without them Qt's style-sheet drawing leaves the arrows out).
+  const QString down = packaged_resources::find(QStringLiteral("assets/ui/arrow_down.svg"));
+  const QString up = packaged_resources::find(QStringLiteral("assets/ui/arrow_up.svg"));
+  if (!down.isEmpty()) {
+    sheet += rule("QComboBox::down-arrow, QAbstractSpinBox::down-arrow",
+                  "image: url(\"" + down + "\"); width: 14px; height: 14px;");
+  }
+  if (!up.isEmpty()) sheet += rule("QAbstractSpinBox::up-arrow", "image: url(\"" + up + "\"); width: 14px; height: 14px;");
+  sheet += rule("QAbstractSpinBox::up-button, QAbstractSpinBox::down-button",
+                "subcontrol-origin: border; width: 26px; border: none; background: transparent;");
+  sheet += rule("QAbstractSpinBox::up-button", "subcontrol-position: top right; margin-top: 3px;");
+  sheet += rule("QAbstractSpinBox::down-button", "subcontrol-position: bottom right; margin-bottom: 3px;");
+  sheet += rule("QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover",
+                "background: " + rgba(surface) + "; border-radius: 4px;");
+
+  // Scrolling areas let the panel or dialog under them show through.
+  sheet += rule("QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport, "
+                "QScrollArea > QWidget#qt_scrollarea_viewport > QWidget",
+                "background: transparent; border: none;");
+  sheet += rule("QScrollBar:vertical", "background: " + rgba(ink) + "; width: 12px; margin: 0px; border: none;");
+  sheet += rule("QScrollBar:horizontal", "background: " + rgba(ink) + "; height: 12px; margin: 0px; border: none;");
+  sheet += rule("QScrollBar::handle:vertical, QScrollBar::handle:horizontal",
+                "background: " + rgba(edge) + "; border-radius: 5px; margin: 2px;");
+  sheet += rule("QScrollBar::handle:vertical", "min-height: 32px;");
+  sheet += rule("QScrollBar::handle:horizontal", "min-width: 32px;");
+  sheet += rule("QScrollBar::handle:hover, QScrollBar::handle:pressed", "background: " + rgba(teal) + ";");
+  sheet += rule("QScrollBar::add-line, QScrollBar::sub-line", "width: 0px; height: 0px; border: none; background: none;");
+  sheet += rule("QScrollBar::add-page, QScrollBar::sub-page", "background: none;");
+  sheet += rule("QToolTip", box(ink, edge, 6).css_without_margins() + " color: " + rgba(paper) + "; padding: 6px;");
 
   // Horizontal sliders: track, the filled grabber area, and its highlight on hover.
   sheet += rule("QSlider::groove:horizontal", box(edge, edge, 3).css_without_margins() + " height: 6px;");

@@ -15,6 +15,7 @@
 #include "app/desktop_shortcuts.h"
 #include "app/fade_cover.h"
 #include "app/flow_layout.h"
+#include "app/free_area.h"
 #include "app/header_bar.h"
 #include "app/heading_label.h"
 #include "app/input_router.h"
@@ -37,6 +38,7 @@
 #include "engine/core/scene_registry.h"
 #include "engine/ui/modal_dialog.h"
 #include "engine/ui/touch_layout.h"
+#include "engine/ui/wrapping_button.h"
 #include "inventions/build_workshop.h"
 #include "inventions/guided_missions.h"
 #include "inventions/invention_files.h"
@@ -314,9 +316,13 @@ void world_app::build_header() {
   map->setToolTip("Open the map and teleport to a place");
   mobile_top->add_to_row(map);
 
-  connect(mobile_top, &header_bar::resized, this, [this] {
+  // A header that gains or loses a line (a longer heading, a relabelled button) takes the
+  // height it now needs, and the layers under it follow.
+  const auto follow_header = [this] {
     if (!mobile_ui) layout_layers();
-  });
+  };
+  connect(mobile_top, &header_bar::resized, this, follow_header);
+  connect(mobile_top, &header_bar::content_changed, this, follow_header);
 }
 
 void world_app::add_header_view_buttons() {
@@ -413,7 +419,10 @@ void world_app::build_transport() {
   transport = new QWidget(this);
   transport->setObjectName("Transport");
   new flow_layout(transport, 10);
-  // Empty and hidden in the hub; entering a studio fills and shows it.
+  // Empty and hidden in the hub; entering a studio fills and shows it. When its buttons change
+  // (a relabelled button, an access-key hint) the layers are laid out again, so the clear areas
+  // the world view frames its exhibit in follow the row.
+  transport->installEventFilter(this);
   transport->hide();
 }
 
@@ -442,6 +451,8 @@ void world_app::build_side_panel() {
 void world_app::build_bottom_bar() {
   toast = text(FIRST_TOAST, 15);
   mobile_bottom = new toast_bar(toast, this);
+  // A hint that needs another line makes the bar taller; the layers above follow.
+  mobile_bottom->installEventFilter(this);
 }
 
 void world_app::build_notes_dialog() {
@@ -675,6 +686,7 @@ int world_app::button_height() const {
 QLabel* world_app::text(const QString& content, int size, QWidget* parent) const {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
   label->setText(content);
   QFont f = label->font();
   f.setPixelSize(text_size(size));
@@ -684,7 +696,8 @@ QLabel* world_app::text(const QString& content, int size, QWidget* parent) const
 
 QPushButton* world_app::button(const QString& label, std::function<void()> action,
                                QWidget* parent) const {
-  auto* b = new QPushButton(label, parent);
+  // A label longer than the button is wide wraps onto more lines rather than being cut.
+  auto* b = new wrapping_button(label, parent);
   QFont f = b->font();
   f.setPixelSize(text_size(MIN_TEXT_SIZE));
   b->setFont(f);
@@ -719,6 +732,14 @@ QString world_app::navigation_label(const QString& title, const QString& key) co
 // ---------------------------------------------------------------------------------------------
 // Layout
 
+bool world_app::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == transport || watched == mobile_bottom) && event->type() == QEvent::LayoutRequest) {
+    static_cast<QWidget*>(watched)->layout()->activate();  // its content in place first
+    layout_layers();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void world_app::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // The first show repeats the size set before it: only a real change lays the touch layout
@@ -743,6 +764,7 @@ void world_app::layout_layers() {
 
   if (mobile_ui) {
     mobile_layout::place(*this);
+    if (view && activity != "hub") view->set_clear_areas(clear_areas());
     return;
   }
 
@@ -757,7 +779,7 @@ void world_app::layout_layers() {
 
   int bottom_top = h;
   if (mobile_bottom) {
-    const int bar_height = mobile_bottom->sizeHint().height();
+    const int bar_height = mobile_bottom->height_for(w);
     mobile_bottom->setGeometry(0, h - bar_height, w, bar_height);
     bottom_top = h - bar_height;
   }
@@ -772,13 +794,36 @@ void world_app::layout_layers() {
     transport->setGeometry(EDGE, below_header, row_width, std::max(0, row_height));
   }
   if (telemetry) {
-    const int box_width = std::min(360, std::max(160, w / 3));
-    const int box_height = std::min(telemetry->height_for(box_width),
-                                    std::max(60, bottom_top - 2 * EDGE - below_header));
-    telemetry->setGeometry(EDGE, bottom_top - EDGE - box_height, box_width, box_height);
+    // Above the bottom bar, below the transport row when it shows (else below the header).
+    int top = below_header;
+    if (transport && transport->isVisibleTo(this)) top = transport->geometry().bottom() + 1 + EDGE;
+    const QRect area(EDGE, top, std::max(1, w - side_width - 3 * EDGE),
+                     std::max(60, bottom_top - EDGE - top));
+    telemetry->place(area, std::min(360, std::max(160, w / 3)), w / 2);
   }
   if (crosshair) {
     const int box = crosshair->sizeHint().height() + 8;
     crosshair->setGeometry(w / 2 - box / 2, h / 2 - box / 2, box, box);
   }
+  // Only a studio frames its exhibit in them.
+  if (view && activity != "hub") view->set_clear_areas(clear_areas());
+}
+
+QList<QRectF> world_app::clear_areas() const {
+  // What each shown layer covers; the rows cover only as far as their buttons reach.
+  QList<QRect> covered;
+  for (QWidget* layer : std::initializer_list<QWidget*>{mobile_top, sidebar, telemetry, mobile_bottom,
+                                                        mobile_menu, mobile_back}) {
+    if (layer && layer->isVisibleTo(this)) covered << layer->geometry();
+  }
+  if (transport && transport->isVisibleTo(this))
+    covered << transport->childrenRect().translated(transport->pos());
+  // The touch controls lie on a layer over the whole window: what covers is its shown controls.
+  if (touch_controls && touch_controls->isVisibleTo(this)) {
+    for (QWidget* control : touch_controls->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (control->isVisibleTo(this)) covered << control->geometry().translated(touch_controls->pos());
+  }
+  QList<QRectF> areas;
+  for (const QRect& r : free_area::largest(rect(), covered, 4)) areas << QRectF(r);
+  return areas;
 }

@@ -263,8 +263,9 @@ class world_app : public QWidget {
   // The touch layout's canvas for the current size (scale 1 on the desktop layout).
   touch_canvas canvas() const { return canvas_; }
 
-  // Label and button makers of the controller's panels and dialogs: plain text, font size at
-  // least 16 (18 on the touch layout); buttons at least 42 px high (72 on the touch layout).
+  // Label and button makers of the controller's panels and dialogs: word-wrapping plain text,
+  // font size at least 16 (18 on the touch layout); buttons at least 42 px high (72 on the
+  // touch layout) whose labels wrap when the button is narrower than they are.
   QLabel* text(const QString& content, int size = MIN_TEXT_SIZE, QWidget* parent = nullptr) const;
   QPushButton* button(const QString& label, std::function<void()> action,
                       QWidget* parent = nullptr) const;
@@ -289,8 +290,11 @@ class world_app : public QWidget {
   // view; the view's surface is not drawn meanwhile.
   bool view_covered() const;
 
-  // Lays the 2D layers out for the current size (also run on every resize).
+  // Lays the 2D layers out for the current size (also run on every resize), and tells the world
+  // view which parts of it they leave clear.
   void layout_layers();
+  // The largest rectangles of the window that no shown layer covers.
+  QList<QRectF> clear_areas() const;
 
   // Touch layout (see mobile_layout and touch_layer): the touch controls, built once at start
   // outside the immersive build; their per-frame update; and the layout of the whole touch
@@ -305,6 +309,7 @@ class world_app : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void create_models();

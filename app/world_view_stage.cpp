@@ -48,6 +48,10 @@ void world_view_stage::release_mouse() {
   if (player_exists()) view_->explorer->capture(false);
 }
 
+void world_view_stage::hold_prompts() {
+  if (view_) view_->hold_prompts();
+}
+
 bool world_view_stage::mouse_captured() const {
   return player_exists() && view_->explorer->is_captured();
 }
@@ -90,6 +94,10 @@ void world_view_stage::build_gears(int driver_teeth, int driven_teeth, bool asse
 
 void world_view_stage::fit_gravity(double height_m, double velocity_m_s, double gravity_m_s2) {
   if (view_) view_->fit_gravity(height_m, velocity_m_s, gravity_m_s2);
+}
+
+void world_view_stage::clear_exhibit() {
+  if (view_) view_->clear_exhibit();
 }
 
 void world_view_stage::build_circuit(const QString& topology) {

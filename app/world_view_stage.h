@@ -32,6 +32,7 @@ class world_view_stage : public studio_stage {
   QVariantMap hub_snapshot() override;
   bool restore_hub_snapshot(const QVariantMap& snapshot) override;
   void release_mouse() override;
+  void hold_prompts() override;
   bool mouse_captured() const override;
   void set_player_enabled(bool enabled) override;
   bool walk_mode() const override;
@@ -43,6 +44,7 @@ class world_view_stage : public studio_stage {
   void set_orbit_rotate_drag(bool on) override;
   void build_gears(int driver_teeth, int driven_teeth, bool assembled) override;
   void fit_gravity(double height_m, double velocity_m_s, double gravity_m_s2) override;
+  void clear_exhibit() override;
   void build_circuit(const QString& topology) override;
   void build_molecule(const QString& molecule) override;
   void make_xr_studio_spawn(const QString& id) override;

@@ -13,6 +13,7 @@
 #include "engine/ui/arithmetic_spin_box.h"
 #include "engine/ui/confirmation_dialog.h"
 #include "engine/ui/scroll_column.h"
+#include "engine/ui/wheel_focus_guard.h"
 #include "inventions/guided_missions.h"
 #include "inventions/invention_engine.h"
 #include "inventions/invention_files.h"
@@ -100,6 +101,8 @@ invention_workshop::invention_workshop(world_app& app)
   for (int i = 0; i < tabs->count(); ++i) tabs->setTabIcon(i, world_app::packaged_icon(TAB_ICONS[i]));
   workshop_style::set_font_size(tabs->tabBar(), app.text_size(world_app::MIN_TEXT_SIZE));
   app.apply_size_conventions(this);
+  // The pages scroll: a field or list changes by the wheel only once the player has chosen it.
+  wheel_focus_guard::protect(this);
 
   parameters = invention_engine::defaults(kind);
   refresh_editor();

@@ -7,8 +7,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/panel_kit.h"
 #include "app/world_app.h"
 #include "engine/ui/arithmetic_spin_box.h"
+#include "engine/ui/wheel_focus_guard.h"
 #include "inventions/invention_engine.h"
 #include "inventions/workshop_style.h"
 
@@ -77,9 +79,8 @@ void parameter_editors::build(QWidget* column, const QString& kind, const QVaria
   layout->addWidget(heading);
 
   for (const QString& key : invention_engine::bools(kind)) {
-    auto* box = new QCheckBox(key_words(key), column);
+    QCheckBox* box = panel_kit::toggle(key_words(key), values.value(key).toBool(), column);
     box->setObjectName("Editor_" + key);
-    box->setChecked(values.value(key).toBool());
     box->setMinimumHeight(CONTROL_HEIGHT);
     workshop_style::set_font_size(box, app_.text_size(world_app::MIN_TEXT_SIZE));
     layout->addWidget(box);
@@ -96,6 +97,8 @@ void parameter_editors::build(QWidget* column, const QString& kind, const QVaria
     layout->addWidget(list);
     controls.insert(c.key, list);
   }
+  // The page scrolls: a field changes by the wheel only once the player has chosen it.
+  wheel_focus_guard::protect(column);
 }
 
 QVariantMap parameter_editors::read(const QVariantMap& base, bool commit) const {

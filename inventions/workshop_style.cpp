@@ -21,11 +21,7 @@ QPushButton* workshop_style::button(world_app& app, const QString& label,
 }
 
 QComboBox* workshop_style::choice(const QStringList& items, world_app& app, QWidget* parent) {
-  auto* list = new QComboBox(parent);
-  list->addItems(items);
-  list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  list->setMinimumContentsLength(6);
-  list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  QComboBox* list = panel_kit::choice(items, 0, parent);
   list->setMinimumHeight(std::max(BUTTON_HEIGHT, app.button_height()));
   list->view()->setTextElideMode(Qt::ElideRight);
   set_font_size(list, app.text_size(world_app::MIN_TEXT_SIZE));

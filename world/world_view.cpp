@@ -20,8 +20,10 @@
 #include "world/biology_lab.h"
 #include "world/camera_easing.h"
 #include "world/circuit_stage.h"
+#include "world/exhibit_framing.h"
 #include "world/exhibit_presenter.h"
 #include "world/hub_restore_plan.h"
+#include "world/orbit_captions.h"
 #include "world/hub_world.h"
 #include "world/life_stages.h"
 #include "world/mechanics_stages.h"
@@ -200,27 +202,57 @@ void world_view::show_activity(const QString& id) {
   pitch = goal_pitch;
   target = goal_target;
   _update_camera();
+  frame_exhibit(true);
   set_walk_mode(walk_mode);
 }
 
 void world_view::build_gears(int driver, int driven, bool connected) {
   world_view_stage_host host(*this);
   mechanics_stages::build_gears(host, driver, driven, connected);
+  frame_exhibit(false);
 }
 
 void world_view::fit_gravity(double height_value, double velocity, double g) {
   world_view_stage_host host(*this);
   mechanics_stages::fit_gravity(host, height_value, velocity, g);
+  frame_exhibit(false);
 }
 
 void world_view::build_molecule(const QString& id) {
   world_view_stage_host host(*this);
   life_stages::build_molecule(host, id);
+  frame_exhibit(false);
 }
 
 void world_view::build_circuit(const QString& topology) {
   world_view_stage_host host(*this);
   circuit_stage::build_circuit(host, topology);
+  frame_exhibit(false);
+}
+
+void world_view::set_clear_areas(const QList<QRectF>& areas) {
+  if (areas == clear_areas) return;
+  clear_areas = areas;
+  frame_exhibit(false);
+}
+
+void world_view::frame_exhibit(bool snap) {
+  exhibit_framing::lens lens;
+  if (activity != QLatin1String("hub") && !immersive_xr && !clear_areas.isEmpty() && camera) {
+    const QMatrix4x4 seen = exhibit_framing::orbit_view(goal_target, goal_yaw, goal_pitch, goal_distance);
+    QList<const node3d*> roots = {exhibit};
+    for (const node3d* gear : gears) roots << gear;
+    // The orbits' captions take their size on screen first; the framing leaves room for it.
+    if (activity == QLatin1String("orbits")) orbit_captions::keep_legible(*this);
+    lens = exhibit_framing::fit(exhibit_framing::outline(roots, {star_canopy.data()}, seen),
+                                camera->fov, QSizeF(control_size), clear_areas);
+  }
+  goal_lens_zoom = lens.zoom;
+  goal_lens_shift = lens.shift;
+  if (snap && camera) {
+    camera->lens_zoom = lens.zoom;
+    camera->lens_shift = lens.shift;
+  }
 }
 
 void world_view::inspect_orbital_body(int index) {
@@ -523,14 +555,17 @@ void world_view::process(double dt) {
 
   // 3. Conveyor marks of the robot cell.
   if (activity == QLatin1String("robotics") && moving.contains("robotics_belt_marks")) {
-    robotics_belt_phase = std::fmod(robotics_belt_phase + 0.7 * dt, 2.45);
-    if (robotics_belt_phase < 0) robotics_belt_phase += 2.45;
+    // The phase lives with the cell (its build puts it at 0), so every build starts the belt
+    // from the same place.
+    double phase = std::fmod(moving.value("robotics_belt_phase", 0.0).toDouble() + 0.7 * dt, 2.45);
+    if (phase < 0) phase += 2.45;
+    moving.insert("robotics_belt_phase", phase);
     const QVariantList marks = moving.value("robotics_belt_marks").toList();
     for (int i = 0; i < marks.size(); ++i) {
       node3d* mark = node_of(marks[i]);
       if (!mark) continue;
       QVector3D p = mark->position();
-      p.setX(float(-2.95 + std::fmod(0.22 * i + robotics_belt_phase, 2.45)));
+      p.setX(float(-2.95 + std::fmod(0.22 * i + phase, 2.45)));
       mark->set_position(p);
     }
   }
@@ -559,6 +594,7 @@ void world_view::process(double dt) {
 
   // 9. Camera easing.
   ease_camera(dt);
+  if (activity == QLatin1String("orbits")) orbit_captions::keep_legible(*this);
 
   // 10. Focus ring under the followed part.
   if (followed && focus_ring && in_tree(followed) && in_tree(focus_ring))
@@ -578,6 +614,11 @@ void world_view::ease_camera(double dt) {
   pitch = next.pitch;
   distance = next.distance;
   target = next.target;
+  if (camera) {
+    const float w = camera_easing::weight(dt);
+    camera->lens_zoom += (goal_lens_zoom - camera->lens_zoom) * w;
+    camera->lens_shift += (goal_lens_shift - camera->lens_shift) * w;
+  }
   _update_camera();
 }
 
@@ -845,7 +886,8 @@ void world_view::pan_view(const QPointF& relative, const QPointF&) {
     const QVector3D right(std::cos(psi), 0, -std::sin(psi));
     const QVector3D forward(-std::sin(psi), 0, -std::cos(psi));
     const float half_fov = qDegreesToRadians(camera ? camera->fov : ORBIT_FOV_DEG) * 0.5f;
-    const float s = 2.0f * goal_distance * std::tan(half_fov) /
+    const float lens = camera && camera->lens_zoom > 0.0f ? camera->lens_zoom : 1.0f;
+    const float s = 2.0f * goal_distance * std::tan(half_fov) / lens /
                     float(std::max(control_size.height(), 300));
     QVector3D t = goal_target + (-right * dx + forward * dy) * s;
     t.setY(0);
@@ -1105,6 +1147,10 @@ QString world_view::view_label() const {
 
 void world_view::show_message(const QString& message) {
   emit hover_changed(message);
+  hold_prompts();
+}
+
+void world_view::hold_prompts() {
   message_hold_until_ = view_clock_ + MESSAGE_HOLD_S;
 }
 

@@ -124,7 +124,6 @@ public:
   // configure_immersive_xr, null before.
   xr_layer* xr = nullptr;
   double robotics_display_time = 0.0;
-  double robotics_belt_phase = 0.0;
   QPointer<multi_mesh_instance> star_canopy;
   // Last pointer position over the control (pixels), for the hover ray with a free mouse.
   QPointF pointer_position;
@@ -200,6 +199,18 @@ public:
   void set_biology_lab_message(const QString& message);
 
   // --- cameras ---
+  // The parts of the control (pixels) that no 2D layer covers, largest first, set by the
+  // application controller whenever its layers move. A studio's exhibit is framed in one of
+  // them: the orbit camera's lens zooms and shifts the preset's picture so the whole exhibit
+  // shows in the clear area where it comes out largest (the hub and XR keep the plain lens).
+  // The lens eases toward a new framing like the camera goals; a new exhibit is framed at once.
+  QList<QRectF> clear_areas;
+  float goal_lens_zoom = 1.0f;
+  QPointF goal_lens_shift;
+  void set_clear_areas(const QList<QRectF>& areas);
+  // Frames the current exhibit as seen from the camera goals (`snap`: the lens takes the new
+  // framing now rather than easing to it).
+  void frame_exhibit(bool snap);
   camera3d* active_camera() const;
   bool is_immersive_xr() const { return immersive_xr; }
   // Vertical field of view of the orbit camera, degrees.
@@ -249,6 +260,8 @@ public:
 
   // A short message for the toast line that the next hover prompts must not overwrite at once.
   void show_message(const QString& message);
+  // The same hold for a message that another part of the game has put on the toast line.
+  void hold_prompts();
   // Frame time seen so far (seconds); the clock of the message hold.
   double view_clock() const { return view_clock_; }
 

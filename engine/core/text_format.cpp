@@ -1,5 +1,7 @@
 #include "engine/core/text_format.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -132,7 +134,13 @@ QString format_real(double value, const directive& sp) {
   const auto r = std::to_chars(buf, buf + sizeof buf, mag, fmt,
                                sp.conv == 'g' && precision == 0 ? 1 : precision);
   if (r.ec != std::errc()) return pad_number(negative, shortest_real(mag), sp, true);
-  return pad_number(negative, QString::fromLatin1(buf, int(r.ptr - buf)), sp, true);
+  const QString digits = QString::fromLatin1(buf, int(r.ptr - buf));
+  // A value that rounds to zero reads as zero, never "-0.000".
+  const qsizetype mantissa_end = digits.indexOf('e');
+  const QString mantissa = mantissa_end < 0 ? digits : digits.left(mantissa_end);
+  const bool zero = std::all_of(mantissa.cbegin(), mantissa.cend(),
+                                [](QChar c) { return c == '0' || c == '.'; });
+  return pad_number(negative && !zero, digits, sp, true);
 }
 
 void note(QString* error, const QString& why) {

@@ -13,7 +13,9 @@
 //   d i         integer (a real is truncated toward zero)     x X o   hexadecimal, octal
 //   f e g       real (an integer is widened)                  c       code point or first char
 //   %%          a percent sign
-// Numbers are written the same in every locale (a "." point, no grouping).
+// Numbers are written the same in every locale (a "." point, no grouping). A real that rounds to
+// zero at its precision is written without a minus sign ("%.3f" of -0.0001 is "0.000", "%+.3f"
+// gives "+0.000").
 //
 // Nothing here has undefined behaviour, whatever the template and the arguments:
 // - a directive with no argument left is copied to the output as written ("%d");

@@ -1,6 +1,8 @@
 #include "engine/render/camera3d.h"
 
+#include <QtMath>
 #include <algorithm>
+#include <cmath>
 
 QMatrix4x4 camera3d::view_matrix() const {
   bool ok = false;
@@ -26,7 +28,25 @@ QMatrix4x4 camera3d::projection_matrix(float aspect) const {
     const float h = size * 0.5f;
     p.ortho(-h * aspect, h * aspect, -h, h, n, f);
   }
+  if (lens_zoom != 1.0f || !lens_shift.isNull()) {
+    // Applied in clip space: x' = zoom x + shift w, so the shift is in device units.
+    const float zoom = lens_zoom > 0.0f ? lens_zoom : 1.0f;
+    QMatrix4x4 lens;
+    lens(0, 0) = zoom;
+    lens(1, 1) = zoom;
+    lens(0, 3) = float(lens_shift.x());
+    lens(1, 3) = float(lens_shift.y());
+    p = lens * p;
+  }
   return p;
+}
+
+QSizeF camera3d::half_angle_tangents(float aspect) const {
+  aspect = aspect > 0 ? aspect : 1.0f;
+  const float zoom = lens_zoom > 0.0f ? lens_zoom : 1.0f;
+  const float t = std::tan(qDegreesToRadians(std::clamp(fov, 0.01f, 179.0f)) * 0.5f);
+  return QSizeF(t * aspect * (1.0f + std::fabs(float(lens_shift.x()))) / zoom,
+                t * (1.0f + std::fabs(float(lens_shift.y()))) / zoom);
 }
 
 namespace {

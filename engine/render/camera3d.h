@@ -21,12 +21,21 @@ public:
   float size = 10.0f;    // vertical extent in metres (orthographic)
   float near_plane = 0.05f;
   float far_plane = 4000.0f;
+  // An off-centre lens: the picture is magnified by `lens_zoom` and moved by `lens_shift`
+  // (normalised device units: 1 is half the viewport, x right, y up). Identity by default.
+  // Rendering, rays and projections all follow it, so a view can centre its subject in the
+  // part of the viewport that nothing covers. A projection_override is used as it is.
+  float lens_zoom = 1.0f;
+  QPointF lens_shift;
   // A projection of its own in place of the one made from fov or size (a headset's eye, whose
   // frustum is asymmetric). Its near and far planes should match near_plane and far_plane.
   std::optional<QMatrix4x4> projection_override;
 
   QMatrix4x4 view_matrix() const;  // world -> camera
   QMatrix4x4 projection_matrix(float aspect) const;
+  // The largest tangents of the view's half angles, sideways and up/down (perspective; the lens
+  // included), for fitting things such as shadow maps around what can be seen.
+  QSizeF half_angle_tangents(float aspect) const;
 
   // The ray through a screen point: origin on the near plane (orthographic: the point's place on
   // the near plane; perspective: the camera position) and unit direction.

@@ -1188,8 +1188,10 @@ bool gl_renderer::fit_shadow(const world3d& world, const QSize& size) {
     radius = std::sqrt(centre_along * centre_along + h * h * (1 + aspect * aspect));
   } else {
     const camera3d* cam = world.camera();
-    const float t = std::tan(qDegreesToRadians(cam ? cam->fov : 60.0f) * 0.5f);
-    const float far_half2 = dist * dist * t * t * (1 + aspect * aspect);
+    const float t = std::tan(qDegreesToRadians(60.0f) * 0.5f);
+    const QSizeF half = cam ? cam->half_angle_tangents(aspect) : QSizeF(t * aspect, t);
+    const float far_half2 =
+        dist * dist * float(half.width() * half.width() + half.height() * half.height());
     // Centre on the view axis equidistant from the camera and the far corners.
     centre_along = std::min(dist, (dist * dist + far_half2) / (2 * dist));
     radius = std::sqrt(std::max(centre_along * centre_along,

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/fade_cover.h"
+#include "app/free_area.h"
 #include "app/flow_layout.h"
 #include "app/heading_label.h"
 #include "app/touch_canvas.h"
@@ -91,4 +92,27 @@ TEST(heading_label, trimming_cuts_only_the_drawing) {
   EXPECT_LT(heading.minimumSizeHint().width(), 40) << "may shrink below its text";
   heading.resize(2000, 30);
   EXPECT_EQ(heading.shown_text(), "ROBOTICS SORTING CELL") << "room enough: nothing cut";
+}
+
+// The clear rectangles between the layers: the largest first, none inside another, none
+// touching a layer.
+TEST(free_area, largest_rectangles_between_layers) {
+  const QRect window(0, 0, 100, 100);
+  EXPECT_EQ(free_area::largest(window, {}, 4), QList<QRect>({window}));
+  // A layer along the right: what is left of it.
+  EXPECT_EQ(free_area::largest(window, {QRect(70, 0, 30, 100)}, 4),
+            QList<QRect>({QRect(0, 0, 70, 100)}));
+  // A box in the middle leaves four bands around it, each as long as the window.
+  const QList<QRect> around = free_area::largest(window, {QRect(40, 40, 20, 20)}, 4);
+  EXPECT_EQ(around.size(), 4);
+  for (const QRect& r : around) {
+    EXPECT_FALSE(r.intersects(QRect(40, 40, 20, 20)));
+    EXPECT_EQ(r.width() * r.height(), 40 * 100);
+  }
+  // Header, side panel and a corner box: the largest rectangle comes first.
+  const QList<QRect> studio =
+      free_area::largest(window, {QRect(0, 0, 100, 10), QRect(80, 10, 20, 90), QRect(0, 70, 30, 30)}, 2);
+  ASSERT_EQ(studio.size(), 2);
+  EXPECT_EQ(studio[0], QRect(0, 10, 80, 60));
+  EXPECT_EQ(studio[1], QRect(30, 10, 50, 90));
 }

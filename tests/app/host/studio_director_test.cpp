@@ -148,6 +148,21 @@ TEST(studio_director_test, run_pause_and_step_move_each_clock_as_specified) {
   EXPECT_NEAR(f.stage.yaw, M_PI / 12 + 0.4, 1e-9);
 }
 
+// Once the ball has landed Run has nothing to run: it says how to drop the ball again.
+TEST(studio_director_test, run_after_the_drop_has_landed_says_to_reset) {
+  fixture f;
+  f.director->enter_activity("gravity");
+  f.director->toggle_run();
+  f.frames(120);  // 10 m falls in 1.43 s
+  ASSERT_TRUE(f.model().get_measurements().value("impact").toBool());
+  ASSERT_TRUE(f.model().paused);
+  f.director->toggle_run();
+  EXPECT_EQ(f.toast(), studio_director::LANDED_TOAST);
+  f.director->reset_activity();
+  f.director->toggle_run();
+  EXPECT_FALSE(f.model().paused);
+}
+
 TEST(studio_director_test, plot_keeps_600_samples_and_restarts_after_a_reset) {
   fixture f;
   f.director->enter_activity("circuit");

@@ -134,6 +134,26 @@ TEST_F(button_presentation_test, relabelled_buttons_follow_and_freed_ones_drop_o
   EXPECT_EQ(service->tracked_count(), tracked - 1);
 }
 
+// A label that opens with its own pictogram is not given a second picture, also when it is
+// relabelled from a word that had one; a lone plus sign is still a zoom word.
+TEST_F(button_presentation_test, labels_with_their_own_pictogram_get_no_icon) {
+  auto* run = new QPushButton("▶ Run [Alt+4]", &root);
+  auto* pause = new QPushButton("Ⅱ Pause", &root);
+  auto* back = new QPushButton("←", &root);
+  auto* plus = new QPushButton("+", &root);
+  auto* step = new QPushButton("Step", &root);
+  ui_test::end_frame();
+  EXPECT_TRUE(run->icon().isNull());
+  EXPECT_TRUE(pause->icon().isNull());
+  EXPECT_TRUE(back->icon().isNull());
+  EXPECT_EQ(icon_of(plus), "zoom_in");
+  ASSERT_EQ(icon_of(step), "play");
+  step->setText("▶ Step");
+  service->process(0.5);
+  EXPECT_TRUE(step->icon().isNull());
+  EXPECT_FALSE(marks::has(step, marks::SEMANTIC_ICON));
+}
+
 TEST_F(button_presentation_test, plain_dialogs_read_back_to_game_others_keep_their_wording) {
   QDialog* plain = ui_test::make_dialog(&root, "Notice");
   QDialog* confirm = ui_test::make_dialog(&root, "Reset?", true);

@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QCommandLinkButton>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QPushButton>
 #include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/desktop_shortcuts.h"
+#include "engine/ui/modal_dialog.h"
 #include "engine/ui/ui_marks.h"
 #include "ui_test_support.h"
 
@@ -193,4 +195,40 @@ TEST_F(desktop_shortcuts_test, own_timer_gives_out_keys_without_frames) {
   waited.start();
   while (b->text() == "Map" && waited.elapsed() < 3000) ui_test::end_frame();
   EXPECT_EQ(b->text(), "Map [Alt+1]");
+}
+
+// While an in-window dialog is open only its own buttons have keys; a key given out before the
+// dialog opened does not reach the button behind it, even before the next refresh.
+TEST_F(desktop_shortcuts_test, buttons_behind_an_open_dialog_get_no_key) {
+  QPushButton* behind = add("Reset");
+  int clicks = 0;
+  QObject::connect(behind, &QPushButton::clicked, [&clicks] { ++clicks; });
+  auto* dialog = new modal_dialog(&root, "Notes");
+  keys->refresh();
+  ASSERT_EQ(behind->text(), "Reset [Alt+1]");
+
+  root.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+  // The key works while nothing is in front.
+  QTest::keyClick(&root, Qt::Key_1, Qt::AltModifier);
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 250) ui_test::end_frame();
+  ASSERT_EQ(clicks, 1);
+  clicks = 0;
+
+  dialog->popup_centered(QSize(300, 200));
+  QTest::keyClick(dialog, Qt::Key_1, Qt::AltModifier);
+  waited.start();
+  while (waited.elapsed() < 250) ui_test::end_frame();
+  EXPECT_EQ(clicks, 0);
+
+  keys->refresh();
+  EXPECT_EQ(behind->text(), "Reset");
+  EXPECT_TRUE(behind->shortcut().isEmpty());
+  EXPECT_EQ(dialog->ok_button()->text(), "OK [Alt+1]");
+
+  dialog->hide_dialog();
+  keys->refresh();
+  EXPECT_EQ(behind->text(), "Reset [Alt+1]");
 }

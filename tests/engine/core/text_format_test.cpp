@@ -57,6 +57,9 @@ TEST(text_format, directives_table) {
        {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()},
        "inf -inf"},
       {"100%%", {}, "100%"},
+      // What rounds to zero reads as zero; what does not keeps its sign.
+      {"%.3f %+.3f %.0f %.2e", {-0.0001, -0.0004, -0.4, -0.0}, "0.000 +0.000 0 0.00e+00"},
+      {"%.3f %+.1f", {-0.0006, -0.06}, "-0.001 -0.1"},
       // Locale-independent: always a "." point.
       {"%.2f", {1234567.891}, "1234567.89"},
       // No undefined behaviour on missing or mismatched arguments.

@@ -168,6 +168,31 @@ TEST(camera3d, rays_through_screen_points) {
   EXPECT_NEAR(back.y(), 25.0, 1e-2);
 }
 
+// An off-centre lens moves and magnifies the picture; rays and projections follow it.
+TEST(camera3d, lens_shift_and_zoom_move_the_picture) {
+  world3d world;
+  auto* cam = new camera3d("cam", world.root());
+  cam->set_position({0, 0, 10});
+  cam->fov = 90;
+  const QSizeF vp(200, 100);
+  cam->lens_shift = QPointF(-0.5, 0.2);
+  cam->lens_zoom = 2.0f;
+  // What was in the centre is now half a viewport left of it and a tenth up.
+  const QPointF centre = cam->unproject_position({0, 0, 0}, vp);
+  EXPECT_NEAR(centre.x(), 50.0, 1e-3);
+  EXPECT_NEAR(centre.y(), 40.0, 1e-3);
+  expect_near(cam->project_ray_normal(centre, vp), {0, 0, -1});
+  // Twice as large: a point 1 m up (at 10 m, tan = 0.1) is 0.2 of the half height above it.
+  const QPointF up = cam->unproject_position({0, 1, 0}, vp);
+  EXPECT_NEAR(centre.y() - up.y(), 0.1 * 2.0 * 50.0, 1e-3);
+  const QVector3D p(2.5f, -0.5f, 3);
+  const ray3d r = cam->project_ray(cam->unproject_position(p, vp), vp);
+  expect_near(r.direction, (p - r.origin).normalized(), 1e-3f);
+  const QSizeF half = cam->half_angle_tangents(2.0f);
+  EXPECT_NEAR(half.width(), 1.0 * 2.0 * 1.5 / 2.0, 1e-5);
+  EXPECT_NEAR(half.height(), 1.0 * 1.2 / 2.0, 1e-5);
+}
+
 TEST(ray3d, plane_and_sphere_intersections) {
   ray3d r{{0, 5, 0}, {0, -1, 0}};
   auto hit = r.intersect_plane({0, 1, 0}, {0, 1, 0});
