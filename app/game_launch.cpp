@@ -9,6 +9,7 @@
 #include "app/xr_mode_manager.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/termination_signals.h"
+#include "engine/render/render_surface.h"
 #include "engine/xr/openxr_interface.h"
 #include "engine/xr/xr_registry.h"
 #include "scenes/game_scenes.h"
@@ -16,11 +17,7 @@
 namespace game_launch {
 
 int run(int argc, char** argv, build kind) {
-  QSurfaceFormat format;
-  format.setVersion(3, 3);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setDepthBufferSize(24);
-  QSurfaceFormat::setDefaultFormat(format);
+  QSurfaceFormat::setDefaultFormat(render_surface::game_format());
 
   QApplication app(argc, argv);
   app.setApplicationName(VANTOREL_APP_NAME);
@@ -42,9 +39,13 @@ int run(int argc, char** argv, build kind) {
   button_presentation presentation;
 
   game_scenes::register_all();
+  // Desktop and touch players start on the start-up screen (trailer, character, loading); the
+  // headset build goes straight into the game its immersive start made.
   world_app* controller = nullptr;
   if (kind == build::immersive) controller = immersive_startup(xr_modes).start();
-  game_window window(options, controller);
+  game_window window(options, kind == build::immersive ? game_window::opening::main_scene
+                                                      : game_window::opening::startup_screen,
+                     controller);
   // From here the frame step drives the presentation service's refresh.
   presentation.set_own_timer(false);
   QObject::connect(window.loop(), &frame_loop::frame_step, &presentation,

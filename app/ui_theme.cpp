@@ -1,5 +1,7 @@
 #include "app/ui_theme.h"
 
+#include <QScrollArea>
+
 #include <QFont>
 #include <QGraphicsDropShadowEffect>
 #include <QStyle>
@@ -233,3 +235,11 @@ void ui_theme::make_panel(QWidget* w) {
 bool ui_theme::is_panel(const QWidget* w) { return w && w->property(PANEL_PROPERTY).toBool(); }
 
 bool ui_theme::has_theme(const QWidget* root) { return root && root->property(THEMED_PROPERTY).toBool(); }
+
+void ui_theme::see_through(QScrollArea* area) {
+  if (!area) return;
+  area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget"
+                                     " { background: transparent; }"));
+  area->viewport()->setAutoFillBackground(false);
+  if (QWidget* column = area->widget()) column->setAutoFillBackground(false);
+}

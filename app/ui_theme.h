@@ -19,6 +19,8 @@
 #include <QString>
 #include <QWidget>
 
+class QScrollArea;
+
 class ui_theme {
 public:
   // The palette (RGB).
@@ -76,6 +78,10 @@ public:
   static bool is_panel(const QWidget* w);
   // The name of the dynamic property that marks a panel container.
   static constexpr const char* PANEL_PROPERTY = "panel_container";
+
+  // Lets the box under a scroll area show through it (its viewport and the scrolled column are
+  // otherwise filled with the style's light window colour).
+  static void see_through(QScrollArea* area);
 
   // Whether `root` had a theme applied by apply().
   static bool has_theme(const QWidget* root);

@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "app/character_settings.h"
 #include "app/desktop_shortcuts.h"
 #include "app/fade_cover.h"
 #include "app/flow_layout.h"
@@ -148,7 +149,9 @@ void world_app::start() {
   // 18. The notes dialog.
   build_notes_dialog();
 
-  // 19. Character dialog: joins here with the character dialog.
+  // 19. The character dialog ("Your character").
+  character_settings = new class character_settings(*this);
+  character_dialog = character_settings->character_dialog;
   // 20. Chat dialog `visitor_dialog`: joins here with the conversation subsystem.
   // 21. Music panel `background_music`: the release checker's `music_requested` opens its
   //     panel; its `opened` releases the mouse and an open external studio's `release_mouse`.
@@ -634,6 +637,10 @@ void world_app::enter_activity(const QString& id) {
 
 void world_app::return_to_saved_location() {
   if (host_) host_->return_to_saved_location();
+}
+
+void world_app::show_character_settings() {
+  if (character_settings) character_settings->show_character_settings();
 }
 
 void world_app::open_map() {

@@ -19,7 +19,7 @@
 //   "UpdateChecker", [voice, settings/account/reset dialogs: later subsystems], the View and
 //   Account buttons and the Settings button, the touch menu and back button, the transport
 //   row, the crosshair, the readout box, the side panel, the bottom bar with the toast, the
-//   notes dialog, [character dialog, chat: later subsystems], the background music
+//   notes dialog, the character dialog, [chat: later subsystems], the background music
 //   "BackgroundMusic", the library, [greetings: later], the travel dialogs "WorldNavigation",
 //   the invention workshop "InventionWorkshop", the solar playground, the 3D build screen, the
 //   guided missions "GuidedMissions" (with the Task dialog), the transition cover, [touch
@@ -48,6 +48,7 @@
 #include "engine/core/frame_loop.h"
 #include "models/simulation.h"
 
+class character_settings;
 class desktop_shortcuts;
 class input_router;
 class QIcon;
@@ -185,6 +186,9 @@ class world_app : public QWidget {
   QPointer<modal_dialog> details;
   QPointer<QWidget> library_dialog;
   QPointer<QWidget> character_dialog;
+  // The "Your character" dialog's behaviour (draft, preview, save); `character_dialog` is its
+  // dialog.
+  QPointer<::character_settings> character_settings;
   QPointer<QWidget> settings_dialog;
   QPointer<QWidget> account_dialog;
   QPointer<QWidget> reset_game_dialog;
@@ -228,6 +232,8 @@ class world_app : public QWidget {
   studio_host* host() const { return host_; }
   void enter_activity(const QString& id);
   void return_to_saved_location();
+  // Opens the "Your character" dialog on the player's current character.
+  void show_character_settings();
 
   // The switch to the headset at run time, after the XR mode manager's request_vr_mode()
   // succeeded (the Settings dialog's "Request VR mode" asks it, then calls this and shows the

@@ -204,7 +204,9 @@ bool animated_human::try_realistic() {
     if (!file.isEmpty()) break;
   }
   if (file.isEmpty()) return false;
-  gltf_loader::result loaded = gltf_loader::load_file(file);
+  // Parsed once per run and shared by every body wearing it (the background loader parses
+  // them ahead of time when the game starts).
+  gltf_loader::result loaded = gltf_loader::load_resource(resource);
   if (!loaded.ok()) return false;
   return use_realistic_model(loaded.root.release(), resource);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/atomic_store.h"
 #include "engine/core/config_file.h"
+#include "engine/core/text_format.h"
 #include "engine/core/user_data.h"
 #include "world/character_identities.h"
 
@@ -53,9 +54,26 @@ QString character_profile::normalised_profession(const QString& value) {
   return character_identities::profession(value).value(QStringLiteral("id")).toString();
 }
 
+QString character_profile::cut_name(const QString& value) {
+  // Half of a character outside the basic plane (a text field's length limit counts UTF-16
+  // units and may cut one in two) is dropped rather than kept as a broken letter.
+  QString whole;
+  whole.reserve(value.size());
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    const QChar c = value[i];
+    if (c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate()) {
+      whole += c;
+      whole += value[++i];
+    } else if (!c.isSurrogate()) {
+      whole += c;
+    }
+  }
+  // Cut after trimming, by code points, then trim again so a cut never leaves trailing blanks.
+  return text_format::left(whole.trimmed(), NAME_MAX_LENGTH).trimmed();
+}
+
 QString character_profile::normalised_name(const QString& value) {
-  // Cut after trimming, then trim again so a cut never leaves trailing blanks.
-  const QString cut = value.trimmed().left(NAME_MAX_LENGTH).trimmed();
+  const QString cut = cut_name(value);
   return cut.isEmpty() ? QStringLiteral("Alex") : cut;
 }
 

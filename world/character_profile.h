@@ -14,7 +14,7 @@
 //   variant     "male" or "female"; anything else (or a missing key) reads as "male"
 //   profession  mapped through character_identities::profession (legacy ids such as "explorer"
 //               become their current id, unknown ids "doctor"); the canonical id is kept
-//   name        trimmed of surrounding white space, cut to 24 characters, "Alex" when empty
+//   name        trimmed of surrounding white space, cut to 24 code points, "Alex" when empty
 //   appearance  an integer clamped to 0..9 (an integral real is accepted; anything else gives 0)
 // Saving keeps the previous good file as "player_character.cfg.bak"; a file counts as good when
 // it reads and holds the section with at least one of the four keys (an empty or header-only
@@ -43,6 +43,9 @@ class character_profile {
   // Its full path (user_data::path of file_name()).
   static QString default_path();
 
+  // A typed name trimmed and cut to 24 code points (trimmed again after the cut), without any
+  // half character (an unpaired surrogate); may be empty, which the screens refuse to save.
+  static QString cut_name(const QString& value);
   // The normalisation rules above, one value at a time.
   static QString normalised_variant(const QString& value);
   static QString normalised_profession(const QString& value);

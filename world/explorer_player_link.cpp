@@ -117,4 +117,16 @@ void explorer_player_link::set_character_identity(const QString& name, const QSt
   player_.set_character_identity(name, profession);
 }
 
+void explorer_player_link::apply_character_profile(const QVariantMap& profile) {
+  player_.apply_character_profile(profile);
+}
+
+void explorer_player_link::save_character_preferences() {
+  player_.save_character_preferences();
+}
+
+int explorer_player_link::character_appearance() const {
+  return player_.character_appearance;
+}
+
 void explorer_player_link::set_xr_host(xr_walk_host* host) { player_.xr_host = host; }

@@ -54,6 +54,9 @@ class explorer_player_link : public player_body {
   QString character_name() const override;
   void set_character_variant(const QString& value) override;
   void set_character_identity(const QString& name, const QString& profession) override;
+  void apply_character_profile(const QVariantMap& profile) override;
+  void save_character_preferences() override;
+  int character_appearance() const override;
   void set_xr_host(xr_walk_host* host) override;
 
  private:

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/packaged_resources.h"
 #include "engine/render/gltf_loader.h"
 #include "world/exhibit_values.h"
 #include "world/stage_host.h"
@@ -85,15 +84,13 @@ void present_rainfall(stage_host& host, const QVariantMap& values) {
 }  // namespace
 
 bool gallery_studios::add_wing_shape(stage_host& host, node3d* holder) {
-  const QString file = packaged_resources::find(QString::fromLatin1(WING_MODEL_PATH));
-  if (!file.isEmpty()) {
-    gltf_loader::result loaded = gltf_loader::load_file(file);
-    if (loaded.ok()) {
-      node3d* root = loaded.root.release();
-      root->set_name(QStringLiteral("aeronautics_wing"));
-      holder->add_child(root);
-      return true;
-    }
+  // Parsed once per run (ahead of time by the background loader when the game starts).
+  gltf_loader::result loaded = gltf_loader::load_resource(QString::fromLatin1(WING_MODEL_PATH));
+  if (loaded.ok()) {
+    node3d* root = loaded.root.release();
+    root->set_name(QStringLiteral("aeronautics_wing"));
+    holder->add_child(root);
+    return true;
   }
   // Stand-in: a flattened ellipsoid, chord 1.4 m along the airflow (x), span 4.8 m (z).
   mesh_instance* standin = host.sphere(holder, {}, 1.0f, "d9e4ea");

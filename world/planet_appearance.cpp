@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "engine/core/packaged_resources.h"
+#include "engine/render/decoded_assets.h"
 #include "engine/render/texture.h"
 #include "models/orbit_model.h"
 
@@ -14,24 +14,11 @@ const QHash<QString, QString> planet_appearance::FILES = {
 };
 
 namespace {
-// Decoded images by resource path, for the whole run (a null entry: tried and missing).
-QHash<QString, texture_ptr>& texture_cache() {
-  static QHash<QString, texture_ptr> cache;
-  return cache;
-}
-
+// The planet surfaces tile around the sphere: one shared, repeating texture per image (decoded
+// once per run, ahead of time by the background loader when the game starts).
 texture_ptr load_texture(const QString& path) {
-  auto& cache = texture_cache();
-  const auto found = cache.constFind(path);
-  if (found != cache.constEnd()) return found.value();
-  texture_ptr t;
-  const QString file = packaged_resources::find(path);
-  if (!file.isEmpty()) {
-    t = texture::from_file(file);
-    if (t && t->is_null()) t.reset();
-  }
+  texture_ptr t = decoded_assets::texture_of(path);
   if (t) t->repeat = true;
-  cache.insert(path, t);
   return t;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 // Angles are radians; positions are world metres (the player hangs directly under `world`).
 #include <QPointF>
 #include <QString>
+#include <QVariantMap>
 #include <QVector3D>
 
 class camera3d;
@@ -68,6 +69,15 @@ public:
   virtual void set_character_variant(const QString& value) = 0;
   // Ignores an invalid profession id; trims the name and cuts it to 24 characters.
   virtual void set_character_identity(const QString& name, const QString& profession) = 0;
+
+  // The whole character at once (the start-up screen and the character dialog): a
+  // CharacterProfile {name, variant, profession, appearance}, normalised by the player; the
+  // body is rebuilt, nothing is saved. A player without a character ignores it.
+  virtual void apply_character_profile(const QVariantMap& profile) { (void)profile; }
+  // Writes the character file (not under "--test-mode"); a failed write is silent.
+  virtual void save_character_preferences() {}
+  // The appearance index 0..9.
+  virtual int character_appearance() const { return 0; }
 
   // In a headset: walk with the host's stick along the head's direction and carry its origin
   // (null: walk as on the desktop). A player that cannot walk in a headset ignores it.

@@ -24,6 +24,22 @@ void deferred_queue::call(QObject* context, std::function<void()> work) {
   entries_.append(std::move(e));
 }
 
+void deferred_queue::call_after(int flushes, QObject* context, std::function<void()> work) {
+  if (!work || !context) return;
+  if (flushes <= 0) {
+    work();
+    return;
+  }
+  if (flushes == 1) {
+    call(context, std::move(work));
+    return;
+  }
+  // Each hop re-queues itself during a flush, so it lands in the next one.
+  call(context, [this, flushes, context, work = std::move(work)]() mutable {
+    call_after(flushes - 1, context, std::move(work));
+  });
+}
+
 void deferred_queue::free_at_frame_end(QObject* object) {
   if (!object) return;
   entry e;

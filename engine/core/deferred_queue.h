@@ -33,6 +33,11 @@ class deferred_queue {
   // Queues `work`, run only if `context` is still alive at the flush.
   void call(QObject* context, std::function<void()> work);
 
+  // Queues `work` to run at the `flushes`-th flush from now (1: the next one, like call();
+  // 0 or less runs it at once), only if `context` is still alive then. Waiting two frames is
+  // call_after(2, ...).
+  void call_after(int flushes, QObject* context, std::function<void()> work);
+
   // Deletes `object` at the next flush (null is ignored).
   void free_at_frame_end(QObject* object);
 

@@ -6,15 +6,20 @@
 namespace scene_registry {
 
 namespace {
-QMap<QString, factory>& table() {
-  static QMap<QString, factory> factories;
+struct entry {
+  factory make;
+  QStringList dependencies;
+};
+
+QMap<QString, entry>& table() {
+  static QMap<QString, entry> factories;
   return factories;
 }
 }  // namespace
 
-void add(const QString& path, factory make) {
+void add(const QString& path, factory make, const QStringList& dependencies) {
   if (path.isEmpty() || !make) return;
-  table().insert(path, std::move(make));
+  table().insert(path, entry{std::move(make), dependencies});
 }
 
 void remove(const QString& path) {
@@ -25,6 +30,10 @@ bool contains(const QString& path) {
   return table().contains(path);
 }
 
+QStringList dependencies(const QString& path) {
+  return table().value(path).dependencies;
+}
+
 QStringList paths() {
   return table().keys();
 }
@@ -32,7 +41,7 @@ QStringList paths() {
 QObject* create(const QString& path) {
   auto it = table().constFind(path);
   if (it == table().constEnd()) return nullptr;
-  const factory make = it.value();  // a copy: the factory may register other scenes
+  const factory make = it.value().make;  // a copy: the factory may register other scenes
   return make();
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QUrl>
 #include <QVideoFrame>
+#include <QTimer>
 #include <QVideoSink>
 #include <cmath>
 
@@ -42,7 +43,9 @@ QString video_player::play_file(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly) || !f.read(4).startsWith("OggS"))
     return QStringLiteral("The video is not an Ogg Theora file.");
-  stop();
+  // A new file replaces the old one at once.
+  playing_ = false;
+  player_->stop();
   frame_ = QImage();
   frames_ = 0;
   playing_ = true;
@@ -53,8 +56,15 @@ QString video_player::play_file(const QString& path) {
 
 void video_player::stop() {
   playing_ = false;
-  player_->stop();
-  player_->setSource(QUrl());
+  // Stopping a stream that is still running waits about a third of a second on the media
+  // framework, a visible stall; pausing is at once, and a stop some time later is quick. No
+  // picture or end notice gets through meanwhile (`playing_` is already false).
+  player_->pause();
+  QTimer::singleShot(RELEASE_DELAY_MS, this, [this] {
+    if (playing_) return;  // playing again meanwhile
+    player_->stop();
+    player_->setSource(QUrl());
+  });
 }
 
 void video_player::set_volume(double volume) {

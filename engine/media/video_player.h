@@ -24,7 +24,9 @@ class video_player : public QWidget {
 
   // Returns "" when playback started, else why not.
   QString play_file(const QString& path);
+  // Stops at once (no more pictures, no end notice); the stream is released a moment later.
   void stop();
+  static constexpr int RELEASE_DELAY_MS = 300;
   bool is_playing() const { return playing_; }
 
   void set_volume(double volume);  // linear 0..1

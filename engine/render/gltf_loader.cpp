@@ -15,11 +15,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMutex>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <string_view>
 
+#include "engine/core/packaged_resources.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/skeleton3d.h"
 #include "engine/render/standard_material.h"
@@ -320,19 +322,37 @@ QColor srgb_from_linear(double r, double g, double b, double a) {
   return QColor::fromRgbF(float(s(r)), float(s(g)), float(s(b)), float(std::clamp(a, 0.0, 1.0)));
 }
 
-struct converter {
-  const tinygltf::Model& model;
-  gltf_loader::result& res;
-  std::map<int, material_ptr> materials;
+}  // namespace
+
+// What parsing leaves for building: the model and the pure-data parts made from it (meshes
+// and textures), which every instance shares.
+struct gltf_loader::document {
+  tinygltf::Model model;
+  std::map<std::pair<int, int>, mesh_ptr> meshes;  // (mesh, primitive); null: skipped
   std::map<int, texture_ptr> textures;
-  std::map<std::pair<int, int>, mesh_ptr> meshes;  // (mesh, primitive)
-  std::map<int, node3d*> nodes;
-  std::vector<std::pair<mesh_instance*, int>> skinned;  // instance, skin index
+  QStringList warnings;
+  QString error;
+};
+
+namespace {
+
+// Makes the meshes and textures of a parsed model (no QObject: runs on any thread).
+struct preparer {
+  gltf_loader::document& doc;
+  const tinygltf::Model& model = doc.model;
+  QStringList& warnings = doc.warnings;
+
+  void run() {
+    for (int t = 0; t < int(model.textures.size()); ++t) doc.textures[t] = texture_of(t);
+    for (int m = 0; m < int(model.meshes.size()); ++m)
+      for (int p = 0; p < int(model.meshes[size_t(m)].primitives.size()); ++p)
+        doc.meshes[{m, p}] = mesh_of(m, p);
+    // The textures hold their own copies of the pixels.
+    for (tinygltf::Image& im : doc.model.images) std::vector<unsigned char>().swap(im.image);
+  }
 
   texture_ptr texture_of(int index) {
     if (index < 0 || index >= int(model.textures.size())) return nullptr;
-    auto it = textures.find(index);
-    if (it != textures.end()) return it->second;
     texture_ptr t;
     const int src = model.textures[size_t(index)].source;
     if (src >= 0 && src < int(model.images.size())) {
@@ -343,43 +363,15 @@ struct converter {
         t = std::make_shared<texture>(img.copy());
       }
     }
-    textures[index] = t;
     return t;
   }
 
-  material_ptr material_of(int index) {
-    if (index < 0 || index >= int(model.materials.size())) return nullptr;
-    auto it = materials.find(index);
-    if (it != materials.end()) return it->second;
-    const tinygltf::Material& src = model.materials[size_t(index)];
-    auto m = std::make_shared<standard_material>();
-    m->name = QString::fromStdString(src.name);
-    const auto& pbr = src.pbrMetallicRoughness;
-    const auto& f = pbr.baseColorFactor;
-    if (f.size() == 4) m->albedo = srgb_from_linear(f[0], f[1], f[2], f[3]);
-    m->albedo_texture = texture_of(pbr.baseColorTexture.index);
-    m->metallic = float(std::clamp(pbr.metallicFactor, 0.0, 1.0));
-    m->roughness = float(std::clamp(pbr.roughnessFactor, 0.0, 1.0));
-    if (src.emissiveFactor.size() == 3)
-      m->emission = srgb_from_linear(src.emissiveFactor[0], src.emissiveFactor[1],
-                                     src.emissiveFactor[2], 1);
-    m->transparent = src.alphaMode == "BLEND";
-    m->cull = src.doubleSided ? material::cull_mode::disabled : material::cull_mode::back;
-    m->unshaded = src.extensions.count("KHR_materials_unlit") > 0;
-    material_ptr base = m;
-    materials[index] = base;
-    return base;
-  }
-
-  mesh_ptr mesh_of(int mesh_index, int prim_index, bool& has_colour) {
+  mesh_ptr mesh_of(int mesh_index, int prim_index) {
     const tinygltf::Primitive& p = model.meshes[size_t(mesh_index)].primitives[size_t(prim_index)];
-    has_colour = p.attributes.count("COLOR_0") > 0;
-    auto key = std::make_pair(mesh_index, prim_index);
-    if (auto it = meshes.find(key); it != meshes.end()) return it->second;
-    meshes[key] = nullptr;
+    const bool has_colour = p.attributes.count("COLOR_0") > 0;
     const int mode = p.mode < 0 ? TINYGLTF_MODE_TRIANGLES : p.mode;
     if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_LINE) {
-      res.warnings << QStringLiteral("mesh %1: primitive mode %2 skipped").arg(mesh_index).arg(mode);
+      warnings << QStringLiteral("mesh %1: primitive mode %2 skipped").arg(mesh_index).arg(mode);
       return nullptr;
     }
     auto attr = [&](const char* name) {
@@ -389,7 +381,7 @@ struct converter {
     QString err;
     std::vector<float> pos, nor, uv, col, jnt, wgt;
     if (attr("POSITION") < 0 || !read_floats(model, attr("POSITION"), 3, pos, err)) {
-      res.warnings << QStringLiteral("mesh %1: %2").arg(mesh_index).arg(err.isEmpty() ? "no positions" : err);
+      warnings << QStringLiteral("mesh %1: %2").arg(mesh_index).arg(err.isEmpty() ? "no positions" : err);
       return nullptr;
     }
     const size_t n = pos.size() / 3;
@@ -427,19 +419,58 @@ struct converter {
       }
     }
     if (p.indices >= 0 && !read_indices(model, p.indices, a.indices, err)) {
-      res.warnings << QStringLiteral("mesh %1: %2").arg(mesh_index).arg(err);
+      warnings << QStringLiteral("mesh %1: %2").arg(mesh_index).arg(err);
       return nullptr;
     }
     auto m = std::make_shared<mesh>();
     m->set_name(QString::fromStdString(model.meshes[size_t(mesh_index)].name));
     if (!m->set_arrays(std::move(a), mode == TINYGLTF_MODE_LINE ? mesh::primitive_kind::lines
                                                                 : mesh::primitive_kind::triangles)) {
-      res.warnings << QStringLiteral("mesh %1: inconsistent arrays or indices").arg(mesh_index);
+      warnings << QStringLiteral("mesh %1: inconsistent arrays or indices").arg(mesh_index);
       return nullptr;
     }
-    meshes[key] = m;
     return m;
   }
+};
+
+// Builds the node tree of one instance from a prepared document (main thread).
+struct converter {
+  const gltf_loader::document& doc;
+  const tinygltf::Model& model = doc.model;
+  gltf_loader::result& res;
+  std::map<int, material_ptr> materials;
+  std::map<int, node3d*> nodes;
+  std::vector<std::pair<mesh_instance*, int>> skinned;  // instance, skin index
+
+  texture_ptr texture_of(int index) {
+    const auto it = doc.textures.find(index);
+    return it == doc.textures.end() ? nullptr : it->second;
+  }
+
+  material_ptr material_of(int index) {
+    if (index < 0 || index >= int(model.materials.size())) return nullptr;
+    auto it = materials.find(index);
+    if (it != materials.end()) return it->second;
+    const tinygltf::Material& src = model.materials[size_t(index)];
+    auto m = std::make_shared<standard_material>();
+    m->name = QString::fromStdString(src.name);
+    const auto& pbr = src.pbrMetallicRoughness;
+    const auto& f = pbr.baseColorFactor;
+    if (f.size() == 4) m->albedo = srgb_from_linear(f[0], f[1], f[2], f[3]);
+    m->albedo_texture = texture_of(pbr.baseColorTexture.index);
+    m->metallic = float(std::clamp(pbr.metallicFactor, 0.0, 1.0));
+    m->roughness = float(std::clamp(pbr.roughnessFactor, 0.0, 1.0));
+    if (src.emissiveFactor.size() == 3)
+      m->emission = srgb_from_linear(src.emissiveFactor[0], src.emissiveFactor[1],
+                                     src.emissiveFactor[2], 1);
+    m->transparent = src.alphaMode == "BLEND";
+    m->cull = src.doubleSided ? material::cull_mode::disabled : material::cull_mode::back;
+    m->unshaded = src.extensions.count("KHR_materials_unlit") > 0;
+    material_ptr base = m;
+    materials[index] = base;
+    return base;
+  }
+
 
   void set_transform(node3d* n, const tinygltf::Node& src) {
     if (src.matrix.size() == 16) {
@@ -468,8 +499,10 @@ struct converter {
     const bool has_mesh = src.mesh >= 0 && src.mesh < int(model.meshes.size());
     const int prims = has_mesh ? int(model.meshes[size_t(src.mesh)].primitives.size()) : 0;
     auto make_instance = [&](int prim, const QString& inst_name, node3d* owner) -> node3d* {
-      bool has_colour = false;
-      mesh_ptr m = mesh_of(src.mesh, prim, has_colour);
+      const bool has_colour = model.meshes[size_t(src.mesh)].primitives[size_t(prim)]
+                                  .attributes.count("COLOR_0") > 0;
+      const auto found = doc.meshes.find({src.mesh, prim});
+      mesh_ptr m = found == doc.meshes.end() ? nullptr : found->second;
       auto* mi = new mesh_instance(inst_name, owner);
       mi->mesh_resource = m;
       const int mat = model.meshes[size_t(src.mesh)].primitives[size_t(prim)].material;
@@ -534,18 +567,16 @@ struct converter {
   }
 };
 
-gltf_loader::result convert(tinygltf::TinyGLTF& loader, bool ok, const std::string& err,
-                            const std::string& warn, const tinygltf::Model& model) {
+gltf_loader::result build(const gltf_loader::document& doc) {
   gltf_loader::result res;
-  if (!warn.empty()) res.warnings << QString::fromStdString(warn).trimmed();
-  if (!ok) {
-    res.error = QString::fromStdString(err).trimmed();
-    if (res.error.isEmpty()) res.error = QStringLiteral("not a glTF 2.0 model");
+  res.warnings = doc.warnings;
+  if (!doc.error.isEmpty()) {
+    res.error = doc.error;
     return res;
   }
-  (void)loader;
+  const tinygltf::Model& model = doc.model;
   auto root = std::make_unique<node3d>(QStringLiteral("gltf_root"));
-  converter c{model, res, {}, {}, {}, {}, {}};
+  converter c{doc, model, res, {}, {}, {}};
   std::vector<int> roots;
   if (model.defaultScene >= 0 && model.defaultScene < int(model.scenes.size()))
     roots = model.scenes[size_t(model.defaultScene)].nodes;
@@ -566,20 +597,23 @@ gltf_loader::result convert(tinygltf::TinyGLTF& loader, bool ok, const std::stri
   return res;
 }
 
-gltf_loader::result load_bytes(const QByteArray& data, const QString& base_dir) {
+std::shared_ptr<gltf_loader::document> failed_document(const QString& error) {
+  auto doc = std::make_shared<gltf_loader::document>();
+  doc->error = error;
+  return doc;
+}
+
+std::shared_ptr<const gltf_loader::document> parse_bytes(const QByteArray& data,
+                                                         const QString& base_dir) {
+  if (data.size() > MAX_FILE_BYTES) return failed_document(QStringLiteral("model file too large"));
   fs_guard guard;
   if (!base_dir.isEmpty()) guard.base = QFileInfo(base_dir).canonicalFilePath();
-  auto refused = [](const QString& why) {
-    gltf_loader::result r;
-    r.error = why;
-    return r;
-  };
-  if (data.size() > MAX_FILE_BYTES) return refused(QStringLiteral("model file too large"));
-  if (nested_too_deeply(json_part(data))) return refused(QStringLiteral("model file nested too deeply"));
-  if (const QString why = check_image_views(data); !why.isEmpty()) return refused(why);
-  tinygltf::Model model;
+  if (nested_too_deeply(json_part(data)))
+    return failed_document(QStringLiteral("model file nested too deeply"));
+  if (const QString why = check_image_views(data); !why.isEmpty()) return failed_document(why);
+  auto doc = std::make_shared<gltf_loader::document>();
   tinygltf::TinyGLTF loader;
-  loader.SetImageLoader(decode_image, &model);
+  loader.SetImageLoader(decode_image, &doc->model);
   loader.SetFsCallbacks({file_exists, expand_path, read_whole_file, write_whole_file, &guard});
   std::string err, warn;
   const std::string base = guard.base.toStdString();
@@ -588,36 +622,85 @@ gltf_loader::result load_bytes(const QByteArray& data, const QString& base_dir) 
   // of that may leave the loader.
   try {
     if (data.startsWith("glTF"))
-      ok = loader.LoadBinaryFromMemory(&model, &err, &warn,
+      ok = loader.LoadBinaryFromMemory(&doc->model, &err, &warn,
                                        reinterpret_cast<const unsigned char*>(data.constData()),
                                        unsigned(data.size()), base);
     else
-      ok = loader.LoadASCIIFromString(&model, &err, &warn, data.constData(),
+      ok = loader.LoadASCIIFromString(&doc->model, &err, &warn, data.constData(),
                                       unsigned(data.size()), base);
   } catch (const std::exception& e) {
-    return refused(QStringLiteral("not a readable glTF 2.0 model (%1)").arg(e.what()));
+    return failed_document(QStringLiteral("not a readable glTF 2.0 model (%1)").arg(e.what()));
   } catch (...) {
-    return refused(QStringLiteral("not a readable glTF 2.0 model"));
+    return failed_document(QStringLiteral("not a readable glTF 2.0 model"));
   }
-  return convert(loader, ok, err, warn, model);
+  if (!warn.empty()) doc->warnings << QString::fromStdString(warn).trimmed();
+  if (!ok) {
+    doc->error = QString::fromStdString(err).trimmed();
+    if (doc->error.isEmpty()) doc->error = QStringLiteral("not a glTF 2.0 model");
+    doc->model = tinygltf::Model();
+    return doc;
+  }
+  preparer{*doc}.run();
+  return doc;
 }
+
+// Parsed documents of packaged models, by resource path (a failed parse is kept too).
+QMutex& cache_lock() {
+  static QMutex lock;
+  return lock;
+}
+std::map<QString, std::shared_ptr<const gltf_loader::document>>& cache() {
+  static std::map<QString, std::shared_ptr<const gltf_loader::document>> documents;
+  return documents;
+}
+
 } // namespace
 
-gltf_loader::result gltf_loader::load_file(const QString& path) {
+std::shared_ptr<const gltf_loader::document> gltf_loader::parse_file(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    result r;
-    r.error = QStringLiteral("cannot open %1").arg(QFileInfo(path).fileName());
-    return r;
-  }
-  if (f.size() > MAX_FILE_BYTES) {
-    result r;
-    r.error = QStringLiteral("model file too large");
-    return r;
-  }
-  return load_bytes(f.readAll(), QFileInfo(path).absolutePath());
+  if (!f.open(QIODevice::ReadOnly))
+    return failed_document(QStringLiteral("cannot open %1").arg(QFileInfo(path).fileName()));
+  if (f.size() > MAX_FILE_BYTES) return failed_document(QStringLiteral("model file too large"));
+  return parse_bytes(f.readAll(), QFileInfo(path).absolutePath());
+}
+
+std::shared_ptr<const gltf_loader::document> gltf_loader::parse_memory(const QByteArray& data,
+                                                                       const QString& base_dir) {
+  return parse_bytes(data, base_dir);
+}
+
+gltf_loader::result gltf_loader::instantiate(const document& doc) {
+  return build(doc);
+}
+
+gltf_loader::result gltf_loader::load_file(const QString& path) {
+  return build(*parse_file(path));
 }
 
 gltf_loader::result gltf_loader::load_memory(const QByteArray& data, const QString& base_dir) {
-  return load_bytes(data, base_dir);
+  return build(*parse_bytes(data, base_dir));
+}
+
+std::shared_ptr<const gltf_loader::document> gltf_loader::parsed_resource(
+    const QString& resource_path) {
+  {
+    QMutexLocker guard(&cache_lock());
+    const auto it = cache().find(resource_path);
+    if (it != cache().end()) return it->second;
+  }
+  const QString file = packaged_resources::find(resource_path);
+  std::shared_ptr<const document> doc =
+      file.isEmpty() ? failed_document(QStringLiteral("no packaged model %1").arg(resource_path))
+                     : parse_file(file);
+  QMutexLocker guard(&cache_lock());
+  // Two threads may have parsed the same file at once: the first one kept wins.
+  return cache().emplace(resource_path, doc).first->second;
+}
+
+gltf_loader::result gltf_loader::load_resource(const QString& resource_path) {
+  return build(*parsed_resource(resource_path));
+}
+
+bool gltf_loader::preload_resource(const QString& resource_path) {
+  return parsed_resource(resource_path)->error.isEmpty();
 }

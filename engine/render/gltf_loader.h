@@ -11,6 +11,12 @@
 // gets a plain node3d with one mesh_instance child per primitive ("<mesh name>_<index>").
 // Skeletons hang under the returned root, named after the skin ("skeleton_<index>" when unnamed).
 //
+// Loading is in two steps: parsing (reading the file, decoding its images, making its meshes
+// and textures; pure data, safe on any thread) gives a document, and instantiating a document
+// builds a new node tree (main thread) whose mesh instances share the document's meshes and
+// textures, so every instance of a model uploads them once. Packaged models are parsed once
+// per run and kept (parsed_resource); the background loader parses them ahead of time.
+//
 // Input is checked: accessors and buffer views (those behind images too) must lie inside their
 // buffers, with every offset, length, stride and count checked so that no sum or product can
 // wrap around; indices must lie inside the vertex range, counts are capped before memory is
@@ -32,7 +38,27 @@ public:
     bool ok() const { return root != nullptr; }
   };
 
+  struct document;  // a parsed model (opaque)
+
   static result load_file(const QString& path);
   // `base_dir` is where external buffers and images are looked up (empty: none may be read).
   static result load_memory(const QByteArray& data, const QString& base_dir = QString());
+
+  // Parsing alone (any thread). A document that failed keeps its error; instantiating it gives
+  // a result with that error.
+  static std::shared_ptr<const document> parse_file(const QString& path);
+  static std::shared_ptr<const document> parse_memory(const QByteArray& data,
+                                                      const QString& base_dir = QString());
+  // A new node tree from a document (main thread).
+  static result instantiate(const document& doc);
+
+  // Packaged models by resource path ("assets/characters/realistic/x.glb"): parsed on first
+  // use, then kept for the run (thread-safe). A path with no packaged file gives a failed
+  // document.
+  static std::shared_ptr<const document> parsed_resource(const QString& resource_path);
+  // A new instance of a packaged model.
+  static result load_resource(const QString& resource_path);
+  // Parses a packaged model into the cache (the background loader's decoder); true when it
+  // parsed.
+  static bool preload_resource(const QString& resource_path);
 };

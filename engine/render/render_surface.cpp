@@ -7,6 +7,14 @@
 #include <algorithm>
 #include <cmath>
 
+QSurfaceFormat render_surface::game_format() {
+  QSurfaceFormat format;
+  format.setVersion(3, 3);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  format.setDepthBufferSize(24);
+  return format;
+}
+
 render_surface::render_surface(QWidget* parent)
     : QOpenGLWidget(parent), world_(std::make_shared<world3d>()) {
   QSurfaceFormat f = format();

@@ -15,6 +15,7 @@
 // the widget moves to another window), never in a destructor.
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
+#include <QSurfaceFormat>
 #include <memory>
 
 #include "engine/render/gl_renderer.h"
@@ -26,6 +27,10 @@ class render_surface : public QOpenGLWidget {
   Q_OBJECT
 public:
   explicit render_surface(QWidget* parent = nullptr);
+
+  // The surface format the game draws with: OpenGL 3.3 core with a 24-bit depth buffer (set as
+  // the application's default before the first window; off-screen renderers ask for it too).
+  static QSurfaceFormat game_format();
   ~render_surface() override;
 
   // The world drawn (a fresh empty world at first). Never null.

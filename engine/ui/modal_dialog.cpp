@@ -49,7 +49,7 @@ modal_dialog::modal_dialog(QWidget* host, const QString& title) : QFrame(host), 
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   ok_->setObjectName(QStringLiteral("ok_button"));
   buttons_->addWidget(ok_);
-  connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(ok_, &QPushButton::clicked, this, [this] { request_close(true); });
 
   set_title(title);
   QFrame::hide();
@@ -82,7 +82,7 @@ QToolButton* modal_dialog::show_close_control(const QIcon& icon) {
     close_->setAccessibleName(QStringLiteral("Close"));
     close_->setAutoRaise(true);
     title_row_->addWidget(close_, 0, Qt::AlignTop);
-    connect(close_, &QToolButton::clicked, this, [this] { cancel(); });
+    connect(close_, &QToolButton::clicked, this, [this] { request_close(false); });
   }
   close_->setIcon(icon);
   close_->show();
@@ -136,6 +136,19 @@ void modal_dialog::cancel() {
   if (isVisible()) close_with(false);
 }
 
+void modal_dialog::request_close(bool by_ok) {
+  if (close_handler_)
+    close_handler_(by_ok);
+  else if (by_ok)
+    confirm();
+  else
+    cancel();
+}
+
+void modal_dialog::set_close_handler(std::function<void(bool by_ok)> handler) {
+  close_handler_ = std::move(handler);
+}
+
 void modal_dialog::close_with(bool ok) {
   hide_dialog();
   if (ok)
@@ -179,7 +192,7 @@ bool modal_dialog::eventFilter(QObject* watched, QEvent* event) {
 
 void modal_dialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
-    cancel();
+    request_close(false);
     event->accept();
     return;
   }

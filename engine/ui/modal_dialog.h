@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class QIcon;
 class QLabel;
@@ -70,6 +71,12 @@ class modal_dialog : public QFrame {
   void confirm();
   void cancel();
 
+  // A dialog that decides itself when it may close (a form with unsaved changes): with a
+  // handler set, the OK button, Escape and the close control call it (true for OK) instead of
+  // closing, and the handler calls confirm() or cancel() when the dialog may go. Empty: they
+  // close as usual.
+  void set_close_handler(std::function<void(bool by_ok)> handler);
+
  signals:
   void about_to_popup();
   void confirmed();
@@ -85,6 +92,7 @@ class modal_dialog : public QFrame {
  private:
   void place();
   void close_with(bool ok);
+  void request_close(bool by_ok);
 
   QPointer<QWidget> host_;
   QPointer<QWidget> backdrop_;
@@ -97,4 +105,5 @@ class modal_dialog : public QFrame {
   QHBoxLayout* leading_ = nullptr;
   QPushButton* ok_ = nullptr;
   QToolButton* close_ = nullptr;
+  std::function<void(bool)> close_handler_;
 };

@@ -1,6 +1,7 @@
 // The real game restarted: its window (offscreen, with the main scene, the studio director and
 // the world view) closed in a running studio and opened again; and the game's own program
-// asked to stop with SIGTERM, which must save like a closed window does.
+// (through its start-up screen, as a returning player back from an outside page, so without the
+// trailer) asked to stop with SIGTERM, which must save like a closed window does.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include "engine/core/vec3.h"
 #include "session_fixture.h"
 #include "support/window_pictures.h"
+#include "world/character_profile.h"
 #include "world/player_body.h"
 #include "world/world_view.h"
 
@@ -94,6 +96,11 @@ TEST(session_game, sigterm_saves_like_a_closed_window) {
                                {"activity", "gravity"},
                                {"models", QVariantMap{{"gravity", gravity}}},
                                {"external_pending", true}});
+  // A returning player: the start-up screen goes straight to loading the game.
+  character_profile player;
+  player.variant = "female";
+  player.name = "Ada";
+  ASSERT_EQ(player.save(folder.dir.filePath(character_profile::file_name())), "");
 
   QProcess game;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -128,3 +128,34 @@ TEST(gltf_loader, brackets_inside_texts_do_not_count_as_nesting) {
   const gltf_loader::result r = gltf_loader::load_memory(named);
   EXPECT_TRUE(r.ok()) << r.error.toStdString();
 }
+
+TEST(gltf_loader, a_packaged_model_is_parsed_once_and_its_instances_share_meshes_not_materials) {
+  QTemporaryDir res;
+  QDir().mkpath(res.filePath("assets/people"));
+  QFile f(res.filePath("assets/people/quad.glb"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(gltf_fixture::skinned_quad());
+  f.close();
+  const QByteArray previous = qgetenv("VANTOREL_RESOURCE_DIRS");
+  qputenv("VANTOREL_RESOURCE_DIRS", res.path().toUtf8());
+
+  // Parsed ahead (as the background loader does), then instanced twice.
+  EXPECT_TRUE(gltf_loader::preload_resource("assets/people/quad.glb"));
+  const auto doc = gltf_loader::parsed_resource("assets/people/quad.glb");
+  QFile::remove(res.filePath("assets/people/quad.glb"));  // the kept document is used from now
+  gltf_loader::result a = gltf_loader::load_resource("assets/people/quad.glb");
+  gltf_loader::result b = gltf_loader::load_resource("assets/people/quad.glb");
+  ASSERT_TRUE(a.ok() && b.ok());
+  EXPECT_EQ(gltf_loader::parsed_resource("assets/people/quad.glb"), doc);
+  auto* body_a = qobject_cast<mesh_instance*>(a.root->find_path("Armature/Body"));
+  auto* body_b = qobject_cast<mesh_instance*>(b.root->find_path("Armature/Body"));
+  ASSERT_TRUE(body_a && body_b);
+  EXPECT_EQ(body_a->mesh_resource, body_b->mesh_resource) << "one upload for every instance";
+  EXPECT_NE(body_a->material_override, body_b->material_override) << "each may be tinted alone";
+  EXPECT_NE(body_a->skeleton, body_b->skeleton);
+
+  // A model that is not there fails, and keeps failing without a new search.
+  EXPECT_FALSE(gltf_loader::preload_resource("assets/people/none.glb"));
+  EXPECT_FALSE(gltf_loader::load_resource("assets/people/none.glb").ok());
+  qputenv("VANTOREL_RESOURCE_DIRS", previous);
+}
