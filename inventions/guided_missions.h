@@ -142,6 +142,9 @@ class guided_missions : public QObject {
   Q_INVOKABLE void open_support();
   modal_dialog* panel() const;
 
+  // The player's trimmed character name ("" without a player).
+  QString player_name() const;
+
   // The compact JSON text of a parameter set (how a passing check remembers what it tested).
   static QString parameters_text(const QVariantMap& parameters);
 
@@ -151,7 +154,6 @@ class guided_missions : public QObject {
  private:
   void start_solar_mission(const mission_definition& spec, bool keep_build);
   void complete(const mission_definition& spec, const QVariantMap& result);
-  QString player_name() const;
 
   class link_impl;
   std::unique_ptr<link_impl> link_;

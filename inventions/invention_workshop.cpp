@@ -20,10 +20,10 @@
 #include "inventions/invention_storage.h"
 #include "inventions/solar_build_playground.h"
 #include "inventions/science_journal.h"
+#include "inventions/screen_kit.h"
 #include "inventions/workshop_journal.h"
 #include "inventions/workshop_style.h"
 #include "world/galaxy_studio.h"
-#include "world/player_body.h"
 #include "world/world_view.h"
 
 const QString invention_workshop::TITLE = QStringLiteral("Experiment & Invention Workshop");
@@ -307,8 +307,7 @@ QWidget* invention_workshop::build_science_page() {
 // The dialog
 
 void invention_workshop::open() {
-  if (app.view && app.view->explorer) app.view->explorer->capture(false);
-  if (auto* galaxy = qobject_cast<galaxy_studio*>(app.external_studio.data())) galaxy->release_mouse();
+  screen_kit::release_player(app);
   update_mission_brief();
   popup_centered(QSize(std::min(WIDTH, app.width() - 32), std::min(HEIGHT, app.height() - 40)));
   layout_columns();
@@ -682,6 +681,11 @@ QVariantMap invention_workshop::capture() {
 }
 
 void invention_workshop::restore(const QVariantMap& saved) {
+  // Only a text kind and a record of parameters: a number or a list would read as "" or {},
+  // and an empty record is a valid orbits set-up.
+  if (saved.value("kind").typeId() != QMetaType::QString ||
+      saved.value("parameters").typeId() != QMetaType::QVariantMap)
+    return;
   const QString draft_kind = saved.value("kind").toString();
   const QVariantMap draft = saved.value("parameters").toMap();
   if (!invention_engine::validate_parameters(draft_kind, draft).isEmpty()) return;

@@ -17,12 +17,10 @@
 #include "inventions/invention_workshop.h"
 #include "inventions/mission_lessons.h"
 #include "inventions/mission_objective_hud.h"
+#include "inventions/screen_kit.h"
 #include "inventions/solar_build_playground.h"
 #include "inventions/workshop_style.h"
 #include "professionals/ai_service_settings.h"
-#include "world/galaxy_studio.h"
-#include "world/player_body.h"
-#include "world/world_view.h"
 
 const QString mission_dialogs::PANEL_TITLE = QStringLiteral("Missions");
 const QString mission_dialogs::BRIEFING_TITLE = QStringLiteral("Learn before your mission");
@@ -120,14 +118,9 @@ void mission_dialogs::clear_panel(const QString& title) {
   }
 }
 
-void mission_dialogs::release_mouse(world_app& app) {
-  if (app.view && app.view->explorer) app.view->explorer->capture(false);
-  if (auto* galaxy = qobject_cast<galaxy_studio*>(app.external_studio.data())) galaxy->release_mouse();
-}
-
 void mission_dialogs::popup() {
   if (missions_.objective_hud) missions_.objective_hud->hide_task_dialog();
-  release_mouse(app_);
+  screen_kit::release_player(app_);
   panel->popup_centered(
       QSize(std::min(PANEL_WIDTH, app_.width() - 32), std::min(PANEL_HEIGHT, app_.height() - 40)));
 }
@@ -263,7 +256,7 @@ void mission_dialogs::request_lesson(const QString& id) {
     show_unavailable(id);
     return;
   }
-  release_mouse(app_);
+  screen_kit::release_player(app_);
   if (!missions_.unlocked(id) || !missions_.storage_error.isEmpty()) {
     show_path();
     return;
@@ -346,8 +339,7 @@ void mission_dialogs::show_congratulations(const mission_definition& spec, const
                                            int reward, const QString& next_title) {
   clear_panel(guided_missions::CONGRATULATIONS_TITLE);
   QWidget* p = list();
-  const QString name = app_.view && app_.view->explorer ? app_.view->explorer->character_name().trimmed()
-                                                       : QString();
+  const QString name = missions_.player_name();
   QLabel* cheer = label(p, (name.isEmpty() ? QStringLiteral("Congratulations!")
                                            : "Congratulations, " + name + "!") +
                                " You did it!");

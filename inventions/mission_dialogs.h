@@ -98,8 +98,6 @@ class mission_dialogs : public QObject {
   // The 16:9 frame's height for a controller width: (width - 96) / (16 / 9) within 150..350.
   static int video_height(int app_width);
 
-  static void release_mouse(world_app& app);
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

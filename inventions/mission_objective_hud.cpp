@@ -18,6 +18,7 @@
 #include "inventions/invention_workshop.h"
 #include "inventions/bench_surface.h"
 #include "inventions/mission_dialogs.h"
+#include "inventions/screen_kit.h"
 #include "inventions/solar_build_playground.h"
 #include "inventions/task_card.h"
 #include "inventions/workshop_style.h"
@@ -252,7 +253,7 @@ QString mission_objective_hud::next_action(const mission_definition& spec) const
 }
 
 void mission_objective_hud::open_task() {
-  mission_dialogs::release_mouse(app_);
+  screen_kit::release_player(app_);
   fill(*world_card, false);
   const QSize size(int(std::floor(std::min(double(DIALOG_WIDTH), app_.width() - 24.0))),
                    int(std::floor(std::min(double(DIALOG_HEIGHT), app_.height() - 64.0))));

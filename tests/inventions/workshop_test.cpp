@@ -430,6 +430,11 @@ TEST_F(workshop_test, the_session_record_keeps_the_unsaved_set_up) {
   EXPECT_EQ(w.kind, "circuit");
   w.restore({{"kind", "warp_drive"}, {"parameters", QVariantMap{}}, {"name", "x"}});
   EXPECT_EQ(w.kind, "circuit");
+  // Orbits takes an empty record, but not parameters that are no record at all.
+  w.restore({{"kind", "orbits"}, {"parameters", "none"}, {"name", "x"}});
+  EXPECT_EQ(w.kind, "circuit");
+  w.restore({{"kind", "orbits"}, {"parameters", QVariantMap{}}, {"name", "x"}});
+  EXPECT_EQ(w.kind, "orbits");
 }
 
 // ---------------------------------------------------------------------------------------------
