@@ -358,7 +358,8 @@ void mission_objective_hud::process(double) {
   }
   if (task_dialog_open()) fill(*world_card, false);
   if (build_card) {
-    const bool show = !blocked() && playground_shown;
+    // The blocking set (with its facing test in the hub) matters only while the bench is shown.
+    const bool show = playground_shown && !blocked();
     task_card::set_visible(build_card->root, show);
     task_card::set_visible(build_card->actions, show);
     if (show) fill(*build_card, true);

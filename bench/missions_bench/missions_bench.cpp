@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   app->start();
   app->show();
   guided_missions& m = *guided_missions::of(*app);
+  measure("no mission, in the hub", m);
 
   // Every mission before the heart's completed; the heart mission in its studio, not solved.
   QVariantMap done;
