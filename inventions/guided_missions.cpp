@@ -206,8 +206,8 @@ void guided_missions::reset_progress() {
 // Starting a mission
 
 void guided_missions::begin_task(const QString& id, bool keep_build) {
-  const mission_definition& spec = invention_engine::mission(id);
-  if (spec.is_empty()) {
+  const mission_definition& mission = invention_engine::mission(id);
+  if (mission.is_empty()) {
     show_unavailable(id);
     return;
   }
@@ -218,9 +218,9 @@ void guided_missions::begin_task(const QString& id, bool keep_build) {
     return;
   }
   solar_build_playground* playground = solar_build_playground::of(app);
-  if (spec.kind == QLatin1String("solar") && !playground) {
+  if (mission.kind == QLatin1String("solar") && !playground) {
     // Solar tasks are solved on the playground's workbench; without it there is nothing to do.
-    show_unavailable(spec.title);
+    show_unavailable(mission.title);
     return;
   }
   if (dialogs->video) dialogs->video->stop();
@@ -245,8 +245,8 @@ void guided_missions::begin_task(const QString& id, bool keep_build) {
     workshop->start_mission(id);
     workshop->hide_dialog();
   }
-  if (spec.kind == QLatin1String("solar")) {
-    start_solar_mission(spec, keep_build);
+  if (mission.kind == QLatin1String("solar")) {
+    start_solar_mission(mission, keep_build);
     return;
   }
   if (auto* build = qobject_cast<build_workshop*>(app.build_workshop.data()); build && build->isVisible())
@@ -255,16 +255,17 @@ void guided_missions::begin_task(const QString& id, bool keep_build) {
   if (workshop) workshop->open_studio();
 }
 
-void guided_missions::start_solar_mission(const mission_definition& spec, bool keep_build) {
+void guided_missions::start_solar_mission(const mission_definition& mission, bool keep_build) {
   solar_build_playground& playground = *solar_build_playground::of(app);
   const QMap<QString, bool> noted = playground.bench.links;
   const bool was_running = playground.running();
 
-  QVariantMap set = keep_build ? playground.design_parameters() : invention_engine::starter(spec.id);
-  for (auto it = spec.fixed.constBegin(); it != spec.fixed.constEnd(); ++it) set.insert(it.key(), it.value());
-  const double panel_cap = spec.id == QLatin1String("irrigation") ? 180.0 : 300.0;
+  QVariantMap set = keep_build ? playground.design_parameters() : invention_engine::starter(mission.id);
+  for (auto it = mission.fixed.constBegin(); it != mission.fixed.constEnd(); ++it)
+    set.insert(it.key(), it.value());
+  const double panel_cap = mission.id == QLatin1String("irrigation") ? 180.0 : 300.0;
   set.insert("rated_power_w", std::min(set.value("rated_power_w").toDouble(), panel_cap));
-  if (spec.id == QLatin1String("irrigation"))
+  if (mission.id == QLatin1String("irrigation"))
     set.insert("capacity_j", std::min(set.value("capacity_j").toDouble(), 360000.0));
 
   if (!keep_build) playground.reset_build();
@@ -274,8 +275,8 @@ void guided_missions::start_solar_mission(const mission_definition& spec, bool k
   playground.sync_model();
   playground.open();
   playground.status->setText(
-      "Task: " + spec.title +
-      (spec.id == QLatin1String("irrigation") ? ". This task uses a water pump to water the garden."
+      "Task: " + mission.title +
+      (mission.id == QLatin1String("irrigation") ? ". This task uses a water pump to water the garden."
                                               : ". The game checks your full power plan automatically."));
   if (keep_build && was_running) playground.toggle_run();
 }
@@ -283,14 +284,14 @@ void guided_missions::start_solar_mission(const mission_definition& spec, bool k
 // ---------------------------------------------------------------------------------------------
 // Testing
 
-QVariantMap guided_missions::current_parameters(const mission_definition& spec) const {
-  if (spec.kind == QLatin1String("solar")) {
+QVariantMap guided_missions::current_parameters(const mission_definition& mission) const {
+  if (mission.kind == QLatin1String("solar")) {
     const solar_build_playground* playground = solar_build_playground::of(app);
     if (!playground || !playground->isVisible() || !playground->running()) return {};
     return playground->design_parameters();
   }
-  if (app.activity != spec.kind) return {};
-  if (spec.kind == QLatin1String("galaxy")) {
+  if (app.activity != mission.kind) return {};
+  if (mission.kind == QLatin1String("galaxy")) {
     const auto* studio = qobject_cast<const galaxy_studio*>(app.external_studio.data());
     if (!studio) return {};
     const QVector3D edge_on = galaxy_flight::viewpoint_named(QStringLiteral("Edge-on")).position;
@@ -301,24 +302,24 @@ QVariantMap guided_missions::current_parameters(const mission_definition& spec) 
             {"flight_speed", std::clamp(studio->speed(), galaxy_experiment_model::MIN_FLIGHT_SPEED,
                                         galaxy_experiment_model::MAX_FLIGHT_SPEED)}};
   }
-  const simulation_ptr model = app.model_for(spec.kind);
+  const simulation_ptr model = app.model_for(mission.kind);
   if (!model) return {};
   return model->parameters;
 }
 
-bool guided_missions::testable(const mission_definition& spec, const QVariantMap& parameters) const {
-  if (spec.is_empty()) return false;
-  if (spec.kind == QLatin1String("orbits")) return app.activity == QLatin1String("orbits");
+bool guided_missions::testable(const mission_definition& mission, const QVariantMap& parameters) const {
+  if (mission.is_empty()) return false;
+  if (mission.kind == QLatin1String("orbits")) return app.activity == QLatin1String("orbits");
   return !parameters.isEmpty();
 }
 
-QVariantMap guided_missions::test(const mission_definition& spec, const QVariantMap& parameters) const {
-  double seconds = spec.seconds;
-  if (spec.kind == QLatin1String("orbits")) {
+QVariantMap guided_missions::test(const mission_definition& mission, const QVariantMap& parameters) const {
+  double seconds = mission.seconds;
+  if (mission.kind == QLatin1String("orbits")) {
     const simulation_ptr orbits = app.model_for(QStringLiteral("orbits"));
     seconds = orbits ? orbits->elapsed : 0.0;
   }
-  return invention_engine::evaluate(spec.kind, parameters, spec.id, seconds);
+  return invention_engine::evaluate(mission.kind, parameters, mission.id, seconds);
 }
 
 void guided_missions::process(double dt) {
@@ -333,35 +334,35 @@ void guided_missions::process(double dt) {
   const bool dialog_open = visible(dialogs->panel) || dialogs->briefing_open() || visible(workshop);
   if (auto_check_clock < CHECK_PERIOD_S || dialog_open) return;
   auto_check_clock = 0.0;
-  const mission_definition& spec = active_spec();
-  const QVariantMap parameters = current_parameters(spec);
-  if (!testable(spec, parameters)) return;
-  last_assessment = test(spec, parameters);
+  const mission_definition& mission = active_spec();
+  const QVariantMap parameters = current_parameters(mission);
+  if (!testable(mission, parameters)) return;
+  last_assessment = test(mission, parameters);
   if (last_assessment.value("passed").toBool()) submit_solution();
 }
 
 void guided_missions::submit_solution() {
-  const mission_definition& spec = active_spec();
-  if (spec.is_empty()) return;
-  const QVariantMap parameters = current_parameters(spec);
-  if (!testable(spec, parameters)) {
+  const mission_definition& mission = active_spec();
+  if (mission.is_empty()) return;
+  const QVariantMap parameters = current_parameters(mission);
+  if (!testable(mission, parameters)) {
     preview_solution();
     return;
   }
-  const QVariantMap r = test(spec, parameters);
+  const QVariantMap r = test(mission, parameters);
   if (r.contains("error") || !r.value("passed").toBool()) {
     preview_solution();
     return;
   }
-  complete(spec, r);
+  complete(mission, r);
 }
 
 QString guided_missions::player_name() const {
   return app.view && app.view->explorer ? app.view->explorer->character_name().trimmed() : QString();
 }
 
-void guided_missions::complete(const mission_definition& spec, const QVariantMap& result) {
-  const QString id = spec.id;
+void guided_missions::complete(const mission_definition& mission, const QVariantMap& result) {
+  const QString id = mission.id;
   const int reward = mission_progress::award(data, id);
   last_completed_id = id;
   if (last_failed_id == id) last_failed_id.clear();
@@ -371,30 +372,30 @@ void guided_missions::complete(const mission_definition& spec, const QVariantMap
   const QString next_title = next ? next->title : QString();
   app.progress.insert("mission:" + id, true);
   persist();
-  if (spec.kind == QLatin1String("solar")) {
+  if (mission.kind == QLatin1String("solar")) {
     if (solar_build_playground* playground = solar_build_playground::of(app)) {
       playground->greeting->setText(
-          text_format::format("Congratulations, %s! Task completed: %s.", {player_name(), spec.title}));
+          text_format::format("Congratulations, %s! Task completed: %s.", {player_name(), mission.title}));
       playground->status->setText("Next: " + (next ? next_title : QStringLiteral("All tasks finished")) +
                                   ". Choose Next task or Try again.");
     }
   }
-  dialogs->show_congratulations(spec, result, reward, next_title);
+  dialogs->show_congratulations(mission, result, reward, next_title);
 }
 
 void guided_missions::preview_solution() {
-  const mission_definition& spec = active_spec();
-  if (spec.is_empty()) return;
-  const QVariantMap parameters = current_parameters(spec);
-  const bool can_test = testable(spec, parameters);
+  const mission_definition& mission = active_spec();
+  if (mission.is_empty()) return;
+  const QVariantMap parameters = current_parameters(mission);
+  const bool can_test = testable(mission, parameters);
   QVariantMap r;
   if (can_test) {
-    r = test(spec, parameters);
+    r = test(mission, parameters);
     const bool passed = !r.contains("error") && r.value("passed").toBool();
-    checked_ready_id = passed ? spec.id : QString();
+    checked_ready_id = passed ? mission.id : QString();
     checked_parameters = passed ? parameters_text(parameters) : QString();
   }
-  dialogs->show_check(spec, r, can_test);
+  dialogs->show_check(mission, r, can_test);
 }
 
 void guided_missions::fail_active(const QString& reason, bool show_result) {
@@ -426,21 +427,21 @@ void guided_missions::retry_task() {
 // The progress line
 
 QString guided_missions::task_progress() const {
-  const mission_definition& spec = active_spec();
-  if (spec.is_empty()) {
+  const mission_definition& mission = active_spec();
+  if (mission.is_empty()) {
     if (!last_failed_id.isEmpty()) return QStringLiteral("This task is unfinished. Choose Try again to restart it.");
     if (!last_completed_id.isEmpty()) return QStringLiteral("Task completed. Choose Next task or Try again.");
     return QString();
   }
   const QString error = last_assessment.value("error").toString();
-  if (spec.kind != QLatin1String("solar")) {
+  if (mission.kind != QLatin1String("solar")) {
     if (!error.isEmpty()) return "Not finished yet: " + error;
     return QStringLiteral("The game checks your result automatically. Try again restarts this task.");
   }
   const solar_build_playground* playground = solar_build_playground::of(app);
   if (!playground || !playground->running())
     return QStringLiteral("Join all three matching pairs of blue dots to start the device.");
-  const bool irrigation = spec.id == QLatin1String("irrigation");
+  const bool irrigation = mission.id == QLatin1String("irrigation");
   const QVariantMap& built = playground->bench.model.parameters;
   if (irrigation && built.value("rated_power_w").toDouble() > 180.0)
     return QStringLiteral("Not finished: panel is over 180 W. Tap Solar panel, then Rating −.");
@@ -452,7 +453,7 @@ QString guided_missions::task_progress() const {
                       : QStringLiteral("The lamp has power. Checking the full lighting plan…");
   }
   const QVariantMap m = last_assessment.value("measurements").toMap();
-  const double required = spec.fixed.value("load_w", 40.0).toDouble() * spec.seconds;
+  const double required = mission.fixed.value("load_w", 40.0).toDouble() * mission.seconds;
   const double supplied = m.value("load_energy_j").toDouble() / std::max(1.0, required) * 100.0;
   if (irrigation) {
     const QString closing = last_assessment.value("passed").toBool()

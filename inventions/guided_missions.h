@@ -104,10 +104,10 @@ class guided_missions : public QObject {
   // unknown id shows the "not available" notice). keep_build keeps the player's solar build.
   void begin_task(const QString& id, bool keep_build = false);
   // The set-up to test now, or {} when the player is not where the mission is solved.
-  QVariantMap current_parameters(const mission_definition& spec) const;
+  QVariantMap current_parameters(const mission_definition& mission) const;
   // Whether the active mission can be tested now, and its test.
-  bool testable(const mission_definition& spec, const QVariantMap& parameters) const;
-  QVariantMap test(const mission_definition& spec, const QVariantMap& parameters) const;
+  bool testable(const mission_definition& mission, const QVariantMap& parameters) const;
+  QVariantMap test(const mission_definition& mission, const QVariantMap& parameters) const;
   // Completes the active mission when its test passes, else shows the check panel.
   Q_INVOKABLE void submit_solution();
   // The check panel: tests the set-up without any penalty.
@@ -152,8 +152,8 @@ class guided_missions : public QObject {
   bool started_fresh_after_error() const { return fresh_after_error_; }
 
  private:
-  void start_solar_mission(const mission_definition& spec, bool keep_build);
-  void complete(const mission_definition& spec, const QVariantMap& result);
+  void start_solar_mission(const mission_definition& mission, bool keep_build);
+  void complete(const mission_definition& mission, const QVariantMap& result);
 
   class link_impl;
   std::unique_ptr<link_impl> link_;

@@ -339,16 +339,16 @@ void invention_workshop::clear_setup_texts() {
 }
 
 void invention_workshop::refresh_editor() {
-  const mission_definition& spec = invention_engine::mission(active_mission);
-  mode_label->setText(spec.is_empty() ? FREE_MODE_LINE : QStringLiteral("Mission: ") + spec.title);
+  const mission_definition& mission = invention_engine::mission(active_mission);
+  mode_label->setText(mission.is_empty() ? FREE_MODE_LINE : QStringLiteral("Mission: ") + mission.title);
   duration->setMaximum(invention_engine::max_duration(kind));
-  if (!spec.is_empty()) {
-    for (auto it = spec.fixed.constBegin(); it != spec.fixed.constEnd(); ++it)
+  if (!mission.is_empty()) {
+    for (auto it = mission.fixed.constBegin(); it != mission.fixed.constEnd(); ++it)
       parameters.insert(it.key(), it.value());
-    if (!spec.choose_duration) duration->setValue(spec.seconds);
+    if (!mission.choose_duration) duration->setValue(mission.seconds);
   }
-  duration->setEnabled(spec.is_empty() || spec.choose_duration);
-  editors.build(fields_column, kind, parameters, spec.fixed);
+  duration->setEnabled(mission.is_empty() || mission.choose_duration);
+  editors.build(fields_column, kind, parameters, mission.fixed);
   kind_choice->setCurrentIndex(invention_engine::KINDS.indexOf(kind));
   science_text->setText(invention_engine::TITLES.value(kind) + "\n\n" +
                         invention_engine::FORMULAS.value(kind));
@@ -381,29 +381,29 @@ void invention_workshop::free_mode() {
 void invention_workshop::update_mission_brief() {
   const int i = mission_choice->currentIndex();
   if (i < 0 || i >= invention_engine::MISSIONS.size()) return;
-  const mission_definition& spec = invention_engine::MISSIONS[i];
-  mission_brief->setText(spec.brief);
+  const mission_definition& mission = invention_engine::MISSIONS[i];
+  mission_brief->setText(mission.brief);
   const guided_missions* missions = guided_missions::of(app);
   if (!missions)
     mission_status->setText(STATUS_NO_MISSIONS);
-  else if (missions->data.value("completed").toMap().value(spec.id).toBool())
+  else if (missions->data.value("completed").toMap().value(mission.id).toBool())
     mission_status->setText(STATUS_COMPLETED);
-  else if (missions->unlocked(spec.id))
+  else if (missions->unlocked(mission.id))
     mission_status->setText(STATUS_UNLOCKED);
   else
     mission_status->setText(STATUS_LOCKED);
 }
 
 void invention_workshop::start_mission(const QString& id) {
-  const mission_definition& spec = invention_engine::mission(id);
-  if (spec.is_empty()) return;
+  const mission_definition& mission = invention_engine::mission(id);
+  if (mission.is_empty()) return;
   active_mission = id;
-  kind = spec.kind;
+  kind = mission.kind;
   parameters = invention_engine::starter(id);
-  set_duration(spec.seconds, invention_engine::max_duration(kind));
+  set_duration(mission.seconds, invention_engine::max_duration(kind));
   selected_design_id.clear();
   clear_setup_texts();
-  result->setText(spec.brief);
+  result->setText(mission.brief);
   refresh_editor();
   tabs->setCurrentIndex(BUILD_TAB);
 }
@@ -587,9 +587,10 @@ void invention_workshop::open_studio() {
   solar_build_playground* playground = solar_build_playground::of(app);
   if (kind != QLatin1String("solar") && playground) playground->close();
   parameters = read_editors();
-  const mission_definition& spec = invention_engine::mission(active_mission);
+  const mission_definition& mission = invention_engine::mission(active_mission);
   QVariantMap set = parameters;
-  for (auto it = spec.fixed.constBegin(); it != spec.fixed.constEnd(); ++it) set.insert(it.key(), it.value());
+  for (auto it = mission.fixed.constBegin(); it != mission.fixed.constEnd(); ++it)
+    set.insert(it.key(), it.value());
 
   if (kind == QLatin1String("galaxy")) {
     const QString refused = invention_engine::validate_parameters(kind, set);

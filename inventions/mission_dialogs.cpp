@@ -55,8 +55,8 @@ const QString mission_dialogs::TARGET_NOT_MET = QStringLiteral(
 namespace {
 
 QString title_of(const QString& id) {
-  const mission_definition& spec = invention_engine::mission(id);
-  return spec.is_empty() ? id : spec.title;
+  const mission_definition& mission = invention_engine::mission(id);
+  return mission.is_empty() ? id : mission.title;
 }
 
 }  // namespace
@@ -251,8 +251,8 @@ void mission_dialogs::show_rewards() {
 }
 
 void mission_dialogs::request_lesson(const QString& id) {
-  const mission_definition& spec = invention_engine::mission(id);
-  if (spec.is_empty()) {
+  const mission_definition& mission = invention_engine::mission(id);
+  if (mission.is_empty()) {
     show_unavailable(id);
     return;
   }
@@ -280,10 +280,10 @@ void mission_dialogs::request_lesson(const QString& id) {
   col->setAlignment(Qt::AlignTop);
   briefing->content_layout()->addWidget(scroll, 1);
   QWidget* p = scroll->column();
-  label(p, spec.title)->setObjectName("BriefingTitle");
-  video = add_video(p, col, video_for(spec.kind));
-  label(p, mission_lessons::text(spec.kind))->setObjectName("BriefingLesson");
-  label(p, "Your problem: " + spec.brief);
+  label(p, mission.title)->setObjectName("BriefingTitle");
+  video = add_video(p, col, video_for(mission.kind));
+  label(p, mission_lessons::text(mission.kind))->setObjectName("BriefingLesson");
+  label(p, "Your problem: " + mission.brief);
   label(p, BRIEFING_HELP);
   start_button = button(p, "Try task now", [this] { missions_.begin_pending(); });
   start_button->setObjectName("BriefingStart");
@@ -293,14 +293,14 @@ void mission_dialogs::request_lesson(const QString& id) {
 }
 
 void mission_dialogs::show_current() {
-  const mission_definition& spec = missions_.active_spec();
-  if (spec.is_empty()) {
+  const mission_definition& mission = missions_.active_spec();
+  if (mission.is_empty()) {
     show_path();
     return;
   }
-  clear_panel("Current mission: " + spec.title);
+  clear_panel("Current mission: " + mission.title);
   QWidget* p = list();
-  label(p, spec.brief);
+  label(p, mission.brief);
   label(p, CURRENT_HELP);
   button(p, "Submit solution", [this] { missions_.submit_solution(); })->setObjectName("SubmitSolution");
   button(p, "Review lesson / how to solve", [this] { show_help(); });
@@ -320,13 +320,13 @@ void mission_dialogs::show_current() {
 }
 
 void mission_dialogs::show_help() {
-  const mission_definition& spec = missions_.active_spec();
-  if (spec.is_empty()) return;
+  const mission_definition& mission = missions_.active_spec();
+  if (mission.is_empty()) return;
   clear_panel("Review lesson");
   QWidget* p = list();
-  label(p, mission_lessons::text(spec.kind));
-  label(p, spec.brief);
-  const QString file = video_for(spec.kind);
+  label(p, mission_lessons::text(mission.kind));
+  label(p, mission.brief);
+  const QString file = video_for(mission.kind);
   review_video = file.isEmpty() ? nullptr : add_video(p, rows, file);
   button(p, "Return to current mission", [this] { show_current(); });
   popup();
@@ -335,7 +335,7 @@ void mission_dialogs::show_help() {
 // ---------------------------------------------------------------------------------------------
 // The mission cycle's panels
 
-void mission_dialogs::show_congratulations(const mission_definition& spec, const QVariantMap& result,
+void mission_dialogs::show_congratulations(const mission_definition& mission, const QVariantMap& result,
                                            int reward, const QString& next_title) {
   clear_panel(guided_missions::CONGRATULATIONS_TITLE);
   QWidget* p = list();
@@ -346,8 +346,9 @@ void mission_dialogs::show_congratulations(const mission_definition& spec, const
   cheer->setObjectName("Cheer");
   workshop_style::set_font_size(cheer, app_.text_size(26));
   cheer->setStyleSheet(QStringLiteral("color: #efc477;"));
-  label(p, "You finished “" + spec.title + "”. Well done for testing your ideas and finding a solution!");
-  label(p, "Completed: " + spec.title + "\n" + result.value("evidence").toString());
+  label(p, "You finished “" + mission.title +
+               "”. Well done for testing your ideas and finding a solution!");
+  label(p, "Completed: " + mission.title + "\n" + result.value("evidence").toString());
   label(p, text_format::format("+%d research points. Research badge earned. Failed attempts for this "
                                "task are now resolved; the next mission is unlocked.",
                                {reward}));
@@ -365,7 +366,8 @@ void mission_dialogs::show_congratulations(const mission_definition& spec, const
   popup();
 }
 
-void mission_dialogs::show_check(const mission_definition& spec, const QVariantMap& result, bool testable) {
+void mission_dialogs::show_check(const mission_definition& mission, const QVariantMap& result,
+                                 bool testable) {
   clear_panel(guided_missions::CHECK_TITLE);
   QWidget* p = list();
   if (!testable) {
@@ -376,7 +378,7 @@ void mission_dialogs::show_check(const mission_definition& spec, const QVariantM
     label(p, result.contains("error") ? result.value("error").toString()
                                       : result.value("evidence").toString());
   }
-  label(p, spec.brief);
+  label(p, mission.brief);
   button(p, "Continue building", [this] {
     panel->hide_dialog();
     if (missions_.objective_hud) missions_.objective_hud->primary_action();

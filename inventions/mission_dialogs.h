@@ -87,10 +87,10 @@ class mission_dialogs : public QObject {
   void request_lesson(const QString& id);
 
   // The mission cycle's panels.
-  void show_congratulations(const mission_definition& spec, const QVariantMap& result, int reward,
+  void show_congratulations(const mission_definition& mission, const QVariantMap& result, int reward,
                             const QString& next_title);
   // `result` is {} when the mission is not testable here.
-  void show_check(const mission_definition& spec, const QVariantMap& result, bool testable);
+  void show_check(const mission_definition& mission, const QVariantMap& result, bool testable);
   void show_failure(const QString& reason);
 
   // The packaged lesson video of a kind, or "" when it is not shipped.

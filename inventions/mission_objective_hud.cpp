@@ -174,32 +174,32 @@ const mission_definition* mission_objective_hud::next_mission() const {
 
 void mission_objective_hud::primary_action() {
   hide_task_dialog();
-  const mission_definition* spec = next_mission();
-  if (!spec) {
+  const mission_definition* mission = next_mission();
+  if (!mission) {
     manager.show_path();
     return;
   }
   if (manager.active_id().isEmpty()) {
-    if (manager.last_failed_id == spec->id)
+    if (manager.last_failed_id == mission->id)
       manager.retry_task();
     else
-      manager.begin_task(spec->id, true);
+      manager.begin_task(mission->id, true);
     return;
   }
   manager.dialogs->panel->hide_dialog();
   if (invention_workshop* workshop = invention_workshop::of(app_)) workshop->hide_dialog();
-  if (spec->kind == QLatin1String("solar")) {
+  if (mission->kind == QLatin1String("solar")) {
     if (solar_build_playground* playground = solar_build_playground::of(app_)) playground->open();
   } else {
-    app_.enter_activity(spec->kind);
+    app_.enter_activity(mission->kind);
   }
 }
 
 QString mission_objective_hud::main_label() const {
-  const mission_definition* spec = next_mission();
-  if (!spec) return QStringLiteral("Choose a task");
+  const mission_definition* mission = next_mission();
+  if (!mission) return QStringLiteral("Choose a task");
   const bool active = !manager.active_id().isEmpty();
-  const bool failed = unresolved_failure(*spec);
+  const bool failed = unresolved_failure(*mission);
   const solar_build_playground* playground = solar_build_playground::of(app_);
   if (active) return QStringLiteral("Continue task");
   if (failed) return QStringLiteral("Retry task");
@@ -208,23 +208,23 @@ QString mission_objective_hud::main_label() const {
   return QStringLiteral("Start task");
 }
 
-bool mission_objective_hud::unresolved_failure(const mission_definition& spec) const {
+bool mission_objective_hud::unresolved_failure(const mission_definition& mission) const {
   for (const QVariant& a : manager.data.value("attempts").toList()) {
     const QVariantMap attempt = a.toMap();
-    if (attempt.value("id") == spec.id && !attempt.value("resolved").toBool()) return true;
+    if (attempt.value("id") == mission.id && !attempt.value("resolved").toBool()) return true;
   }
   return false;
 }
 
-QString mission_objective_hud::next_action(const mission_definition& spec) const {
+QString mission_objective_hud::next_action(const mission_definition& mission) const {
   if (manager.active_id().isEmpty()) {
     // The hint names the main button as it reads now; the blue dots are the solar bench's.
     const QString press = "Press " + main_label() + " to try. ";
-    if (spec.kind != QLatin1String("solar"))
+    if (mission.kind != QLatin1String("solar"))
       return press + QStringLiteral("The studio opens with the task's conditions. Help is optional.");
     return press + QStringLiteral("Connect the matching blue dots. The device starts by itself. Help is optional.");
   }
-  if (spec.kind == QLatin1String("solar")) {
+  if (mission.kind == QLatin1String("solar")) {
     const solar_build_playground* playground = solar_build_playground::of(app_);
     if (!playground || !playground->isVisible())
       return QStringLiteral("Press Continue task to return to your parts. Your work is still there.");
@@ -240,13 +240,13 @@ QString mission_objective_hud::next_action(const mission_definition& spec) const
                             "on the green box.");
     if (!playground->running())
       return QStringLiteral("Join all three pairs of matching blue dots. The lamp or pump starts by itself.");
-    if (manager.checked_ready_id == spec.id)
+    if (manager.checked_ready_id == mission.id)
       return QStringLiteral("Well done! Your last check passed. Press Finish task. If you change anything, "
                             "check it again first.");
     return QStringLiteral("Watch the lamp or pump. Try Rating + on the solar panel if it needs more power. "
                           "The game will tell you when your plan works.");
   }
-  if (app_.activity != spec.kind)
+  if (app_.activity != mission.kind)
     return QStringLiteral("Press Continue task to return to your experiment. Your task is still there.");
   return QStringLiteral("Try one change at a time. Watch what happens. Press Check target to see if you "
                         "reached the goal. Press Help if you need an example.");
@@ -348,12 +348,12 @@ void mission_objective_hud::process(double) {
   if (playground_shown) lay_out_split();
 
   // A passing manual check goes stale once the set-up changes.
-  const mission_definition* spec = next_mission();
+  const mission_definition* mission = next_mission();
   const bool active = !manager.active_id().isEmpty();
-  if (active && spec && manager.checked_ready_id == spec->id) {
-    const QVariantMap now = manager.current_parameters(*spec);
+  if (active && mission && manager.checked_ready_id == mission->id) {
+    const QVariantMap now = manager.current_parameters(*mission);
     if ((!now.isEmpty() && guided_missions::parameters_text(now) != manager.checked_parameters) ||
-        (spec->kind == QLatin1String("solar") && playground_shown && !playground->running()))
+        (mission->kind == QLatin1String("solar") && playground_shown && !playground->running()))
       manager.checked_ready_id.clear();
   }
   if (task_dialog_open()) fill(*world_card, false);
@@ -367,24 +367,24 @@ void mission_objective_hud::process(double) {
 }
 
 void mission_objective_hud::fill(task_card& card, bool build_card_side) {
-  const mission_definition* spec = next_mission();
+  const mission_definition* mission = next_mission();
   const bool active = !manager.active_id().isEmpty();
   const solar_build_playground* playground = solar_build_playground::of(app_);
   const bool playground_shown = playground && playground->isVisible();
-  const bool failed = spec && unresolved_failure(*spec);
+  const bool failed = mission && unresolved_failure(*mission);
   if (current_step) task_card::set_text(current_step, STEP_LINE);
 
   QString title = active ? QStringLiteral("YOUR TASK") : failed ? QStringLiteral("TRY THIS TASK AGAIN")
                                                                 : QStringLiteral("YOUR NEXT TASK");
-  QString objective = (spec ? spec->title : QStringLiteral("All tasks finished")) + "\n" +
-                      (spec ? SIMPLE_GOALS.value(spec->id)
+  QString objective = (mission ? mission->title : QStringLiteral("All tasks finished")) + "\n" +
+                      (mission ? SIMPLE_GOALS.value(mission->id)
                             : QStringLiteral("Play a task again or try your own experiment."));
-  QString step = spec ? next_action(*spec)
+  QString step = mission ? next_action(*mission)
                       : QStringLiteral("Replay a completed task, or contact admin about new tasks.");
   if (!active && !failed && !manager.last_completed_id.isEmpty()) {
     title = QStringLiteral("TASK COMPLETED");
     objective = "Well done! You finished “" + invention_engine::mission(manager.last_completed_id).title +
-                "”.\n" + (spec ? "Next: " + spec->title : QStringLiteral("You finished every task!"));
+                "”.\n" + (mission ? "Next: " + mission->title : QStringLiteral("You finished every task!"));
     step = QStringLiteral("Choose Next task to continue, or Try again to replay.");
   } else if (build_card_side && !active && !failed && playground_shown) {
     title = QStringLiteral("FREE EXPERIMENT");
@@ -398,13 +398,13 @@ void mission_objective_hud::fill(task_card& card, bool build_card_side) {
   card.set_objective(objective);
   task_card::set_text(card.step, step);
   task_card::set_text(card.progress, manager.task_progress());
-  const QString roadmap = spec && spec->kind == QLatin1String("solar")
+  const QString roadmap = mission && mission->kind == QLatin1String("solar")
                               ? STEP_LINE
                               : QStringLiteral("Try a change → Watch → See the result");
   task_card::set_text(card.roadmap, roadmap);
   task_card::set_visible(card.roadmap, active);
-  task_card::set_visible(card.support, !spec);
-  task_card::set_visible(card.support_hint, !spec);
+  task_card::set_visible(card.support, !mission);
+  task_card::set_visible(card.support_hint, !mission);
   task_card::set_visible(card.progress, !card.progress->text().isEmpty());
 
   const QString main = main_label();
@@ -412,9 +412,9 @@ void mission_objective_hud::fill(task_card& card, bool build_card_side) {
     card.main->setProperty("base_label", main);
     desktop_shortcuts::set_label(card.main, main);
   }
-  const bool main_visible = !active || !spec ||
-                            (spec->kind == QLatin1String("solar") ? !playground_shown
-                                                                  : app_.activity != spec->kind);
+  const bool main_visible = !active || !mission ||
+                            (mission->kind == QLatin1String("solar") ? !playground_shown
+                                                                  : app_.activity != mission->kind);
   task_card::set_visible(card.main, main_visible);
   task_card::set_visible(card.help, active);
   task_card::set_visible(card.retry, active || !manager.last_completed_id.isEmpty() ||

@@ -59,7 +59,7 @@ class mission_objective_hud : public QObject {
   // The card's main button.
   void primary_action();
   // The next-step hint for a mission.
-  QString next_action(const mission_definition& spec) const;
+  QString next_action(const mission_definition& mission) const;
   // The main button's label now: "Continue task" during a mission; else "Retry task" after its
   // failure, "Next task" after a completion, "Try task" over the playground, "Start task";
   // "Choose a task" when every task is done.
@@ -84,7 +84,7 @@ class mission_objective_hud : public QObject {
 
  private:
   void split_playground();
-  bool unresolved_failure(const mission_definition& spec) const;
+  bool unresolved_failure(const mission_definition& mission) const;
   void wire(task_card& card);
   void lay_out_split();
 

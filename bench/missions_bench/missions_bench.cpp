@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
 
   // Every mission before the heart's completed; the heart mission in its studio, not solved.
   QVariantMap done;
-  for (const mission_definition& spec : invention_engine::MISSIONS) {
-    if (spec.id == QLatin1String("heart_period")) break;
-    done.insert(spec.id, true);
+  for (const mission_definition& mission : invention_engine::MISSIONS) {
+    if (mission.id == QLatin1String("heart_period")) break;
+    done.insert(mission.id, true);
   }
   m.data.insert("completed", done);
   m.begin_task("heart_period");

@@ -74,15 +74,15 @@ TEST_F(guided_missions_test, every_studio_mission_goes_from_its_start_to_points_
   int points = 0;
   for (const solution& s : SOLUTIONS()) {
     SCOPED_TRACE(s.id);
-    const mission_definition& spec = invention_engine::mission(s.id);
+    const mission_definition& mission = invention_engine::mission(s.id);
     ASSERT_TRUE(m.unlocked(s.id));
     m.begin_task(s.id);
     ASSERT_EQ(m.active_id(), s.id);
     // The studio opens with the mission's fixed values.
     EXPECT_EQ(app.activity, s.activity);
-    if (spec.kind != "galaxy") {
-      for (auto it = spec.fixed.constBegin(); it != spec.fixed.constEnd(); ++it)
-        EXPECT_EQ(g.model(spec.kind).parameters.value(it.key()).toDouble(), it.value().toDouble());
+    if (mission.kind != "galaxy") {
+      for (auto it = mission.fixed.constBegin(); it != mission.fixed.constEnd(); ++it)
+        EXPECT_EQ(g.model(mission.kind).parameters.value(it.key()).toDouble(), it.value().toDouble());
     }
     EXPECT_EQ(g.workshop().active_mission, s.id);
     EXPECT_FALSE(g.workshop().isVisible());
@@ -104,7 +104,7 @@ TEST_F(guided_missions_test, every_studio_mission_goes_from_its_start_to_points_
     const QStringList rows = row_texts(g.dialogs());
     EXPECT_TRUE(rows.contains("+60 research points. Research badge earned. Failed attempts for this task are "
                               "now resolved; the next mission is unlocked."));
-    EXPECT_TRUE(rows.filter("Completed: " + spec.title + "\n").size() == 1);
+    EXPECT_TRUE(rows.filter("Completed: " + mission.title + "\n").size() == 1);
     // The ledger on disk has it too.
     EXPECT_TRUE(mission_progress::load_data(m.path).value("completed").toMap().value(s.id).toBool());
   }
@@ -124,8 +124,8 @@ TEST_F(guided_missions_test, the_path_unlocks_in_order_and_refuses_what_is_not_o
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->isEnabled());
   int locked = 0;
-  for (const mission_definition& spec : invention_engine::MISSIONS)
-    if (QPushButton* b = row_button(g.dialogs(), "Locked: " + spec.title)) locked += !b->isEnabled();
+  for (const mission_definition& mission : invention_engine::MISSIONS)
+    if (QPushButton* b = row_button(g.dialogs(), "Locked: " + mission.title)) locked += !b->isEnabled();
   EXPECT_EQ(locked, 12);
 
   // A locked start changes nothing; so does a start during another mission.
@@ -146,7 +146,7 @@ TEST_F(guided_missions_test, the_path_unlocks_in_order_and_refuses_what_is_not_o
 
   // Every mission completed: practice buttons and the support hint close the list.
   QVariantMap all;
-  for (const mission_definition& spec : invention_engine::MISSIONS) all.insert(spec.id, true);
+  for (const mission_definition& mission : invention_engine::MISSIONS) all.insert(mission.id, true);
   m.data.insert("completed", all);
   m.show_path();
   EXPECT_NE(row_button(g.dialogs(), "Completed · Practice: Keep a field station lit"), nullptr);
@@ -324,16 +324,16 @@ TEST_F(guided_missions_test, the_galaxy_camera_counts_as_edge_on_within_half_a_u
   g.app().enter_activity("galaxy");
   auto* studio = qobject_cast<galaxy_studio*>(g.app().external_studio.data());
   ASSERT_NE(studio, nullptr);
-  const mission_definition& spec = invention_engine::mission("galaxy_edge");
+  const mission_definition& mission = invention_engine::mission("galaxy_edge");
   studio->set_destination("Edge-on");
   auto& flight = const_cast<galaxy_flight&>(studio->flight());
   flight.position += QVector3D(0.4f, 0, 0);
-  EXPECT_EQ(m.current_parameters(spec).value("view"), "Edge-on");
+  EXPECT_EQ(m.current_parameters(mission).value("view"), "Edge-on");
   flight.position += QVector3D(0.2f, 0, 0);
-  EXPECT_EQ(m.current_parameters(spec).value("view"), "Overview");
+  EXPECT_EQ(m.current_parameters(mission).value("view"), "Overview");
   // The studio's top speed is beyond the observation model's: the test takes the model's.
   studio->set_speed(250.0);
-  EXPECT_DOUBLE_EQ(m.current_parameters(spec).value("flight_speed").toDouble(), 200.0);
+  EXPECT_DOUBLE_EQ(m.current_parameters(mission).value("flight_speed").toDouble(), 200.0);
 }
 
 TEST_F(guided_missions_test, storage_errors_block_starts_until_saving_is_retried) {

@@ -67,9 +67,9 @@ struct game {
 // Marks every mission before `id` completed, so that `id` is open.
 inline void open_up_to(guided_missions& m, const QString& id) {
   QVariantMap done;
-  for (const mission_definition& spec : invention_engine::MISSIONS) {
-    if (spec.id == id) break;
-    done.insert(spec.id, true);
+  for (const mission_definition& mission : invention_engine::MISSIONS) {
+    if (mission.id == id) break;
+    done.insert(mission.id, true);
   }
   m.data.insert("completed", done);
 }

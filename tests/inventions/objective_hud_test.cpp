@@ -127,7 +127,7 @@ TEST_F(objective_hud_test, the_card_says_what_to_do_in_every_situation) {
   g.model("molecules").configure({{"molecule", "carbon_dioxide"}});
   m.submit_solution();
   QVariantMap all;
-  for (const mission_definition& spec : invention_engine::MISSIONS) all.insert(spec.id, true);
+  for (const mission_definition& mission : invention_engine::MISSIONS) all.insert(mission.id, true);
   m.data.insert("completed", all);
   t = read(g, card);
   EXPECT_EQ(t.title, "TASK COMPLETED");
