@@ -66,6 +66,8 @@ TEST(missions_gl, the_workshop_a_briefing_and_a_studio_with_its_task_card_on_the
   g.frames(4);
   shot = shoot(*g.window, "mission_path.png");
   expect_readable(shot, *g.missions().panel(), *g.window);
+  g.missions().panel()->hide_dialog();
+  w.hide_dialog();
   g.missions().objective_hud->open_task();
   g.frames(4);
   shoot(*g.window, "task_card_first.png");
