@@ -148,14 +148,13 @@ class guided_missions : public QObject {
   // The compact JSON text of a parameter set (how a passing check remembers what it tested).
   static QString parameters_text(const QVariantMap& parameters);
 
-  // The controller's `guided_missions` was started fresh because the file could not be read.
-  bool started_fresh_after_error() const { return fresh_after_error_; }
-
  private:
   void start_solar_mission(const mission_definition& mission, bool keep_build);
   void complete(const mission_definition& mission, const QVariantMap& result);
 
   class link_impl;
   std::unique_ptr<link_impl> link_;
+  // This run began with a fresh record because the file could not be read ("Retry saving
+  // progress" then keeps what a file that reads again holds).
   bool fresh_after_error_ = false;
 };
