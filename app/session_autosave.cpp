@@ -9,7 +9,6 @@
 #include "app/session_participant.h"
 #include "app/session_record.h"
 #include "app/step_slider.h"
-#include "app/studio_host.h"
 #include "app/world_app.h"
 #include "engine/core/atomic_store.h"
 #include "engine/core/config_file.h"
@@ -275,8 +274,7 @@ bool session_autosave::restore_session() {
   restoring = false;
 
   restore_participants(data);
-  if (session_record::flag(data.value("account_open")) && app_.host())
-    app_.host()->show_account_settings();
+  if (session_record::flag(data.value("account_open"))) app_.show_account_settings();
   finish_external_return();
   return true;
 }

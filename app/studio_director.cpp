@@ -459,14 +459,6 @@ void studio_director::talk_to_visitor(QObject* visitor) {
   app_.view->show_message(walker->visitor_name + QStringLiteral(" · ") + walker->occupation +
                           QStringLiteral(": talking is not available in this build yet."));
 }
-// Until the settings and account dialogs exist: Account opens the one page of it that exists,
-// the character; Settings says it is not there yet.
-void studio_director::show_account_settings() {
-  app_.show_character_settings();
-}
-void studio_director::show_app_settings() {
-  notify("Settings are not available in this build yet.");
-}
 
 // ---------------------------------------------------------------------------------------------
 // Panels

@@ -83,11 +83,8 @@ class studio_director : public QObject, public studio_host, public studio_action
   // The XR panel's selected input one step down (-1) or up (+1), and its status line.
   void adjust_xr_selected_input(double direction);
   void update_xr_studio_status();
-  // The chat belongs to its own subsystem; until it attaches, talking does nothing. The account
-  // and settings dialogs likewise: until they exist, their entry points say so in the toast.
+  // The chat belongs to its own subsystem; until it attaches, talking says so in the toast.
   void talk_to_visitor(QObject* visitor) override;
-  void show_account_settings() override;
-  void show_app_settings() override;
 
   // --- activities and return location ------------------------------------------------------
   // Opens a registry studio with a scene of its own. Returns false (nothing changed, the

@@ -1,7 +1,7 @@
 #pragma once
 // What the controller hands on to the studio host: entering activities and the return location,
-// the studio run loop and gear lab frame steps, the lab and XR actions, and the account,
-// settings and chat entry points. The controller owns the wiring (signals, buttons, frame
+// the studio run loop and gear lab frame steps, the lab and XR actions, and the chat's entry
+// point. The controller owns the wiring (signals, buttons, frame
 // dispatch); the host owns the behaviour.
 //
 // world_app::set_studio_host attaches one; until then the controller's forwarders do nothing and
@@ -29,6 +29,4 @@ class studio_host {
   virtual void handle_xr_studio_action(const QString& action) = 0;
   // Opens the chat with a campus professional (the walker node).
   virtual void talk_to_visitor(QObject* visitor) = 0;
-  virtual void show_account_settings() = 0;
-  virtual void show_app_settings() = 0;
 };

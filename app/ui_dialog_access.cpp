@@ -6,8 +6,11 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <algorithm>
 
 namespace {
 
@@ -114,6 +117,33 @@ void popup_centered(QWidget* dialog) {
   if (area.isValid()) dialog->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
   dialog->show();
   dialog->raise();
+}
+
+void popup_centered(QWidget* dialog, QSize size) {
+  if (!dialog) return;
+  const QSize box = size.expandedTo(QSize(1, 1));
+  if (auto* d = qobject_cast<modal_dialog*>(dialog)) {
+    d->popup_centered(box);
+    return;
+  }
+  dialog->resize(box);
+  popup_centered(dialog);
+}
+
+void popup_fitted(QWidget* dialog, QSize size, QSize room) {
+  popup_centered(dialog, size);
+  if (!dialog || !dialog->isVisible()) return;
+  if (QLayout* layout = dialog->layout()) layout->activate();
+  // What is laid out now shows how much its content lacks: a scrolling column counts whole,
+  // wrapped text as tall as it needs at this width.
+  int lacking = 0;
+  for (const QScrollArea* scroll : dialog->findChildren<const QScrollArea*>())
+    if (scroll->widget() && scroll->isVisible())
+      lacking += std::max(0, scroll->widget()->sizeHint().height() - scroll->viewport()->height());
+  if (dialog->hasHeightForWidth())
+    lacking = std::max(lacking, dialog->heightForWidth(dialog->width()) - dialog->height());
+  const int height = std::min(room.height(), dialog->height() + lacking);
+  if (height > dialog->height()) popup_centered(dialog, QSize(dialog->width(), height));
 }
 
 }  // namespace ui_dialog_access

@@ -31,5 +31,10 @@ bool is_open(const QWidget* dialog);
 void hide_dialog(QWidget* dialog);
 // Shows the dialog at its current size, centred over the window it belongs to (or the screen).
 void popup_centered(QWidget* dialog);
+// The same at `size` (at least 1 x 1).
+void popup_centered(QWidget* dialog, QSize size);
+// Pops the dialog up centred at `size`, then taller where its content lacks room (a scrolling
+// column shown whole, wrapped text as tall as it needs), never taller than `room`.
+void popup_fitted(QWidget* dialog, QSize size, QSize room);
 
 }  // namespace ui_dialog_access

@@ -167,6 +167,10 @@ ui_theme::theme ui_theme::create() {
   sheet += rule("QSlider::handle:horizontal",
                 box(teal, teal, 3).css_without_margins() + " width: 14px; margin: -6px 0px;");
   sheet += rule("QSlider::handle:horizontal:hover", box(amber, amber, 3).css_without_margins());
+  // A disabled slider reads as one, like a disabled button.
+  const QColor off_edge(DISABLED_EDGE);
+  sheet += rule("QSlider::sub-page:horizontal:disabled", box(off_edge, off_edge, 3).css_without_margins());
+  sheet += rule("QSlider::handle:horizontal:disabled", box(off_edge, QColor(MUTED), 3).css_without_margins());
 
   // Tabbed pages: the page lies on the dialog's own dark ground inside a quiet frame; the tabs
   // read like the theme's buttons, the open one with the pressed fill and a teal edge.

@@ -23,6 +23,7 @@
 #include "engine/core/text_format.h"
 #include "engine/core/user_data.h"
 #include "engine/net/http_client.h"
+#include "engine/ui/ui_marks.h"
 #include "engine/ui/scroll_column.h"
 #include "engine/ui/system_browser.h"
 #include "engine/ui/toggle_switch.h"
@@ -379,6 +380,7 @@ void update_service::build_panel() {
   close->setObjectName("UpdatesClose");
   close->setToolTip(QStringLiteral("Close to game"));
   close->setMinimumSize(64, std::max(close->minimumHeight(), MIN_BUTTON_HEIGHT));
+  ui_marks::set(close, ui_marks::ICON_ONLY, true);  // a plain "X", as the VR status has
   row->addWidget(close);
   outer->addWidget(actions);
 

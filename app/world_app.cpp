@@ -12,11 +12,13 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "app/account_pages.h"
 #include "app/character_settings.h"
 #include "app/desktop_shortcuts.h"
 #include "app/fade_cover.h"
 #include "app/flow_layout.h"
 #include "app/free_area.h"
+#include "app/game_reset.h"
 #include "app/header_bar.h"
 #include "app/heading_label.h"
 #include "app/input_router.h"
@@ -25,6 +27,7 @@
 #include "app/navigation_menu.h"
 #include "app/notes_pages.h"
 #include "app/session_autosave.h"
+#include "app/settings_pages.h"
 #include "app/side_panel.h"
 #include "app/studio_host.h"
 #include "app/studio_library.h"
@@ -32,6 +35,7 @@
 #include "app/toast_bar.h"
 #include "app/touch_layer.h"
 #include "app/ui_theme.h"
+#include "app/vr_status_overlay.h"
 #include "app/xr_mode_manager.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/launch_options.h"
@@ -131,7 +135,11 @@ void world_app::start() {
   //    player's mouse.
   music_and_updates::create_update_checker(*this);
   // 9. Spoken greeting `professional_voice`: joins here with the conversation subsystem.
-  // 10. Settings, Account and reset dialogs: join here with the settings dialogs.
+  // 10. Settings, Account and reset dialogs.
+  settings_pages_ = new settings_pages(*this);
+  account_pages_ = new account_pages(*this, settings_pages_->services);
+  // Account's character page: the character dialog (built at step 19).
+  settings_pages_->services.show_character_settings = [this] { show_character_settings(); };
 
   // 11. View, Account and Settings.
   add_header_view_buttons();
@@ -213,6 +221,7 @@ void world_app::start() {
   input->services.open_areas = [this] { open_areas(); };
   input->services.show_library = [this] { show_library(); };
   input->services.show_guide = [this] { show_guide(); };
+  settings_pages_->join_input_routing();
   music_and_updates::join_input_routing(*this);
   if (auto* missions = ::guided_missions::of(*this)) missions->connect_controller();
 
@@ -340,36 +349,13 @@ void world_app::add_header_view_buttons() {
       "teleports.");
   mobile_top->add_to_row(walk_toggle);
 
-  auto* account = button(
-      QStringLiteral("Account"),
-      [this] {
-        if (host_) host_->show_account_settings();
-      },
-      mobile_top);
+  auto* account = button(QStringLiteral("Account"), [this] { show_account_settings(); }, mobile_top);
   account->setObjectName("HeaderAccount");
   mobile_top->add_to_row(account);
 
-  auto* settings_button = button(
-      QStringLiteral("Settings"),
-      [this] {
-        if (host_) host_->show_app_settings();
-      },
-      mobile_top);
+  auto* settings_button = button(QStringLiteral("Settings"), [this] { show_app_settings(); }, mobile_top);
   settings_button->setObjectName("HeaderSettings");
   mobile_top->add_trailing(settings_button);
-  refresh_host_entries();
-}
-
-void world_app::refresh_host_entries() {
-  // Account and Settings open the studio host's dialogs: usable exactly while one is attached.
-  for (const char* name : {"HeaderAccount", "HeaderSettings"}) {
-    if (auto* b = findChild<QPushButton*>(name)) b->setEnabled(host_ != nullptr);
-  }
-  if (mobile_menu) {
-    for (const char* entry : {"Account", "Settings"}) {
-      if (QAction* a = mobile_menu->entry(entry)) a->setEnabled(host_ != nullptr);
-    }
-  }
 }
 
 void world_app::build_mobile_navigation() {
@@ -393,22 +379,17 @@ void world_app::build_mobile_navigation() {
       "QPushButton { padding-left: 10px; padding-right: 10px; }"
       " QPushButton::menu-indicator { image: none; width: 0px; }");
   mobile_menu->resize(mobile_layout::MENU_WIDTH, mobile_layout::TOP_BUTTON_HEIGHT);
-  // The teleports to the museum and the campus and Task arrive with the settings dialogs and the
-  // missions; their entries are there from the start and enabled once those exist.
-  mobile_menu->add_entry("Museum entrance", {});
-  mobile_menu->add_entry("Outdoor campus", {});
-  mobile_menu->add_entry("Character camera",
-                         view ? std::function<void()>([this] { cycle_view(); }) : nullptr);
-  mobile_menu->add_entry("Account", [this] {
-    if (host_) host_->show_account_settings();
-  });
-  mobile_menu->add_entry("Task", {});
-  mobile_menu->add_entry("Area views", [this] { open_areas(); });
-  mobile_menu->add_entry("Map / teleport", [this] { open_map(); });
-  mobile_menu->add_entry("Settings", [this] {
-    if (host_) host_->show_app_settings();
-  });
-  refresh_host_entries();
+  // The entries by their mobile_navigation number. Task arrives with the missions, which
+  // enable and connect its entry; the character camera needs the world view.
+  static const std::pair<const char*, int> ENTRIES[] = {
+      {"Museum entrance", 0}, {"Outdoor campus", 1}, {"Character camera", 3},
+      {"Account", 5},         {"Task", 12},          {"Area views", 6},
+      {"Map / teleport", 7},  {"Settings", 4}};
+  for (const auto& [title, id] : ENTRIES) {
+    const bool ready = id != 12 && (id != 3 || view);
+    mobile_menu->add_entry(title, ready ? std::function<void()>([this, n = id] { mobile_navigation(n); })
+                                        : nullptr);
+  }
 
   mobile_back = button(
       QStringLiteral("←"), [this] { return_to_saved_location(); }, this);
@@ -626,10 +607,7 @@ QStringList world_app::model_ids() const {
   return ids;
 }
 
-void world_app::set_studio_host(studio_host* host) {
-  host_ = host;
-  refresh_host_entries();
-}
+void world_app::set_studio_host(studio_host* host) { host_ = host; }
 
 void world_app::enter_activity(const QString& id) {
   if (host_) host_->enter_activity(id);
@@ -637,6 +615,67 @@ void world_app::enter_activity(const QString& id) {
 
 void world_app::return_to_saved_location() {
   if (host_) host_->return_to_saved_location();
+}
+
+void world_app::show_app_settings() {
+  if (settings_pages_) settings_pages_->show_app_settings();
+}
+
+void world_app::show_account_settings() {
+  if (account_pages_) account_pages_->show_account_settings();
+}
+
+void world_app::open_quorvane_page(const QString& path) {
+  if (account_pages_) account_pages_->open_quorvane_page(path);
+}
+
+void world_app::exit_game() {
+  if (settings_pages_) settings_pages_->exit_game();
+}
+
+void world_app::reset_game() {
+  if (settings_pages_) game_reset::run(*this, settings_pages_->services);
+}
+
+void world_app::visit_museum() {
+  if (auto* travel = ::world_navigation::of(*this)) travel->teleport_to(QStringLiteral("museum"));
+}
+
+void world_app::visit_campus() {
+  if (auto* travel = ::world_navigation::of(*this)) travel->teleport_to(QStringLiteral("doors"));
+}
+
+void world_app::mobile_navigation(int id) {
+  switch (id) {
+    case 0: visit_museum(); break;
+    case 1: visit_campus(); break;
+    case 3: cycle_view(); break;
+    case 4: show_app_settings(); break;
+    case 5: show_account_settings(); break;
+    case 6: open_areas(); break;
+    case 7: open_map(); break;
+    case 12:
+      if (settings_pages_ && settings_pages_->services.open_task)
+        settings_pages_->services.open_task();
+      else
+        show_toast(QStringLiteral("The task card is not available yet."));
+      break;
+    default: break;
+  }
+}
+
+void world_app::show_vr_status() {
+  auto* overlay = qobject_cast<::vr_status_overlay*>(vr_status_overlay.data());
+  if (!overlay) {
+    overlay = new ::vr_status_overlay(*this);
+    vr_status_overlay = overlay;
+    vr_status_message = overlay->message();
+  }
+  overlay->show_status(xr_mode_manager::shared());
+}
+
+void world_app::request_vr_mode() {
+  if (settings_pages_) settings_pages_->request_vr_mode();
 }
 
 void world_app::show_character_settings() {

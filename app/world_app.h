@@ -16,7 +16,7 @@
 // Start sequence (every node is a child of the controller or of one of its layers):
 //   frame-rate cap (30 touch / 60 desktop), the twelve models, the touch canvas, the theme,
 //   the world view from its scene with its six signals, the header bar, the release checker
-//   "UpdateChecker", [voice, settings/account/reset dialogs: later subsystems], the View and
+//   "UpdateChecker", [voice: later subsystem], the Settings, Account and reset dialogs, the View and
 //   Account buttons and the Settings button, the touch menu and back button, the transport
 //   row, the crosshair, the readout box, the side panel, the bottom bar with the toast, the
 //   notes dialog, the character dialog, [chat: later subsystems], the background music
@@ -48,6 +48,7 @@
 #include "engine/core/frame_loop.h"
 #include "models/simulation.h"
 
+class account_pages;
 class character_settings;
 class desktop_shortcuts;
 class input_router;
@@ -56,6 +57,7 @@ class QIcon;
 class header_bar;
 class modal_dialog;
 class notes_pages;
+class settings_pages;
 class studio_library;
 class heading_label;
 class navigation_menu;
@@ -193,6 +195,9 @@ class world_app : public QWidget {
   QPointer<QWidget> account_dialog;
   QPointer<QWidget> reset_game_dialog;
   navigation_menu* mobile_menu = nullptr;
+  // The VR status overlay ("VRStatusOverlay", built on first use) and its message.
+  QPointer<QWidget> vr_status_overlay;
+  QPointer<QLabel> vr_status_message;
 
   // The 2D layers.
   heading_label* heading = nullptr;
@@ -240,6 +245,29 @@ class world_app : public QWidget {
   // VR status): the world view goes to XR (once per run), the 2D layers hide, the frame-rate
   // cap goes and the biology lab opens (unless it is open).
   void enter_vr_mode();
+
+  // The Settings and Account dialogs and the game's own shell services (settings_pages,
+  // account_pages, game_reset, vr_status_overlay).
+  void show_app_settings();
+  void show_account_settings();
+  // Opens a page of the maker's site in the system browser, after the session is saved (see
+  // account_pages::open_quorvane_page).
+  void open_quorvane_page(const QString& path);
+  // "Exit game": the session saved, then the program quits.
+  void exit_game();
+  // "Delete progress and reset" (game_reset).
+  void reset_game();
+  // Teleports to the museum entrance ("museum") and the campus doors ("doors"): the H, C and
+  // Home keys, the XR hub panel and the touch menu.
+  void visit_museum();
+  void visit_campus();
+  // The touch menu's entries by number: 0 museum, 1 campus, 3 character camera, 4 Settings,
+  // 5 Account, 6 area views, 7 map, 12 the mission task card; other numbers do nothing.
+  void mobile_navigation(int id);
+  // The VR status overlay (built on first use), with what the XR mode manager says now.
+  void show_vr_status();
+  // Settings' "Request VR mode" (settings_pages::request_vr_mode).
+  void request_vr_mode();
 
   // The travel dialogs (world_navigation): the map and the area views.
   void open_map();
@@ -337,7 +365,6 @@ class world_app : public QWidget {
   void show_headset_lost(const QString& message);
   void create_desktop_shortcuts();
   void connect_focus_loss();
-  void refresh_host_entries();
 
   void update_hub_frame();
   bool mouse_captured() const;
@@ -347,6 +374,8 @@ class world_app : public QWidget {
 
   studio_host* host_ = nullptr;
   notes_pages* notes_ = nullptr;
+  settings_pages* settings_pages_ = nullptr;
+  account_pages* account_pages_ = nullptr;
   studio_library* library_ = nullptr;
   QPointer<frame_loop> loop_;
   QPointer<QWidget> surface_;

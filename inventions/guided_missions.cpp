@@ -9,6 +9,7 @@
 
 #include "app/input_router.h"
 #include "app/navigation_menu.h"
+#include "app/settings_pages.h"
 #include "app/studio_director.h"
 #include "app/world_app.h"
 #include "engine/core/frame_loop.h"
@@ -118,6 +119,21 @@ void guided_missions::connect_controller() {
     };
     director->show_unavailable = [self](const QString& name) {
       if (self) self->show_unavailable(name);
+    };
+  }
+  // The Settings' "Failed missions / retry", the touch menu's Task through the controller, and
+  // the game reset's fresh ledger.
+  if (settings_pages* settings = settings_pages::of(app)) {
+    settings_services& s = settings->services;
+    s.missions_panel = [self]() -> QWidget* { return self ? self->panel() : nullptr; };
+    s.show_failed_missions = [self] {
+      if (self) self->dialogs->show_failed_from_settings();
+    };
+    s.open_task = [self] {
+      if (self) self->objective_hud->open_task();
+    };
+    s.reset_missions = [self] {
+      if (self) self->reset_progress();
     };
   }
 }

@@ -88,8 +88,8 @@ class guided_missions : public QObject {
   mission_link& link() const;
 
   // Registers the missions with the controller's input routing (blocking state, F4), the
-  // header's Task button and touch menu entry, and the studio host's solar-mission and
-  // not-available hooks.
+  // header's Task button and touch menu entry, the studio host's solar-mission and
+  // not-available hooks, and the Settings' failed-missions, task card and reset hooks.
   void connect_controller();
 
   // --- the path --------------------------------------------------------------------------------

@@ -6,7 +6,9 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "app/menu_history.h"
 #include "app/session_autosave.h"
+#include "app/settings_pages.h"
 #include "app/world_app.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/text_format.h"
@@ -76,6 +78,8 @@ invention_workshop::invention_workshop(world_app& app)
   journal_path = invention_files::journal();
 
   ok_button()->setText(QStringLiteral("Back to game"));
+  // The Settings open the Journal page as a page of their Back chain.
+  screen_kit::keep_own_ok(this, ok_button()->text());
   QPushButton* run = add_button(QStringLiteral("Run test"), QStringLiteral("run_test"));
   run->setObjectName("WorkshopRunTest");
   connect(this, &modal_dialog::custom_action, this, [this](const QString& action) {
@@ -111,6 +115,15 @@ invention_workshop::invention_workshop(world_app& app)
   if (!launch_options::current().test_mode) {
     reload_library();
     reload_journal();
+  }
+  if (settings_pages* settings = settings_pages::of(app)) {
+    const QPointer<invention_workshop> self(this);
+    settings->services.show_journal = [self] {
+      if (self) self->show_journal();
+    };
+    settings->services.reset_experiment = [self] {
+      if (self) self->reset_experiment();
+    };
   }
 }
 
@@ -307,6 +320,9 @@ QWidget* invention_workshop::build_science_page() {
 // The dialog
 
 void invention_workshop::open() {
+  // Opened any other way than by the Settings, the dialog leads back to the game.
+  if (!keep_chain_) menu_history::clear_history(this);
+  keep_chain_ = false;
   screen_kit::release_player(app);
   update_mission_brief();
   popup_centered(QSize(std::min(WIDTH, app.width() - 32), std::min(HEIGHT, app.height() - 40)));
@@ -645,6 +661,18 @@ void invention_workshop::open_studio() {
 // Journal hand-overs
 
 void invention_workshop::reload_journal() { journal->reload_journal(); }
+
+void invention_workshop::show_journal() {
+  reload_journal();
+  keep_chain_ = true;
+  open();
+  tabs->setCurrentIndex(JOURNAL_TAB);
+}
+
+void invention_workshop::reset_experiment() {
+  // A new kind clears the design name, the prediction and the last result too.
+  select_kind(QStringLiteral("solar"));
+}
 
 void invention_workshop::reuse_setup(const QVariantMap& entry) {
   const QVariantMap recorded = entry.value("result").toMap();

@@ -154,6 +154,11 @@ class invention_workshop : public modal_dialog, public session_participant, publ
   void open_solar_design(const QVariantMap& build) override;
   // The journal page's operation, reached through the workshop as the settings do.
   void reload_journal();
+  // The Settings' "Science Knowledge Journal": the journal read again, the dialog open on its
+  // Journal tab.
+  void show_journal();
+  // The game reset's step: a new free solar experiment with its defaults, no design name.
+  void reset_experiment();
 
   // --- session_participant ("experiment_draft") --------------------------------------------
   QVariantMap capture() override;
@@ -171,6 +176,8 @@ class invention_workshop : public modal_dialog, public session_participant, publ
   QLabel* heading(const QString& text, QWidget* parent);
   QLabel* line(const QString& text, QWidget* parent, int size = 18);
   void set_duration(double seconds, double maximum);
+  // The next open() keeps the Back chain the Settings just linked the dialog into.
+  bool keep_chain_ = false;
   void clear_setup_texts();
 
   QBoxLayout* columns_layout_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/menu_history.h"
 #include "app/world_app.h"
 #include "engine/core/packaged_resources.h"
 #include "engine/core/text_format.h"
@@ -67,6 +68,8 @@ mission_dialogs::mission_dialogs(guided_missions& missions)
   panel = new modal_dialog(&app_, PANEL_TITLE);
   panel->setObjectName("MissionsDialog");
   panel->ok_button()->setText(QStringLiteral("Back to game"));
+  // The Settings open the failed attempts as a page of their Back chain.
+  screen_kit::keep_own_ok(panel, panel->ok_button()->text());
   auto* scroll = new scroll_column(12, panel->content());
   scroll->setObjectName("MissionRows");
   scroll->setMinimumSize(280, 200);
@@ -107,6 +110,8 @@ QPushButton* mission_dialogs::button(QWidget* parent, const QString& title,
 }
 
 void mission_dialogs::clear_panel(const QString& title) {
+  if (!keep_chain_) menu_history::clear_history(panel);
+  keep_chain_ = false;
   panel->set_title(title);
   while (QLayoutItem* item = rows->takeAt(0)) {
     if (QWidget* w = item->widget()) {
@@ -229,6 +234,11 @@ void mission_dialogs::show_failed() {
   }
   button(p, "Mission path", [this] { show_path(); });
   popup();
+}
+
+void mission_dialogs::show_failed_from_settings() {
+  keep_chain_ = true;
+  show_failed();
 }
 
 void mission_dialogs::show_rewards() {

@@ -80,6 +80,9 @@ class mission_dialogs : public QObject {
   void show_current();
   void show_help();
   void show_failed();
+  // The failed attempts as a page of the Settings' Back chain: "Back" returns to the Settings
+  // until the player moves on to another screen of the dialog.
+  void show_failed_from_settings();
   void show_rewards();
   void show_unavailable(const QString& title);
   void add_support(QWidget* parent);
@@ -108,4 +111,8 @@ class mission_dialogs : public QObject {
 
   guided_missions& missions_;
   world_app& app_;
+  // The next clear_panel keeps the Back chain the Settings just linked the dialog into; every
+  // other screen ends it, so that a dialog hidden by the missions' own moves never leads back
+  // to the Settings later.
+  bool keep_chain_ = false;
 };

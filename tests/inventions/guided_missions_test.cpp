@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "missions_test_support.h"
+#include "app/settings_pages.h"
 #include "world/galaxy_studio.h"
 
 using namespace missions_test;
@@ -445,4 +446,72 @@ TEST_F(guided_missions_test, the_studio_hosts_not_available_notice_is_the_missio
   g.app().enter_activity("planned_weather");
   EXPECT_EQ(g.missions().panel()->title(), "Task not available yet");
   EXPECT_TRUE(g.missions().panel()->isVisible());
+}
+
+TEST_F(guided_missions_test, settings_open_the_journal_and_the_failed_missions_and_the_reset_starts_afresh) {
+  game g;
+  world_app& app = g.app();
+  settings_pages& settings = *settings_pages::of(app);
+  guided_missions& m = g.missions();
+  invention_workshop& w = g.workshop();
+
+  // "Science Knowledge Journal": the workshop on its Journal page, with Back to Settings.
+  app.show_app_settings();
+  QAbstractButton* journal = settings.button("Science Knowledge Journal");
+  ASSERT_TRUE(journal->isEnabled());
+  journal->click();
+  g.frames(1);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.tabs->currentIndex(), int(invention_workshop::JOURNAL_TAB));
+  EXPECT_TRUE(w.ok_button()->text().startsWith("Back"));
+  w.ok_button()->click();
+  g.frames(2);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(settings.dialog()->isVisible());
+  // Opened on its own afterwards (also after leaving the chain without Back), it leads back
+  // to the game again.
+  settings.dialog()->hide_dialog();
+  app.show_app_settings();
+  journal->click();
+  w.hide_dialog();
+  w.open();
+  g.frames(1);
+  EXPECT_TRUE(w.ok_button()->isVisible());
+  EXPECT_TRUE(w.ok_button()->text().startsWith("Back to game"));
+  w.hide_dialog();
+
+  // "Failed missions / retry": the missions dialog with the failed attempts.
+  m.begin_task("cloudy_lights");
+  m.fail_active(guided_missions::ABANDONED, false);
+  settings.dialog()->hide_dialog();
+  app.show_app_settings();
+  QAbstractButton* failed = settings.button("Failed missions / retry");
+  ASSERT_TRUE(failed->isEnabled());
+  failed->click();
+  g.frames(1);
+  EXPECT_TRUE(m.panel()->isVisible());
+  EXPECT_EQ(m.panel()->title(), "Failed missions — retry to move forward");
+  EXPECT_TRUE(row_texts(g.dialogs()).contains("Failed: Keep a field station lit\n" + guided_missions::ABANDONED));
+  EXPECT_TRUE(m.panel()->ok_button()->text().startsWith("Back"));
+  m.panel()->hide_dialog();
+  g.frames(2);
+  m.show_path();
+  EXPECT_TRUE(m.panel()->ok_button()->isVisible());
+  EXPECT_TRUE(m.panel()->ok_button()->text().startsWith("Back to game"));
+  m.panel()->hide_dialog();
+
+  // The game reset: a fresh ledger on disk and a new free solar experiment.
+  w.select_kind("gears");
+  w.design_name->setText("Big wheel");
+  app.reset_game();
+  EXPECT_TRUE(m.data.value("attempts").toList().isEmpty());
+  EXPECT_TRUE(m.last_failed_id.isEmpty());
+  EXPECT_TRUE(mission_progress::load_data(m.path).value("attempts").toList().isEmpty());
+  EXPECT_EQ(w.kind, "solar");
+  EXPECT_EQ(w.parameters, invention_engine::defaults("solar"));
+  EXPECT_TRUE(w.design_name->text().isEmpty());
+
+  // The touch menu's number for the task card opens it.
+  app.mobile_navigation(12);
+  EXPECT_TRUE(m.objective_hud->task_dialog_open());
 }

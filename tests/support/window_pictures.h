@@ -2,10 +2,14 @@
 // What the tests that run a real game window share: waiting on the event loop, keeping a
 // picture of a widget (when VANTOREL_SHOT_DIR names a folder) and telling a drawn scene from a
 // cleared screen.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QSet>
 #include <QThread>
@@ -64,6 +68,31 @@ inline int colour_variety(const QImage& image, const QRect& area) {
       bins.insert((qRed(c) / 16) << 8 | (qGreen(c) / 16) << 4 | (qBlue(c) / 16));
     }
   return int(bins.size());
+}
+
+// The dialog lies inside the window, its visible buttons inside its visible area, and the
+// label's text is drawn light on a dark ground.
+inline void check_dialog(QWidget& app, const QImage& image, QWidget* dialog, QLabel* text) {
+  ASSERT_TRUE(dialog->isVisible());
+  const QRect box = dialog->geometry();
+  EXPECT_TRUE(app.rect().contains(box));
+  for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+    if (!b->isVisible() || b->visibleRegion().isEmpty()) continue;
+    const QRect shown = b->visibleRegion().boundingRect().translated(b->mapTo(&app, QPoint()));
+    EXPECT_TRUE(box.contains(shown)) << b->text().toStdString();
+  }
+  ASSERT_NE(text, nullptr);
+  const QRect area = text->visibleRegion().boundingRect().translated(text->mapTo(&app, QPoint()));
+  ASSERT_FALSE(area.isEmpty());
+  int light = 0, dark = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const int g = qGray(image.pixel(x, y));
+      if (g > 170) ++light;
+      if (g < 50) ++dark;
+    }
+  EXPECT_GT(light, 40) << "letters";
+  EXPECT_GT(dark, light) << "on a dark ground";
 }
 
 }  // namespace window_pictures

@@ -90,8 +90,6 @@ struct recording_host : studio_host {
   void handle_biology_lab_action(const QString& a) override { calls << "lab:" + a; }
   void handle_xr_studio_action(const QString& a) override { calls << "xr:" + a; }
   void talk_to_visitor(QObject*) override { calls << "talk"; }
-  void show_account_settings() override { calls << "account"; }
-  void show_app_settings() override { calls << "settings"; }
 };
 
 }  // namespace controller_test

@@ -194,10 +194,14 @@ TEST(input_router, keys_of_services_not_built_yet_say_so_until_their_hooks_exist
       {Qt::Key_C, input_action::visit_campus, &input_router::hooks::visit_campus},
       {Qt::Key_B, input_action::show_vr_status, &input_router::hooks::show_vr_status},
   };
-  // The library, the guide and the travel dialogs fill their hooks at start.
+  // The library, the guide, the travel dialogs and the settings pages fill their hooks at start.
   for (auto hook : {&input_router::hooks::show_library, &input_router::hooks::show_guide,
-                    &input_router::hooks::open_areas, &input_router::hooks::open_map})
+                    &input_router::hooks::open_areas, &input_router::hooks::open_map,
+                    &input_router::hooks::visit_museum, &input_router::hooks::visit_campus,
+                    &input_router::hooks::show_vr_status, &input_router::hooks::hide_vr_status})
     EXPECT_TRUE(bool(f.app->input->services.*hook));
+  // A hook left empty (a service that does not exist) says so.
+  for (const row& r : rows) f.app->input->services.*r.hook = nullptr;
   for (const row& r : rows) {
     f.app->toast->clear();
     press(*f.app, r.key);

@@ -118,11 +118,9 @@ TEST(world_app_makers, key_hints_of_navigation_labels_survive_the_access_keys) {
   EXPECT_TRUE(ui_marks::text(f.app->walk_toggle, ui_marks::ACCESS_KEY).isEmpty());
   // An enabled header button without such a hint gets an Alt key.
   auto* settings = f.app->mobile_top->findChild<QPushButton*>("HeaderSettings");
-  recording_host host;
-  f.app->set_studio_host(&host);
   f.app->shortcuts->refresh();
   EXPECT_TRUE(settings->isEnabled());
   EXPECT_TRUE(settings->text().startsWith("Settings [Alt+")) << settings->text().toStdString();
   settings->click();
-  EXPECT_EQ(host.calls.last(), "settings");
+  EXPECT_TRUE(f.app->settings_dialog->isVisible());
 }

@@ -242,18 +242,15 @@ TEST(world_app_start, touch_menu_and_back_button_scale_with_the_canvas) {
   EXPECT_EQ(f.app->toast->font().pixelSize(), 36);
 }
 
-TEST(world_app_start, host_entries_follow_the_studio_host) {
+TEST(world_app_start, touch_menu_entries_open_the_settings_pages_and_go_back) {
   controller_test::recording_host host;
-  fixture f({.mobile = true});
-  QAction* account = f.app->mobile_menu->entry("Account");
-  ASSERT_NE(account, nullptr);
-  EXPECT_FALSE(account->isEnabled()) << "nothing to open without the host";
-  f.app->set_studio_host(&host);
-  EXPECT_TRUE(account->isEnabled());
-  account->trigger();
+  fixture f({.mobile = true, .host = &host});
+  f.app->mobile_menu->entry("Account")->trigger();
+  EXPECT_TRUE(f.app->account_dialog->isVisible());
   f.app->mobile_menu->entry("Settings")->trigger();
+  EXPECT_TRUE(f.app->settings_dialog->isVisible());
   f.app->mobile_back->click();
-  EXPECT_EQ(host.calls, QStringList({"account", "settings", "return"}));
+  EXPECT_EQ(host.calls.last(), "return");
 }
 
 TEST(world_app_start, start_enters_the_hub_and_shows_the_start_notice) {

@@ -24,6 +24,7 @@
 using window_pictures::run_frames;
 using window_pictures::run_until;
 using window_pictures::shoot;
+using window_pictures::check_dialog;
 
 namespace {
 
@@ -32,31 +33,6 @@ void wait_for_hub(game_window& window) {
   ASSERT_NE(app, nullptr);
   auto* surface = app->findChild<world_view_surface*>();
   ASSERT_TRUE(run_until([&] { return surface && surface->is_ready() && window.loop()->frames() > 6; }));
-}
-
-// The dialog lies inside the window, its visible buttons inside its visible area, and the
-// label's text is drawn light on a dark ground.
-void check_dialog(world_app& app, const QImage& image, QWidget* dialog, QLabel* text) {
-  ASSERT_TRUE(dialog->isVisible());
-  const QRect box = dialog->geometry();
-  EXPECT_TRUE(app.rect().contains(box));
-  for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
-    if (!b->isVisible() || b->visibleRegion().isEmpty()) continue;
-    const QRect shown = b->visibleRegion().boundingRect().translated(b->mapTo(&app, QPoint()));
-    EXPECT_TRUE(box.contains(shown)) << b->text().toStdString();
-  }
-  ASSERT_NE(text, nullptr);
-  const QRect area = text->visibleRegion().boundingRect().translated(text->mapTo(&app, QPoint()));
-  ASSERT_FALSE(area.isEmpty());
-  int light = 0, dark = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) {
-      const int g = qGray(image.pixel(x, y));
-      if (g > 170) ++light;
-      if (g < 50) ++dark;
-    }
-  EXPECT_GT(light, 40) << "letters";
-  EXPECT_GT(dark, light) << "on a dark ground";
 }
 
 QLabel* first_label(QWidget* list) {

@@ -221,7 +221,7 @@ TEST(session_round_trip, every_key_comes_back) {
   EXPECT_EQ(after.workshop->restored.value(0), workshop);
   EXPECT_EQ(after.solar_build->restored.value(0), solar);
   EXPECT_EQ(after.experiment_draft->restored.value(0), draft);
-  EXPECT_EQ(b.director->account_shown, 1);
+  EXPECT_TRUE(b.app->account_dialog->isVisible()) << "the Account dialog, open when the game closed";
   // The outside page is over: cleared, and saved so.
   EXPECT_FALSE(b.keeper().external_pending);
   EXPECT_EQ(read_record(folder.file()).value("external_pending"), false);
@@ -419,7 +419,7 @@ TEST(session_damaged, each_record_restores_a_sane_game) {
     EXPECT_EQ(g.app->studio_time_scale, r.time_scale);
     EXPECT_EQ(g.app->progress.size(), r.progress);
     EXPECT_FALSE(g.keeper().external_pending);
-    EXPECT_EQ(g.director->account_shown, 0);
+    EXPECT_FALSE(g.app->account_dialog->isVisible());
     // Whatever the file said, the game goes on with finite places and cameras.
     g.frames(5);
     const world_view& v = *g.app->view;

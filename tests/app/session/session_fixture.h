@@ -63,13 +63,6 @@ inline void write_text(const QString& path, const QByteArray& text) {
   file.write(text);
 }
 
-// The director, with the account dialog's opener recorded (it belongs to the settings
-// dialogs, which the real director leaves to them).
-struct recording_director : studio_director {
-  using studio_director::studio_director;
-  int account_shown = 0;
-  void show_account_settings() override { ++account_shown; }
-};
 
 // A screen that keeps a part of the record. `log` collects "<name>:restore" in call order,
 // with whether the keeper was restoring at that moment.
@@ -108,7 +101,7 @@ struct options {
 struct game {
   std::unique_ptr<frame_loop> loop = std::make_unique<frame_loop>();
   std::unique_ptr<world_app> app;
-  recording_director* director = nullptr;
+  studio_director* director = nullptr;
 
   explicit game(const options& o = {}) {
     game_scenes::register_all();
@@ -118,7 +111,7 @@ struct game {
     launch.mobile_ui = o.mobile;
     launch_options::set_current(launch);
     app = std::make_unique<world_app>();
-    director = new recording_director(*app);
+    director = new studio_director(*app);
     app->set_studio_host(director);
     app->set_frame_loop(loop.get());
     app->resize(1280, 720);

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "app/account_pages.h"
 #include "app/character_settings.h"
 #include "app/session_autosave.h"
 #include "app/world_app.h"
@@ -234,13 +235,25 @@ TEST(character_dialog, a_narrow_window_stacks_the_preview_over_the_form) {
   EXPECT_EQ(f.dialog->character_dialog->size(), QSize(608, 836));
 }
 
-TEST(character_dialog, account_opens_it_until_the_account_dialog_exists) {
+TEST(character_dialog, the_account_dialog_opens_it_as_a_child_page) {
   game_fixture f;
   auto* account = f.app->findChild<QPushButton*>("HeaderAccount");
   ASSERT_NE(account, nullptr);
-  ASSERT_TRUE(account->isEnabled());
   account->click();
+  ASSERT_TRUE(f.app->account_dialog->isVisible());
+  QAbstractButton* character = account_pages::of(*f.app)->button("Customize / change character");
+  ASSERT_NE(character, nullptr);
+  ASSERT_TRUE(character->isEnabled());
+  character->click();
   EXPECT_TRUE(f.dialog->character_dialog->isVisible());
+  EXPECT_FALSE(f.app->account_dialog->isVisible());
+  // Its Back returns to Account.
+  ASSERT_TRUE(f.dialog->character_dialog->ok_button()->isVisible());
+  EXPECT_EQ(f.dialog->character_dialog->ok_button()->text(), "Back");
+  f.dialog->character_dialog->ok_button()->click();
+  f.frames(2);
+  EXPECT_FALSE(f.dialog->character_dialog->isVisible());
+  EXPECT_TRUE(f.app->account_dialog->isVisible());
 }
 
 TEST(character_dialog, while_it_is_open_the_game_keys_do_nothing) {
