@@ -9,7 +9,7 @@
 namespace marks = ui_marks;
 
 const QStringList desktop_shortcuts::GLOBAL_KEY_HINTS = {"[H]", "[C]", "[G]", "[L]", "[Home]",
-                                                         "[V]", "[B]", "[O]", "[M]"};
+                                                         "[V]", "[B]", "[O]", "[M]", "[T]"};
 
 namespace {
 

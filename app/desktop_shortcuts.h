@@ -14,7 +14,7 @@
 // Passed over (no key, any earlier hint removed): buttons that are hidden, in a hidden window,
 // disabled or without a label, buttons behind an open in-window dialog (only the dialog in
 // front is usable), and buttons whose label already ends with one of the game's single-key
-// hints ("[H]", "[C]", "[G]", "[L]", "[Home]", "[V]", "[B]", "[O]", "[M]"). A key pressed
+// hints ("[H]", "[C]", "[G]", "[L]", "[Home]", "[V]", "[B]", "[O]", "[M]", "[T]"). A key pressed
 // before the next refresh noticed a dialog that just opened does not reach a button behind it.
 //
 // Code that changes the label of a button that may carry a key calls set_label(); a label set

@@ -35,7 +35,7 @@
 #include "models/robotics_model.h"
 #include "models/science_notes.h"
 #include "models/solar_model.h"
-#include "world/campus_walker.h"
+#include "professionals/conversation_services.h"
 #include "world/world_view.h"
 
 const QString studio_director::APPLIED_TOAST = "Applied. Press Run to experiment.";
@@ -452,12 +452,7 @@ void studio_director::update_xr_studio_status() {
   xr_actions_.update_status();
 }
 void studio_director::talk_to_visitor(QObject* visitor) {
-  // The chat dialog is not built yet: a picked professional says so on the toast line (held
-  // there for a few seconds over the hover prompts).
-  const auto* walker = qobject_cast<const campus_walker*>(visitor);
-  if (!walker || !app_.view) return;
-  app_.view->show_message(walker->visitor_name + QStringLiteral(" · ") + walker->occupation +
-                          QStringLiteral(": talking is not available in this build yet."));
+  conversation_services::talk_to_visitor(app_, visitor);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -51,6 +51,7 @@
 #include "inventions/solar_build_playground.h"
 #include "models/gear_model.h"
 #include "models/model_factory.h"
+#include "professionals/conversation_services.h"
 #include "world/player_body.h"
 #include "world/world_view.h"
 #include "world/world_navigation.h"
@@ -134,7 +135,8 @@ void world_app::start() {
   // 8. Release checker `update_checker` ("UpdateChecker"); its `notice_opened` releases the
   //    player's mouse.
   music_and_updates::create_update_checker(*this);
-  // 9. Spoken greeting `professional_voice`: joins here with the conversation subsystem.
+  // 9. Spoken greeting `professional_voice` (the Settings dialog shows its preferences).
+  conversation_services::create_voice(*this);
   // 10. Settings, Account and reset dialogs.
   settings_pages_ = new settings_pages(*this);
   account_pages_ = new account_pages(*this, settings_pages_->services);
@@ -160,14 +162,16 @@ void world_app::start() {
   // 19. The character dialog ("Your character").
   character_settings = new class character_settings(*this);
   character_dialog = character_settings->character_dialog;
-  // 20. Chat dialog `visitor_dialog`: joins here with the conversation subsystem.
+  // 20. Chat dialog `visitor_dialog`.
+  conversation_services::create_chat(*this);
   // 21. Music panel `background_music`: the release checker's `music_requested` opens its
   //     panel; its `opened` releases the mouse and an open external studio's `release_mouse`.
   music_and_updates::create_background_music(*this);
   // 22. The library dialog.
   library_ = new studio_library(*this);
   library_dialog = library_->dialog();
-  // 23. Greetings `professional_greetings`: joins here, after the chat dialog.
+  // 23. Greetings `professional_greetings`, after the chat dialog (they hear its conversation_ended).
+  conversation_services::create_greetings(*this);
   // 24. Travel dialogs.
   world_navigation = new ::world_navigation(*this);
   // 25. Invention workshop, solar playground, build screen, guided missions, in this order
@@ -223,6 +227,7 @@ void world_app::start() {
   input->services.show_guide = [this] { show_guide(); };
   settings_pages_->join_input_routing();
   music_and_updates::join_input_routing(*this);
+  conversation_services::join_input_routing(*this);
   if (auto* missions = ::guided_missions::of(*this)) missions->connect_controller();
 
   layout_layers();

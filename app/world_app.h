@@ -16,14 +16,15 @@
 // Start sequence (every node is a child of the controller or of one of its layers):
 //   frame-rate cap (30 touch / 60 desktop), the twelve models, the touch canvas, the theme,
 //   the world view from its scene with its six signals, the header bar, the release checker
-//   "UpdateChecker", [voice: later subsystem], the Settings, Account and reset dialogs, the View and
+//   "UpdateChecker", the spoken greeting "ProfessionalVoice", the Settings, Account and reset
+//   dialogs, the View and
 //   Account buttons and the Settings button, the touch menu and back button, the transport
 //   row, the crosshair, the readout box, the side panel, the bottom bar with the toast, the
-//   notes dialog, the character dialog, [chat: later subsystems], the background music
-//   "BackgroundMusic", the library, [greetings: later], the travel dialogs "WorldNavigation",
-//   the invention workshop "InventionWorkshop", the solar playground, the 3D build screen, the
-//   guided missions "GuidedMissions" (with the Task dialog), the transition cover, [touch
-//   controls], the hub,
+//   notes dialog, the character dialog, the chat dialog "VisitorDialog", the background
+//   music "BackgroundMusic", the library, the greeting offers "ProfessionalGreetings", the travel
+//   dialogs "WorldNavigation", the invention workshop "InventionWorkshop", the solar
+//   playground, the 3D build screen, the guided missions "GuidedMissions" (with the Task
+//   dialog), the transition cover, [touch controls], the hub,
 //   the start notice, the immersive-build differences, the session record keeper
 //   "SessionAutosave" (its restore runs at the end of the first frame), the desktop access
 //   keys "DesktopShortcuts" and the focus-loss rule. The bracketed steps join the sequence at

@@ -30,8 +30,9 @@ namespace {
 // Credit counts are whole numbers; a JSON number beyond 2^53 is no longer one.
 constexpr double MAX_COUNT = 9007199254740992.0;
 
-// A number >= 0 as a whole count (fraction dropped), or -1 when `v` is no such number.
-qint64 count_of(const QVariant& v) {
+}  // namespace
+
+qint64 conversation_history::credit_count(const QVariant& v) {
   switch (v.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::Long:
@@ -57,6 +58,8 @@ qint64 count_of(const QVariant& v) {
       return -1;
   }
 }
+
+namespace {
 
 QString text_or(const QVariant& v, const QString& fallback) {
   return v.metaType().id() == QMetaType::QString ? v.toString() : fallback;
@@ -123,7 +126,7 @@ QVariantList conversation_history::clean_messages(const QVariantList& messages) 
                  text_or(m.value(QStringLiteral("source")), QStringLiteral("local")));
     clean.insert(QStringLiteral("speaker"), text_or(m.value(QStringLiteral("speaker")), QString()));
     for (const char* key : {"credits_used", "credits_remaining"}) {
-      const qint64 n = count_of(m.value(QLatin1String(key)));
+      const qint64 n = credit_count(m.value(QLatin1String(key)));
       if (n >= 0) clean.insert(QLatin1String(key), n);
     }
     out.append(clean);

@@ -77,6 +77,9 @@ class conversation_history {
   // A question as it is stored and asked: trimmed, redacted, then cut to QUESTION_LIMIT code
   // points (redacting first, so a credential crossing the cut never leaves a part behind).
   static QString clean_question(const QString& text);
+  // A credit field of a message or a reply: a number >= 0 as a whole count (fraction dropped),
+  // or -1 when `v` is no such number (a flag, a text, a negative or a non-finite value).
+  static qint64 credit_count(const QVariant& v);
 
   // The threads of the file (or its backup); replaces metadata, active and deleted with the
   // file's. Nothing changes when neither file is usable; nothing is reported.

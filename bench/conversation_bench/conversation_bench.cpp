@@ -1,7 +1,8 @@
 // Figures for the conversation core: the chat store rewrites the whole history after every
 // message, cleaning and redacting it, so its save time at several history sizes is the number
 // that matters; also the load at start, the prompt composition per AI question and an offline
-// answer per question. Prints its figures with the load average; never fails.
+// answer per question; and the chat's resume snapshot, taken at every session save (every 5 s,
+// on the main loop), first and again with one message more. Prints its figures with the load average; never fails.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include "engine/core/seeded_random.h"
 #include "professionals/ai_prompt_builder.h"
+#include "professionals/chat_resume_snapshot.h"
 #include "professionals/conversation_history.h"
 #include "professionals/local_professional_knowledge.h"
 
@@ -90,6 +92,36 @@ int main(int argc, char** argv) {
         "%6.1f ms, load median %7.1f ms\n",
         double(QFileInfo(store.path).size()) / (1 << 20), (long long)threads.size(), first[0],
         median(saves), median(loads));
+  }
+
+  for (qint64 size : {qint64(256) << 10, qint64(2) << 20, qint64(8) << 20}) {
+    QVariantMap threads = history_of(size);
+    const QVariantMap none;
+    chat_pending_requests requests;
+    chat_resume_snapshot snapshot;
+    chat_resume_snapshot::state s;
+    s.threads = &threads;
+    s.deleted = &none;
+    s.metadata = &none;
+    s.requests = &requests;
+    s.key = threads.firstKey();
+    QElapsedTimer t;
+    t.start();
+    snapshot.build(s);
+    const double first = ms(t);
+    std::vector<double> again;
+    for (int i = 0; i < 8; ++i) {
+      QVariantList thread = threads.value(s.key).toList();
+      thread << QVariantMap{{"role", "user"}, {"content", QStringLiteral("And %1?").arg(i)},
+                            {"source", "local"}, {"speaker", ""}};
+      threads.insert(s.key, thread);
+      t.restart();
+      snapshot.build(s);
+      again.push_back(ms(t));
+    }
+    std::printf("  resume snapshot of %5.2f MiB of threads: first %6.1f ms, after a message "
+                "median %5.2f ms\n",
+                double(size) / (1 << 20), first, median(again));
   }
 
   const QVariantList thread = history_of(1).first().toList();

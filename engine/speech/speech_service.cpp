@@ -1,5 +1,8 @@
 #include "engine/speech/speech_service.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
 #include <cmath>
 #include <optional>
 
@@ -41,6 +44,34 @@ std::unique_ptr<speech_service> speech_service::create_default(QObject* parent) 
   std::unique_ptr<speech_engine> engine = system_speech_engine::create();
   if (!engine) engine = std::make_unique<silent_speech_engine>();
   return std::make_unique<speech_service>(std::move(engine), parent);
+}
+
+void speech_service::create_default_in_background(
+    QObject* context, std::function<void(std::unique_ptr<speech_service>)> ready) {
+  QThread* main = QCoreApplication::instance() ? QCoreApplication::instance()->thread()
+                                               : QThread::currentThread();
+  const QPointer<QObject> alive(context);
+  QThread* worker = QThread::create([main, alive, ready = std::move(ready)]() mutable {
+    // Made here, then given to the main thread (an object moves only from its own thread).
+    speech_engine* engine = system_speech_engine::create().release();
+    if (engine) engine->moveToThread(main);
+    QObject* receiver = QCoreApplication::instance();
+    if (!receiver) {
+      delete engine;
+      return;
+    }
+    QMetaObject::invokeMethod(
+        receiver,
+        [alive, engine, ready = std::move(ready)]() mutable {
+          std::unique_ptr<speech_engine> owned(engine);
+          if (!alive) return;
+          if (!owned) owned = std::make_unique<silent_speech_engine>();
+          ready(std::make_unique<speech_service>(std::move(owned)));
+        },
+        Qt::QueuedConnection);
+  });
+  QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+  worker->start(QThread::LowPriority);
 }
 
 void speech_service::set_watchdog(double base_s, double per_character_s) {

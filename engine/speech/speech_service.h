@@ -18,11 +18,15 @@
 // (with no audio output a system engine may never report the end).
 //
 // `create_default` uses the system engine ("speechd"); where there is none, a silent engine
-// that takes the same time and sends the same notices, so the game runs the same.
+// that takes the same time and sends the same notices, so the game runs the same. The system
+// engine takes about two seconds to connect; `create_default_in_background` connects on a
+// worker thread and hands the finished service over on the main loop, so the game never
+// stalls for it.
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,6 +42,11 @@ class speech_service : public QObject {
 
   // The system engine, or the silent one. Blocks about two seconds: call once per run.
   static std::unique_ptr<speech_service> create_default(QObject* parent = nullptr);
+  // The same without blocking: the system engine is made on a worker thread, and `ready` is
+  // called on the main loop with the service (system or silent), unless `context` was
+  // destroyed meanwhile (the service is then freed). Call from the main thread.
+  static void create_default_in_background(
+      QObject* context, std::function<void(std::unique_ptr<speech_service>)> ready);
 
   QString engine_name() const { return engine_->engine_name(); }
   bool is_silent() const { return engine_name() == QLatin1String("silent"); }

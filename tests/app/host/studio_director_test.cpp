@@ -13,6 +13,7 @@
 #include "models/circuit_model.h"
 #include "models/exhibit_registry.h"
 #include "app/toast_bar.h"
+#include "professionals/visitor_dialog.h"
 #include "world/campus_walker.h"
 #include "engine/core/node_groups.h"
 #include "engine/core/scene_registry.h"
@@ -405,7 +406,7 @@ TEST(studio_director_test, solar_scenario_and_appliance) {
 
 }  // namespace
 
-TEST(studio_director_test, picking_a_professional_says_talking_is_not_available_yet) {
+TEST(studio_director_test, picking_a_professional_opens_the_chat_with_them) {
   // The game's own world view, with the hub's ten walkers.
   game_scenes::register_all();
   fixture f(false, false);
@@ -420,8 +421,10 @@ TEST(studio_director_test, picking_a_professional_says_talking_is_not_available_
     if (e.visitor == walkers[0]) maya = e;
   ASSERT_TRUE(maya);
   EXPECT_TRUE(f.app->view->select_hit(maya));
-  ASSERT_TRUE(f.app->toast);
-  EXPECT_EQ(f.app->toast->text(), "Maya · Botanist: talking is not available in this build yet.");
-  f.frames(10);  // held over the hover prompts for a while
-  EXPECT_TRUE(f.app->toast->text().startsWith("Maya"));
+  auto* chat = qobject_cast<visitor_dialog*>(f.app->visitor_dialog.data());
+  ASSERT_TRUE(chat);
+  EXPECT_TRUE(chat->isVisible());
+  EXPECT_EQ(chat->title(), "Maya · Botanist");
+  EXPECT_EQ(chat->visitor.data(), walkers[0]);
+  EXPECT_TRUE(walkers[0]->talking);
 }

@@ -33,10 +33,9 @@ TEST(account_dialog, holds_its_heading_and_four_buttons) {
   EXPECT_TRUE(account_dialog(app).isVisible());
   EXPECT_EQ(account_dialog(app).size(), QSize(440, 420));
   EXPECT_FALSE(app.view->explorer->is_captured());
-  // The character dialog is there; the AI account waits for the chat dialog.
+  // The character dialog and the chat's AI account are there.
   EXPECT_TRUE(account_button(app, "Customize / change character")->isEnabled());
-  EXPECT_FALSE(account_button(app, "AI account / connect API key")->isEnabled());
-  EXPECT_EQ(account_button(app, "AI account / connect API key")->toolTip(), service_buttons::NOT_YET);
+  EXPECT_TRUE(account_button(app, "AI account / connect API key")->isEnabled());
   EXPECT_TRUE(account_button(app, "Manage Quorvane account")->isEnabled());
   EXPECT_TRUE(account_button(app, "Buy AI credits")->isEnabled());
 }
@@ -147,6 +146,8 @@ TEST(account_dialog, a_failed_hand_off_is_told_in_the_account_panel_or_the_toast
       chat = stand_in(app, "Chat");
       app.visitor_dialog = chat;
       pages(app).services.show_account_feedback = [&](const QString& m) { feedback << m; };
+    } else {
+      app.visitor_dialog = nullptr;
     }
     app.open_quorvane_page(maker_site::CREDITS_PATH);
     EXPECT_EQ(asked, r.save_fails ? 0 : 1) << "no browser without a saved session";

@@ -17,6 +17,7 @@
 #include "engine/ui/toggle_switch.h"
 #include "engine/xr/simulated_xr_interface.h"
 #include "engine/xr/xr_registry.h"
+#include "professionals/professional_voice.h"
 #include "inventions/solar_build_playground.h"
 #include "settings_fixture.h"
 #include "app/header_bar.h"
@@ -103,9 +104,17 @@ TEST(settings_dialog, the_greeting_voice_is_shown_as_it_is_and_set_through_it) {
   EXPECT_EQ(volume->minimum(), 0);
   EXPECT_EQ(volume->maximum(), 100);
   EXPECT_EQ(volume->singleStep(), 1);
+  // The game's own spoken greeting.
+  auto* real = qobject_cast<professional_voice*>(app.professional_voice.data());
+  ASSERT_TRUE(real);
   app.show_app_settings();
-  EXPECT_FALSE(toggle->isEnabled()) << "no voice yet";
-  EXPECT_FALSE(volume->isEnabled());
+  EXPECT_TRUE(toggle->isEnabled() && volume->isEnabled());
+  EXPECT_EQ(toggle->isChecked(), real->enabled);
+  EXPECT_EQ(volume->value(), real->volume);
+  volume->setValue(42);
+  EXPECT_EQ(real->volume, 42);
+  toggle->click();
+  EXPECT_EQ(real->enabled, toggle->isChecked());
 
   bool on = true;
   int level = 35;
