@@ -139,6 +139,9 @@ bool input_router::eventFilter(QObject* watched, QEvent* event) {
         const input_route mapped = input_routing::unhandled(e, state());
         run(mapped, event);
         if (mapped.handled) return true;
+        if (mapped.action == input_action::none)
+          for (const auto& take : services.unhandled_keys)
+            if (take && take(key)) return true;
       }
       return false;
     }

@@ -46,6 +46,9 @@ class input_router : public QObject {
     // Further members of the blocking set that are not widget members of the controller: the
     // music menu (`is_menu_open`), the guided missions (`is_open`), ...
     QList<std::function<bool()>> blockers;
+    // Keys that reached the window unused and that no entry of the key map takes (F4 opens the
+    // missions' Task dialog): each is asked in turn; true takes the key.
+    QList<std::function<bool(QKeyEvent* key)>> unhandled_keys;
     // The release checker's panel is shown.
     std::function<bool()> update_panel_visible;
     // The VR status overlay: shown, and hiding it.

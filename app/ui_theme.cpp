@@ -171,6 +171,16 @@ ui_theme::theme ui_theme::create() {
   const QColor off_edge(DISABLED_EDGE);
   sheet += rule("QSlider::sub-page:horizontal:disabled", box(off_edge, off_edge, 3).css_without_margins());
   sheet += rule("QSlider::handle:horizontal:disabled", box(off_edge, QColor(MUTED), 3).css_without_margins());
+
+  // Tabbed pages: the page lies on the dialog's own dark ground inside a quiet frame; the tabs
+  // read like the theme's buttons, the open one with the pressed fill and a teal edge.
+  sheet += rule("QTabWidget::pane", box(ink, edge, 8).css_without_margins() + " top: -1px;");
+  sheet += rule("QTabWidget > QStackedWidget, QTabWidget > QStackedWidget > QWidget", "background: transparent;");
+  sheet += rule("QTabBar::tab", box(surface, edge, 8).css_without_margins() + text_normal +
+                                    " padding: 8px 14px; margin-right: 4px;");
+  sheet += rule("QTabBar::tab:selected", box(QColor(PRESSED_FILL), teal, 8).css_without_margins() + text_normal +
+                                             " padding: 8px 14px; margin-right: 4px;");
+  sheet += rule("QTabBar::tab:disabled", "color: " + rgba(muted) + ";");
   t.style_sheet = sheet;
 
   // The palette, for everything the style sheet leaves to it (rich text, placeholders, caret).

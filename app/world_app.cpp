@@ -45,7 +45,9 @@
 #include "engine/ui/touch_layout.h"
 #include "engine/ui/wrapping_button.h"
 #include "inventions/build_workshop.h"
+#include "inventions/guided_missions.h"
 #include "inventions/invention_files.h"
+#include "inventions/invention_workshop.h"
 #include "inventions/solar_build_playground.h"
 #include "models/gear_model.h"
 #include "models/model_factory.h"
@@ -173,11 +175,13 @@ void world_app::start() {
   // 24. Travel dialogs.
   world_navigation = new ::world_navigation(*this);
   // 25. Invention workshop, solar playground, build screen, guided missions, in this order
-  //     (the workshop and the missions join here with their subsystem). Their files come
+  //     (the missions' Task card takes over the playground's 3D surface). Their files come
   //     first: under test mode the test files start empty.
   invention_files::prepare();
+  invention_workshop = new ::invention_workshop(*this);
   solar_build = new solar_build_playground(*this);
   build_workshop = new class build_workshop(*this);
+  guided_missions = new ::guided_missions(*this);
 
   // 26. The transition cover, above everything so far.
   build_transition_cover();
@@ -224,6 +228,7 @@ void world_app::start() {
   settings_pages_->join_input_routing();
   music_and_updates::join_input_routing(*this);
   conversation_services::join_input_routing(*this);
+  if (auto* missions = ::guided_missions::of(*this)) missions->connect_controller();
 
   layout_layers();
   // The header's final height is known once this frame's layout has run.
@@ -313,8 +318,8 @@ void world_app::build_header() {
   heading->setFont(heading_font);
   mobile_top->add_to_row(heading);
 
-  // Task opens the objective display, which arrives with the missions: until then it is shown
-  // disabled. Areas and Map open the travel dialogs (created later in the start).
+  // Task opens the missions' Task dialog (enabled once the missions exist, later in the start).
+  // Areas and Map open the travel dialogs (created later in the start).
   auto* task = button(QStringLiteral("Task"), {}, mobile_top);
   task->setObjectName("HeaderTask");
   mobile_top->add_to_row(task);

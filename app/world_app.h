@@ -22,9 +22,9 @@
 //   row, the crosshair, the readout box, the side panel, the bottom bar with the toast, the
 //   notes dialog, the character dialog, the chat dialog "VisitorDialog", the background
 //   music "BackgroundMusic", the library, the greeting offers "ProfessionalGreetings", the travel
-//   dialogs "WorldNavigation",
-//   [workshop: later], the solar playground, the 3D build screen, [missions: later], the
-//   transition cover, [touch controls], the hub,
+//   dialogs "WorldNavigation", the invention workshop "InventionWorkshop", the solar
+//   playground, the 3D build screen, the guided missions "GuidedMissions" (with the Task
+//   dialog), the transition cover, [touch controls], the hub,
 //   the start notice, the immersive-build differences, the session record keeper
 //   "SessionAutosave" (its restore runs at the end of the first frame), the desktop access
 //   keys "DesktopShortcuts" and the focus-loss rule. The bracketed steps join the sequence at

@@ -150,7 +150,7 @@ QString build_workshop::player_name() const {
 }
 
 solar_build_playground* build_workshop::playground() const {
-  return qobject_cast<solar_build_playground*>(app.solar_build.data());
+  return solar_build_playground::of(app);
 }
 
 bool build_workshop::holds_solar() const {

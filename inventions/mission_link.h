@@ -1,10 +1,8 @@
 #pragma once
 // mission_link: what the solar playground and the 3D build screen ask of the guided missions.
 //
-// The missions (the controller's `guided_missions`) implement it next to their QObject base;
-// the screens find it there when they need it, and treat a missing one as "no mission":
-//
-//   class guided_missions : public QObject, public mission_link { ... };
+// The missions (the controller's `guided_missions`) offer it as their link(); the screens find
+// it through of() when they need it, and treat a missing one as "no mission":
 //
 //   if (mission_link* m = mission_link::of(app)) ... m->active_id() ...
 //
@@ -31,6 +29,6 @@ class mission_link {
   virtual void retry_task() = 0;
   virtual void next_task() = 0;
 
-  // The controller's missions when they implement this, else null.
+  // The link of the controller's missions, or null without missions.
   static mission_link* of(const world_app& app);
 };

@@ -8,8 +8,12 @@
 #include <QTextEdit>
 #include <algorithm>
 
+#include "app/desktop_shortcuts.h"
 #include "app/flow_layout.h"
+#include "app/menu_history.h"
 #include "app/world_app.h"
+#include "engine/ui/modal_dialog.h"
+#include "engine/ui/ui_marks.h"
 #include "world/player_body.h"
 #include "world/world_view.h"
 
@@ -73,6 +77,17 @@ void screen_kit::release_player(world_app& app) {
   QObject* studio = app.external_studio.data();
   if (studio && studio->metaObject()->indexOfMethod("release_mouse()") >= 0)
     QMetaObject::invokeMethod(studio, "release_mouse");
+}
+
+void screen_kit::keep_own_ok(modal_dialog* dialog, const QString& label) {
+  // Taking part in the chain from the start puts the chain's notice first: this one runs after
+  // it and has the last word.
+  menu_history::configure(dialog);
+  QObject::connect(dialog, &modal_dialog::about_to_popup, dialog, [dialog, label] {
+    if (ui_marks::has(dialog, ui_marks::PREVIOUS_MENU)) return;
+    desktop_shortcuts::set_label(dialog->ok_button(), label);
+    dialog->ok_button()->show();
+  });
 }
 
 bool screen_kit::text_field_focused() {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+class modal_dialog;
 class world_app;
 
 class screen_kit {
@@ -41,6 +42,11 @@ class screen_kit {
   // A screen opening over the game: the player lets go of the mouse, and so does an open
   // external studio that offers release_mouse().
   static void release_player(world_app& app);
+  // A dialog with an OK button of its own (`label`, "Back to game") that the Settings also open
+  // as a page of their Back chain: the chain relabels that button "Back" and hides it whenever
+  // the dialog is not opened from another; opened any other way, the dialog shows its own
+  // button again. Call it once, when the dialog is built.
+  static void keep_own_ok(modal_dialog* dialog, const QString& label);
   // Whether a text field (one line, several lines or a number field) has the keyboard focus.
   static bool text_field_focused();
 

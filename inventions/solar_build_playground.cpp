@@ -83,6 +83,10 @@ solar_build_playground::solar_build_playground(world_app& controller)
 
 solar_build_playground::~solar_build_playground() = default;
 
+solar_build_playground* solar_build_playground::of(const world_app& app) {
+  return qobject_cast<solar_build_playground*>(app.solar_build.data());
+}
+
 // ---------------------------------------------------------------------------------------------
 // The screen
 

@@ -69,6 +69,8 @@ class solar_build_playground : public full_window_screen, public session_partici
   static bool celebrates(bool running, double delivered_w, double demand_w);
 
   explicit solar_build_playground(world_app& app);
+  // The controller's playground (its `solar_build`), or null.
+  static solar_build_playground* of(const world_app& app);
   ~solar_build_playground() override;
 
   solar_bench bench;

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <cmath>
 
 #include "engine/expr/expression_evaluator.h"
 
@@ -14,6 +15,26 @@ arithmetic_spin_box::arithmetic_spin_box(QWidget* parent) : QDoubleSpinBox(paren
   l.setNumberOptions(l.numberOptions() | QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
   setLocale(l);
   connect(this, &QAbstractSpinBox::editingFinished, this, &arithmetic_spin_box::report_pending);
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this] { typed_ = true; });
+  connect(this, &QAbstractSpinBox::editingFinished, this, [this] { typed_ = false; });
+}
+
+double arithmetic_spin_box::snapped(double value) const {
+  double v = qBound(minimum(), value, maximum());
+  if (snap_ && singleStep() > 0.0) {
+    v = minimum() + std::round((v - minimum()) / singleStep()) * singleStep();
+    v = qBound(minimum(), v, maximum());
+  }
+  const double scale = std::pow(10.0, decimals());
+  return std::round(v * scale) / scale;
+}
+
+void arithmetic_spin_box::set_snapped_value(double value) {
+  setValue(snapped(value));
+}
+
+double arithmetic_spin_box::valueFromText(const QString& text) const {
+  return snapped(QDoubleSpinBox::valueFromText(text));
 }
 
 QString arithmetic_spin_box::strip_affixes(const QString& text) const {
@@ -39,8 +60,8 @@ QValidator::State arithmetic_spin_box::validate(QString& input, int& pos) const 
   return QValidator::Intermediate;
 }
 
-void arithmetic_spin_box::fixup(QString& input) const {
-  QString expr = strip_affixes(input);
+bool arithmetic_spin_box::interpret(const QString& text, double* value, QString* error) const {
+  QString expr = strip_affixes(text);
   if (locale().decimalPoint() == QStringLiteral(",")) {
     // Where the comma is the decimal point, the player writes "2*1,5" and separates function
     // arguments with ";", as spreadsheets there do.
@@ -48,18 +69,39 @@ void arithmetic_spin_box::fixup(QString& input) const {
   }
   const expression_result r = expression_evaluator::evaluate(expr);
   if (!r.ok) {
-    pending_error_ = r.error;
+    *error = r.error;
+    return false;
+  }
+  *value = snapped(r.value);
+  return true;
+}
+
+void arithmetic_spin_box::fixup(QString& input) const {
+  double v = 0.0;
+  QString error;
+  if (!interpret(input, &v, &error)) {
+    pending_error_ = error;
     return;  // left unchanged: the spin box keeps its previous value
   }
   pending_error_.clear();
-  const double v = qBound(minimum(), r.value, maximum());
   input = prefix() + textFromValue(v) + suffix();
+}
+
+double arithmetic_spin_box::pending_value() const {
+  if (!typed_) return value();
+  double v = 0.0;
+  QString error;
+  return interpret(lineEdit()->text(), &v, &error) ? v : value();
 }
 
 QString arithmetic_spin_box::commit_typed_text() {
   pending_error_.clear();
   interpretText();  // runs fixup for typed arithmetic
   report_pending();
+  typed_ = false;
+  // A typed number that lands on the value already held leaves its own text behind; the
+  // field shows the value it holds.
+  lineEdit()->setText(prefix() + textFromValue(value()) + suffix());
   return last_error_;
 }
 

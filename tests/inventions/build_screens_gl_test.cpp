@@ -6,17 +6,15 @@
 
 #include <QImage>
 
-#include "app/game_window.h"
-#include "app/world_app.h"
-#include "engine/core/launch_options.h"
 #include "engine/render/render_surface.h"
 #include "inventions/bench_surface.h"
 #include "inventions/build_bench_scene.h"
 #include "inventions/build_workshop.h"
 #include "inventions/solar_bench_scene.h"
 #include "inventions/solar_build_playground.h"
-#include "scenes/game_scenes.h"
 #include "support/window_pictures.h"
+
+#include "window_game.h"
 
 using window_pictures::colour_variety;
 using window_pictures::run_for;
@@ -25,34 +23,14 @@ using window_pictures::shoot;
 
 namespace {
 
-struct game {
-  explicit game(bool mobile = false) {
-    game_scenes::register_all();
-    launch_options o;
-    o.test_mode = true;
-    o.mobile_ui = mobile;
-    launch_options::set_current(o);
-    window = std::make_unique<game_window>(o);
-    launch_options::set_current(launch_options());
-    app = window->controller();
-    window->show();
-    run_until([&] { return window->loop()->frames() >= 4; });
-  }
-  ~game() { window->close(); }
+struct game : window_game {
+  using window_game::window_game;
   build_workshop& build() const {
     return *qobject_cast<build_workshop*>(app->build_workshop.data());
   }
   solar_build_playground& solar() const {
     return *qobject_cast<solar_build_playground*>(app->solar_build.data());
   }
-  // Lets the game run (and draw) for a while.
-  void frames(int count) const {
-    const quint64 until = window->loop()->frames() + quint64(count);
-    run_until([&] { return window->loop()->frames() >= until; });
-    run_for(50);
-  }
-  std::unique_ptr<game_window> window;
-  world_app* app = nullptr;
 };
 
 QRect area_of(const QWidget& w, const QWidget& top) {

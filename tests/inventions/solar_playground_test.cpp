@@ -6,6 +6,7 @@
 #include "inventions/bench_picking.h"
 #include "inventions/invention_files.h"
 #include "inventions/invention_storage.h"
+#include "inventions/invention_workshop.h"
 #include "inventions/solar_bench_scene.h"
 
 using namespace screens_test;
@@ -370,6 +371,17 @@ TEST_F(solar_screen, escape_leaves_r_turns_and_a_field_keeps_its_keys) {
 
 TEST_F(solar_screen, missions_and_journal_open_what_exists) {
   solar_build_playground& p = solar();
+  // The game's workshop: on the solar kind with this build, at its Missions tab.
+  wire_all();
+  p.show_research();
+  invention_workshop& real = *invention_workshop::of(app());
+  ASSERT_TRUE(real.isVisible());
+  EXPECT_EQ(real.kind, "solar");
+  EXPECT_EQ(real.read_editors(), p.design_parameters());
+  EXPECT_EQ(real.tabs->currentIndex(), int(invention_workshop::MISSIONS_TAB));
+  real.hide_dialog();
+  // Without a workshop it says so.
+  app().invention_workshop = nullptr;
   p.show_research();
   EXPECT_EQ(p.status->text(), solar_build_playground::NOT_AVAILABLE);
   fake_workshop workshop;

@@ -289,6 +289,10 @@ TEST(settings_dialog, the_vr_request_says_why_it_was_refused_or_enters_the_heads
 TEST(settings_dialog, screens_that_do_not_exist_yet_leave_their_buttons_disabled) {
   auto f = game();
   world_app& app = *f.app;
+  // The workshop and the missions fill these hooks at the start; without them the buttons wait.
+  pages(app).services.show_journal = nullptr;
+  pages(app).services.missions_panel = nullptr;
+  pages(app).services.show_failed_missions = nullptr;
   app.show_app_settings();
   for (const QString& label : settings_pages::BUTTONS) {
     const bool missing = label == "Science Knowledge Journal" || label == "Failed missions / retry";

@@ -55,8 +55,11 @@ TEST(shell_navigation, each_touch_menu_number_reaches_its_target) {
       {5, "Account", [](const world_app& a) { return a.account_dialog->isVisible(); }},
       {6, "area views", [](const world_app& a) { return world_navigation::of(a)->is_open(); }},
       {7, "map", [](const world_app& a) { return world_navigation::of(a)->is_open(); }},
-      {12, "task card not built yet",
-       [](const world_app& a) { return a.toast->text() == "The task card is not available yet."; }},
+      {12, "task card",
+       [](const world_app& a) {
+         const auto* task = a.findChild<const QWidget*>(QStringLiteral("TaskDialog"));
+         return task && task->isVisible();
+       }},
   };
   for (const navigation_row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -69,16 +72,15 @@ TEST(shell_navigation, each_touch_menu_number_reaches_its_target) {
     f.frame();
     EXPECT_TRUE(r.happened(app));
   }
-  // An unknown number does nothing; the task card opens once the missions give it.
+  // An unknown number does nothing; without the missions' task card, 12 says so.
   auto f = game(true);
   world_app& app = *f.app;
   const QVector3D before = where(app);
   app.mobile_navigation(2);
   EXPECT_EQ(where(app), before);
-  int tasks = 0;
-  pages(app).services.open_task = [&] { ++tasks; };
+  pages(app).services.open_task = nullptr;
   app.mobile_navigation(12);
-  EXPECT_EQ(tasks, 1);
+  EXPECT_EQ(app.toast->text(), "The task card is not available yet.");
 }
 
 TEST(shell_navigation, the_touch_menu_entries_in_order_and_the_teleports_from_a_studio) {
@@ -88,7 +90,7 @@ TEST(shell_navigation, the_touch_menu_entries_in_order_and_the_teleports_from_a_
             QStringList({"Museum entrance", "Outdoor campus", "Character camera", "Account", "Task",
                          "Area views", "Map / teleport", "Settings"}));
   for (const QString& entry : app.mobile_menu->entry_texts())
-    EXPECT_EQ(app.mobile_menu->entry(entry)->isEnabled(), entry != "Task") << entry.toStdString();
+    EXPECT_TRUE(app.mobile_menu->entry(entry)->isEnabled()) << entry.toStdString();
   // From a studio, each teleport brings the player back into the hub at its place.
   for (const auto& [entry, id] : {std::pair<QString, QString>{"Outdoor campus", "doors"}, {"Museum entrance", "museum"}}) {
     app.enter_activity("gravity");

@@ -89,3 +89,42 @@ TEST(arithmetic_spin_box, decimal_comma_locales_type_their_own_numbers) {
 }
 
 }  // namespace
+
+TEST_F(spin_fixture, snapping_keeps_values_on_the_step_grid_from_the_minimum) {
+  spin.setRange(-20.0, 20.0);
+  spin.setSingleStep(0.1);
+  spin.set_snap_to_step(true);
+  spin.set_snapped_value(3.14159);
+  EXPECT_DOUBLE_EQ(spin.value(), 3.1);
+  // Typed numbers and arithmetic land on the grid too, also at the ends of the range.
+  struct c {
+    const char* typed;
+    double value;
+  } cases[] = {{"2.26", 2.3}, {"1/3", 0.3}, {"25", 20.0}, {"-19.96", -20.0}};
+  for (const auto& k : cases) {
+    type(k.typed);
+    QTest::keyClick(&spin, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(spin.value(), k.value) << k.typed;
+  }
+  // A grid that starts off the round numbers: 273.15 + k x 10.
+  spin.setRange(273.15, 353.15);
+  spin.setDecimals(2);
+  spin.setSingleStep(10.0);
+  spin.set_snapped_value(300.0);
+  EXPECT_DOUBLE_EQ(spin.value(), 303.15);
+}
+
+TEST_F(spin_fixture, the_pending_value_reads_typed_text_without_committing_it) {
+  EXPECT_FALSE(spin.typed());
+  EXPECT_DOUBLE_EQ(spin.pending_value(), 60.0);
+  type("2*21");
+  EXPECT_TRUE(spin.typed());
+  EXPECT_DOUBLE_EQ(spin.pending_value(), 42.0);
+  EXPECT_DOUBLE_EQ(spin.value(), 60.0);
+  EXPECT_EQ(spin.findChild<QLineEdit*>()->text(), "2*21");
+  type("2*(");
+  EXPECT_DOUBLE_EQ(spin.pending_value(), 60.0) << "a refused text reads as the value held";
+  EXPECT_EQ(spin.commit_typed_text().isEmpty(), false);
+  EXPECT_FALSE(spin.typed());
+  EXPECT_EQ(spin.findChild<QLineEdit*>()->text(), "60.0");
+}
