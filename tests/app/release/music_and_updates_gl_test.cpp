@@ -15,11 +15,10 @@
 #include "app/update_service.h"
 #include "app/world_app.h"
 #include "engine/core/encoding.h"
-#include "engine/core/launch_options.h"
 #include "engine/net/http_client.h"
 #include "engine/ui/modal_dialog.h"
 #include "local_https_server.h"
-#include "scenes/game_scenes.h"
+#include "support/test_window.h"
 #include "support/window_pictures.h"
 
 using window_pictures::run_for;
@@ -31,13 +30,7 @@ namespace {
 struct game {
   std::unique_ptr<game_window> window;
   explicit game(bool mobile) {
-    game_scenes::register_all();
-    launch_options o;
-    o.test_mode = true;
-    o.mobile_ui = mobile;
-    launch_options::set_current(o);
-    window = std::make_unique<game_window>(o);
-    launch_options::set_current(launch_options());
+    window = make_test_window(mobile);
     window->show();
     EXPECT_TRUE(run_until([&] { return window->loop()->frames() >= 6; }));
   }
