@@ -84,7 +84,14 @@ TEST(music_and_updates_gl, panels_over_the_game_window) {
     checker->check(false);
     ASSERT_TRUE(run_until([&] { return !checker->checking; }, 20000));
     ASSERT_EQ(checker->state, "available");
-    run_for(200);
+    // The access-key hint joins the notice's text after it is shown, and the next frame widens
+    // the notice for it: wait for that frame rather than a fixed time (a busy machine may not
+    // draw one in 200 ms).
+    const auto notice_fits = [&] {
+      return checker->notice->isVisible() &&
+             checker->notice->width() >= checker->notice->sizeHint().width() - 8;
+    };
+    run_until(notice_fits, 5000);
     if (!mobile) shoot(*g.window, "update_notice.png");
     ASSERT_TRUE(checker->notice->isVisible());
     EXPECT_GE(checker->notice->width(), checker->notice->sizeHint().width() - 8) << "the notice's words fit";
