@@ -6,19 +6,12 @@
 
 #include "app/game_window.h"
 #include "app/world_app.h"
-#include "engine/core/launch_options.h"
-#include "scenes/game_scenes.h"
+#include "support/test_window.h"
 #include "support/window_pictures.h"
 
 struct window_game {
   explicit window_game(bool mobile = false) {
-    game_scenes::register_all();
-    launch_options o;
-    o.test_mode = true;
-    o.mobile_ui = mobile;
-    launch_options::set_current(o);
-    window = std::make_unique<game_window>(o);
-    launch_options::set_current(launch_options());
+    window = make_test_window(mobile);
     app = window->controller();
     window->show();
     window_pictures::run_until([&] { return window->loop()->frames() >= 4; });

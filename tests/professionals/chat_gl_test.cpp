@@ -14,7 +14,6 @@
 #include "app/button_presentation.h"
 #include "app/game_window.h"
 #include "app/world_app.h"
-#include "engine/core/launch_options.h"
 #include "engine/core/node_groups.h"
 #include "engine/ui/modal_dialog.h"
 #include "professionals/chat_account_panel.h"
@@ -22,7 +21,7 @@
 #include "professionals/conversation_services.h"
 #include "professionals/professional_greetings.h"
 #include "professionals/visitor_dialog.h"
-#include "scenes/game_scenes.h"
+#include "support/test_window.h"
 #include "support/window_pictures.h"
 #include "world/campus_walker.h"
 #include "world/player_body.h"
@@ -63,13 +62,7 @@ struct game {
   visitor_dialog* chat = nullptr;
 
   explicit game(bool touch) {
-    game_scenes::register_all();
-    launch_options options;
-    options.mobile_ui = touch;
-    options.test_mode = true;  // no files of the player's are read or written
-    launch_options::set_current(options);
-    window = std::make_unique<game_window>(options);
-    launch_options::set_current(launch_options());
+    window = make_test_window(touch);
     app = window->controller();
     window->show();
     run_until([&] { return window->loop()->frames() >= 6; });

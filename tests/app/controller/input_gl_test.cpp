@@ -13,12 +13,11 @@
 #include "app/touch_layer.h"
 #include "app/touch_pad.h"
 #include "app/world_app.h"
-#include "engine/core/launch_options.h"
-#include "scenes/game_scenes.h"
 #include "world/explorer.h"
 #include "world/explorer_player_link.h"
 #include "world/world_view.h"
 #include "world/world_view_surface.h"
+#include "support/test_window.h"
 #include "support/window_pictures.h"
 
 using window_pictures::run_for;
@@ -33,13 +32,7 @@ struct game {
   explorer* player = nullptr;
 
   explicit game(bool mobile, QSize size = {}) {
-    game_scenes::register_all();
-    launch_options o;
-    o.mobile_ui = mobile;
-    o.test_mode = true;  // no session record: each test starts in the hall
-    launch_options::set_current(o);
-    window = std::make_unique<game_window>(o);
-    launch_options::set_current(launch_options());
+    window = make_test_window(mobile);
     if (!size.isEmpty()) window->resize(size);
     window->show();
     app = window->controller();

@@ -15,11 +15,10 @@
 #include "app/update_service.h"
 #include "app/world_app.h"
 #include "engine/core/encoding.h"
-#include "engine/core/launch_options.h"
 #include "engine/net/http_client.h"
 #include "engine/ui/modal_dialog.h"
 #include "local_https_server.h"
-#include "scenes/game_scenes.h"
+#include "support/test_window.h"
 #include "support/window_pictures.h"
 
 using window_pictures::run_for;
@@ -31,13 +30,7 @@ namespace {
 struct game {
   std::unique_ptr<game_window> window;
   explicit game(bool mobile) {
-    game_scenes::register_all();
-    launch_options o;
-    o.test_mode = true;
-    o.mobile_ui = mobile;
-    launch_options::set_current(o);
-    window = std::make_unique<game_window>(o);
-    launch_options::set_current(launch_options());
+    window = make_test_window(mobile);
     window->show();
     EXPECT_TRUE(run_until([&] { return window->loop()->frames() >= 6; }));
   }
@@ -91,7 +84,14 @@ TEST(music_and_updates_gl, panels_over_the_game_window) {
     checker->check(false);
     ASSERT_TRUE(run_until([&] { return !checker->checking; }, 20000));
     ASSERT_EQ(checker->state, "available");
-    run_for(200);
+    // The access-key hint joins the notice's text after it is shown, and the next frame widens
+    // the notice for it: wait for that frame rather than a fixed time (a busy machine may not
+    // draw one in 200 ms).
+    const auto notice_fits = [&] {
+      return checker->notice->isVisible() &&
+             checker->notice->width() >= checker->notice->sizeHint().width() - 8;
+    };
+    run_until(notice_fits, 5000);
     if (!mobile) shoot(*g.window, "update_notice.png");
     ASSERT_TRUE(checker->notice->isVisible());
     EXPECT_GE(checker->notice->width(), checker->notice->sizeHint().width() - 8) << "the notice's words fit";
