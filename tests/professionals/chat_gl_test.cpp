@@ -88,17 +88,24 @@ TEST(chat_gl, a_greeting_then_the_chat_beside_the_walker_and_its_history) {
   auto* greetings = qobject_cast<professional_greetings*>(g.app->professional_greetings.data());
   ASSERT_TRUE(greetings);
   greetings->enabled = true;  // off under "--test-mode"
+  // Only Maya may come up to the player: on a busy machine the others take long strides and
+  // one of them can reach the player first.
+  for (campus_walker* w : node_groups::shared().members_of_type<campus_walker>("campus_visitors"))
+    if (w->visitor_name != "Maya") w->talking = true;
 
   // She comes up to the player: the offer shows at the top.
   campus_walker* maya = g.meet_maya(QVector3D(-1.2f, 0.0f, -1.4f));
   ASSERT_TRUE(maya);
   maya->talking = false;
   ASSERT_TRUE(run_until([&] { return greetings->panel->isVisible(); }, 20000));
+  EXPECT_EQ(greetings->current.data(), maya);
+  // Hold the offer for its picture: on a busy machine 20 frames can outlast its two seconds.
+  greetings->offer_remaining = 60.0;
   run_frames(*g.window, 20);
   const QImage offer = shoot(*g.window, "greeting_offer.png");
   EXPECT_GT(light_pixels(offer, frame_of(greetings->message, g.window.get())), 150)
       << "the greeting's text is drawn";
-  EXPECT_EQ(greetings->current.data(), maya);
+  ASSERT_EQ(greetings->current.data(), maya);
 
   // Talk: the chat opens; an offline question is answered at once.
   greetings->accept_talk();
