@@ -120,5 +120,8 @@ node3d* hub_shapes::tiled_box(world_view& v, node3d* parent, const QString& name
       if (material) m->material_override = material;
     }
   }
+  // The tiles fill the whole box: the renderer may leave out what stands behind it.
+  group->occluder_box.min = -size / 2;
+  group->occluder_box.max = size / 2;
   return group;
 }

@@ -3,11 +3,18 @@
 // glFinish. The camera sways a little around each standpoint so culling and sorting work as they
 // do while walking.
 //   hub_bench [--frames N] [--size WxH] [--shots DIR] [--views spawn,campus,roof,summit,...]
-//             [--msaa N] [--no-shadows] [--no-captions] [--no-walkers]
+//             [--msaa N] [--no-shadows] [--no-captions] [--no-walkers] [--no-passes]
+//             [--savings on|off|ab]
 // The view's own settings are the default (multisampling 2, 1024-pixel shadow map) with the ten
 // walking professionals walking their routes (a frame loop runs their physics at 60 Hz between
-// frames, as in the game); the switches show what each costs.
-// With --shots, one PNG per view is written to DIR (the views are listed below).
+// frames, as in the game); the switches show what each costs. As in the game, multisampling is
+// skipped on software GL unless --msaa asks for it.
+// With --shots, one PNG per view is written to DIR (the views are listed below). After the
+// timed frames of each view, a third as many frames are drawn again with each pass finished on
+// its own, and the mean time of each pass is printed (--no-passes leaves that out).
+// The renderer's software savings follow the GL (on for llvmpipe); --savings on or off forces
+// them, and --savings ab draws every other frame without them and prints both figures, so
+// that a busy machine weighs on both alike.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +24,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/common/pass_report.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/node_groups.h"
@@ -72,7 +80,8 @@ int main(int argc, char** argv) {
   QString shots;
   QStringList wanted = {"spawn", "campus"};
   int msaa = -1;
-  bool shadows = true, captions = true, walkers = true;
+  bool shadows = true, captions = true, walkers = true, passes = true, ab = false;
+  render_surface::savings_mode savings = render_surface::savings_mode::automatic;
   for (int i = 1; i < args.size(); ++i) {
     auto next = [&]() { return i + 1 < args.size() ? args[++i] : QString(); };
     if (args[i] == "--frames") frames = std::max(10, next().toInt());
@@ -82,6 +91,13 @@ int main(int argc, char** argv) {
     else if (args[i] == "--no-shadows") shadows = false;
     else if (args[i] == "--no-captions") captions = false;
     else if (args[i] == "--no-walkers") walkers = false;
+    else if (args[i] == "--no-passes") passes = false;
+    else if (args[i] == "--savings") {
+      const QString v = next();
+      ab = v == "ab";
+      if (v == "on") savings = render_surface::savings_mode::on;
+      if (v == "off") savings = render_surface::savings_mode::off;
+    }
     else if (args[i] == "--size") {
       const QStringList wh = next().split('x');
       if (wh.size() == 2) size = QSize(std::max(16, wh[0].toInt()), std::max(16, wh[1].toInt()));
@@ -113,6 +129,8 @@ int main(int argc, char** argv) {
       if (c) c->set_visible(false);
 
   render_surface surface;
+  surface.set_savings(savings);
+  surface.set_skip_multisample_on_software(msaa < 0);
   surface.set_world(view.viewport);
   surface.resize(size);
   surface.show();
@@ -138,9 +156,10 @@ int main(int argc, char** argv) {
         for (node3d* c : n->children()) stack.append(c);
       }
     }
-  std::printf("hub_bench %dx%d, %d frames per view, msaa %d, shadows %s, %d captions, %d pick "
+  std::printf("hub_bench %dx%d, %d frames per view, msaa %d%s, shadows %s, %d captions, %d pick "
               "entries, %d walkers\n",
               size.width(), size.height(), frames, view.viewport->env.msaa_samples,
+              msaa < 0 ? " (skipped on software GL, as in the game)" : "",
               view.viewport->env.shadows_enabled ? "on" : "off", int(view.captions.size()),
               int(view.pickables.size()), int(people.size()));
   for (const standpoint& s : VIEWS) {
@@ -172,11 +191,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "hub_bench: no usable GL: %s\n", qPrintable(surface.renderer_error()));
       return 1;
     }
-    std::vector<double> times;
+    std::vector<double> times, plain_times;
     int seen = 0, still_redraws = 0, shadow_draws = 0;
     long long copied = 0;
     for (int i = 0; i < frames; ++i) {
       place(i);
+      if (ab) {
+        // Without the savings first, so that each pair meets the same moment of the machine.
+        surface.set_savings(render_surface::savings_mode::off);
+        plain_times.push_back(surface.draw_now());
+        surface.set_savings(render_surface::savings_mode::on);
+      }
       times.push_back(surface.draw_now());
       seen += walkers_in_view();
       still_redraws += surface.last_stats().shadow_still_redraws;
@@ -184,16 +209,40 @@ int main(int argc, char** argv) {
       copied += surface.last_stats().shadow_copied_texels;
       if (i % 30 == 0) app.processEvents();
     }
-    std::sort(times.begin(), times.end());
+    auto median = [](std::vector<double>& t) {
+      std::sort(t.begin(), t.end());
+      return t[t.size() / 2];
+    };
+    auto p95 = [](const std::vector<double>& t) {
+      return t[std::min(t.size() - 1, size_t(double(t.size()) * 0.95))];
+    };
     const auto& st = surface.last_stats();
+    const double m = median(times);
     std::printf("  %-14s median %6.2f ms  p95 %6.2f ms  | %lld triangles, %d draw calls, %d culled, "
-                "%.1f walkers in view\n",
-                s.name, times[times.size() / 2],
-                times[std::min(times.size() - 1, size_t(double(times.size()) * 0.95))], st.triangles,
-                st.draw_calls, st.culled, double(seen) / frames);
+                "%d occluded, %d lights, %.1f walkers in view%s\n",
+                s.name, m, p95(times), st.triangles, st.draw_calls, st.culled, st.occluded,
+                int(surface.last_stats().point_lights), double(seen) / frames,
+                surface.savings_active() ? ", software savings" : "");
+    if (ab) {
+      const double pm = median(plain_times);
+      std::printf("  %-14s median %6.2f ms  p95 %6.2f ms  without the software savings "
+                  "(%.2f x)\n",
+                  "", pm, p95(plain_times), pm / m);
+    }
     std::printf("  %-14s shadow map of still casters redrawn in %d of %d frames; per frame %.0f "
                 "shadow draws, %.0f texels copied under moving casters\n",
                 "", still_redraws, frames, double(shadow_draws) / frames, double(copied) / frames);
+    if (passes) {
+      pass_report report;
+      surface.set_pass_timing(true);
+      for (int i = 0; i < frames / 3; ++i) {
+        place(frames + i);
+        surface.draw_now();
+        report.add(surface);
+      }
+      surface.set_pass_timing(false);
+      report.print("                 ");
+    }
     if (!shots.isEmpty()) {
       place(0);
       surface.draw_now();

@@ -2,7 +2,12 @@
 // eight point lights, 50 labels and a 360-copy sprite field, drawn at 1280 x 720 with the camera
 // circling the hall. Each frame is timed to glFinish. Prints median and 95th percentile.
 //   render_bench [--frames N] [--msaa N] [--shadow-size N] [--no-shadows] [--size WxH]
-//                [--lights N] [--labels N] [--sprites N] [--shot file.png]
+//                [--lights N] [--labels N] [--sprites N] [--shot file.png] [--savings on|off|ab]
+//                [--no-passes]
+// The renderer's software savings follow the GL (on for llvmpipe); --savings on or off forces
+// them, and --savings ab draws every other frame without them and prints both figures. After
+// the timed frames, a third as many are drawn with each pass finished on its own and the mean
+// time of each pass is printed (--no-passes leaves that out).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -12,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/common/pass_report.h"
 #include "engine/render/render.h"
 
 namespace {
@@ -26,6 +32,9 @@ struct options {
   int lights = 8;
   int labels = 50;
   int sprites = 360;
+  render_surface::savings_mode savings = render_surface::savings_mode::automatic;
+  bool ab = false;
+  bool passes = true;
 };
 
 options parse(const QStringList& args) {
@@ -41,6 +50,13 @@ options parse(const QStringList& args) {
     else if (a == "--labels") o.labels = std::clamp(next().toInt(), 0, 1000);
     else if (a == "--sprites") o.sprites = std::clamp(next().toInt(), 0, 100000);
     else if (a == "--shot") o.shot = next();
+    else if (a == "--no-passes") o.passes = false;
+    else if (a == "--savings") {
+      const QString v = next();
+      o.ab = v == "ab";
+      if (v == "on") o.savings = render_surface::savings_mode::on;
+      if (v == "off") o.savings = render_surface::savings_mode::off;
+    }
     else if (a == "--size") {
       const QStringList wh = next().split('x');
       if (wh.size() == 2) o.size = QSize(std::max(16, wh[0].toInt()), std::max(16, wh[1].toInt()));
@@ -142,6 +158,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const options o = parse(app.arguments());
   render_surface surface;
+  surface.set_savings(o.savings);
   surface.resize(o.size);
   surface.show();
   QElapsedTimer wait;
@@ -167,17 +184,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "render_bench: no usable GL: %s\n", qPrintable(surface.renderer_error()));
     return 1;
   }
-  std::vector<double> times;
+  std::vector<double> times, plain_times;
   times.reserve(size_t(o.frames));
   for (int i = 0; i < o.frames; ++i) {
     place_camera(i);
+    if (o.ab) {
+      // Without the savings first, so that each pair meets the same moment of the machine.
+      surface.set_savings(render_surface::savings_mode::off);
+      plain_times.push_back(surface.draw_now());
+      surface.set_savings(render_surface::savings_mode::on);
+    }
     times.push_back(surface.draw_now());
     if (i % 30 == 0) app.processEvents();
   }
   const gl_renderer::frame_stats st = surface.last_stats();
-  std::sort(times.begin(), times.end());
-  const double median = times[times.size() / 2];
-  const double p95 = times[std::min(times.size() - 1, size_t(double(times.size()) * 0.95))];
+  auto median_of = [](std::vector<double>& t) {
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+  };
+  auto p95_of = [](const std::vector<double>& t) {
+    return t[std::min(t.size() - 1, size_t(double(t.size()) * 0.95))];
+  };
+  const double median = median_of(times);
+  const double p95 = p95_of(times);
   std::printf("render_bench %dx%d msaa %d shadows %s (%d px): %d frames\n", o.size.width(),
               o.size.height(), o.msaa,
               o.shadows ? "on" : "off", o.shadow_size, o.frames);
@@ -197,7 +226,24 @@ int main(int argc, char** argv) {
   std::printf("  scene: %lld triangles in %d mesh instances\n", scene_triangles, scene_instances);
   std::printf("  last frame: %lld triangles, %d draw calls, %d instances, %d culled\n",
               st.triangles, st.draw_calls, st.instances, st.culled);
-  std::printf("  median %.2f ms  p95 %.2f ms  (goal: median < 16.7 ms)\n", median, p95);
+  std::printf("  median %.2f ms  p95 %.2f ms%s  (goal: median < 16.7 ms)\n", median, p95,
+              surface.savings_active() ? " with the software savings" : "");
+  if (o.ab) {
+    const double pm = median_of(plain_times);
+    std::printf("  median %.2f ms  p95 %.2f ms  without them (%.2f x)\n", pm, p95_of(plain_times),
+                pm / median);
+  }
+  if (o.passes) {
+    pass_report report;
+    surface.set_pass_timing(true);
+    for (int i = 0; i < o.frames / 3; ++i) {
+      place_camera(o.frames + i);
+      surface.draw_now();
+      report.add(surface);
+    }
+    surface.set_pass_timing(false);
+    report.print("  ");
+  }
   if (!o.shot.isEmpty()) surface.grabFramebuffer().save(o.shot);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 
 #include "engine/render/label3d.h"
@@ -37,8 +38,10 @@ enum attribute : GLuint {
 constexpr int INSTANCE_FLOATS = 16 + 4 + 1 + 4 + 4 + 1;
 constexpr GLuint LIGHTS_BINDING = 1;
 constexpr int VARIANT_SKINNED = 1, VARIANT_TEXTURED = 2, VARIANT_TRIPLANAR = 4,
-              VARIANT_VERTEX_COLOUR = 8, VARIANT_UNSHADED = 16;
+              VARIANT_VERTEX_COLOUR = 8, VARIANT_UNSHADED = 16, VARIANT_SOFTWARE = 32;
 constexpr GLuint BONES_BINDING = 2;
+// With the software savings, the opaque pass is flushed after this many triangles.
+constexpr long long FLUSH_TRIANGLES = 8000;
 
 const char* COMMON_VS_INPUTS = R"(
 layout(location = 0) in vec3 a_position;
@@ -172,8 +175,17 @@ void main() {
   vec3 bw = abs(normalize(v_normal));
   bw /= (bw.x + bw.y + bw.z);
   vec3 q = v_world * u_uv_scale;
+#ifdef SOFTWARE
+  // Only the planes that weigh in (a floor or a wall has one): the same sum, fetched less.
+  vec3 qx = dFdx(q), qy = dFdy(q);
+  t = vec4(0.0);
+  if (bw.x > 0.0) t += textureGrad(u_albedo_texture, q.zy, qx.zy, qy.zy) * bw.x;
+  if (bw.y > 0.0) t += textureGrad(u_albedo_texture, q.xz, qx.xz, qy.xz) * bw.y;
+  if (bw.z > 0.0) t += textureGrad(u_albedo_texture, q.xy, qx.xy, qy.xy) * bw.z;
+#else
   t = texture(u_albedo_texture, q.zy) * bw.x + texture(u_albedo_texture, q.xz) * bw.y +
       texture(u_albedo_texture, q.xy) * bw.z;
+#endif
 #else
   t = texture(u_albedo_texture, v_uv * u_uv_scale);
 #endif
@@ -259,10 +271,16 @@ void main() {}
 )";
 
 const char* SKY_VS = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_projection;
+out vec3 v_direction;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  v_ndc = p;
+  // The view ray through this corner: for a perspective or orthographic projection the far
+  // and near points' w does not change across the screen, so the ray is linear in p and
+  // interpolates exactly (the pixels only normalise it).
+  vec4 far_point = u_inverse_view_projection * vec4(p, 1.0, 1.0);
+  vec4 near_point = u_inverse_view_projection * vec4(p, -1.0, 1.0);
+  v_direction = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -274,10 +292,8 @@ vec3 srgb_to_linear(vec3 c) {
 )";
 
 const char* SKY_FS = R"(
-in vec2 v_ndc;
+in vec3 v_direction;
 out vec4 frag_colour;
-uniform mat4 u_inverse_view_projection;
-uniform vec3 u_camera_position;
 uniform vec3 u_top, u_horizon, u_ground_horizon, u_bottom;
 uniform float u_curve;
 uniform vec3 u_sun_direction;
@@ -285,15 +301,15 @@ uniform vec3 u_sun_colour;
 uniform int u_sun_on;
 uniform int u_output_linear;
 void main() {
-  vec4 far_point = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
-  vec4 near_point = u_inverse_view_projection * vec4(v_ndc, -1.0, 1.0);
-  vec3 d = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+  vec3 d = normalize(v_direction);
   vec3 c;
   if (d.y >= 0.0) c = mix(u_horizon, u_top, pow(d.y, max(u_curve, 0.01)));
   else c = mix(u_ground_horizon, u_bottom, pow(-d.y, max(u_curve, 0.01) * 0.5));
   if (u_sun_on != 0) {
     float s = dot(d, u_sun_direction);
-    c += u_sun_colour * (smoothstep(0.9990, 0.9995, s) + 0.25 * pow(max(s, 0.0), 64.0));
+    float g = max(s, 0.0);  // g^64 by squaring
+    g *= g; g *= g; g *= g; g *= g; g *= g; g *= g;
+    c += u_sun_colour * (smoothstep(0.9990, 0.9995, s) + 0.25 * g);
   }
   c = clamp(c, 0.0, 1.0);
   if (u_output_linear != 0) c = srgb_to_linear(c);
@@ -509,6 +525,7 @@ struct gl_renderer::gpu_multi {
   uint64_t version = 0;
   QPointer<multi_mesh_instance> owner;
   int count = 0;
+  bool grouped = false;  // the copies are in the multi's group order
 };
 
 gl_renderer::gl_renderer() = default;
@@ -841,13 +858,18 @@ gl_renderer::gpu_multi* gl_renderer::multi_for(const multi_mesh_instance* mm) {
     slot->owner = const_cast<multi_mesh_instance*>(mm);
     glGenBuffers(1, &slot->vbo);
   }
-  if (slot->version != mm->version()) {
+  const bool grouped = render_list::draws_in_groups(*mm);
+  if (slot->version != mm->version() || slot->grouped != grouped) {
     slot->version = mm->version();
+    slot->grouped = grouped;
     std::vector<float> data;
     const int n = mm->visible_instance_count();
     data.reserve(size_t(n) * INSTANCE_FLOATS);
-    for (int i = 0; i < n; ++i)
-      put_instance(data, mm->transforms()[size_t(i)], mm->colours()[size_t(i)], 0, {});
+    // Opaque copies go in group order, so that the groups in view are runs of the buffer.
+    for (int k = 0; k < n; ++k) {
+      const size_t i = grouped ? size_t(mm->group_order()[size_t(k)]) : size_t(k);
+      put_instance(data, mm->transforms()[i], mm->colours()[i], 0, {});
+    }
     glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
                  GL_STATIC_DRAW);
@@ -1010,7 +1032,7 @@ void gl_renderer::use_standard(const standard_material& m, bool skinned, const w
   const int variant = (skinned ? VARIANT_SKINNED : 0) | (tex ? VARIANT_TEXTURED : 0) |
                       (tex && m.triplanar ? VARIANT_TRIPLANAR : 0) |
                       (m.vertex_colour ? VARIANT_VERTEX_COLOUR : 0) |
-                      (m.unshaded ? VARIANT_UNSHADED : 0);
+                      (m.unshaded ? VARIANT_UNSHADED : 0) | (savings_ ? VARIANT_SOFTWARE : 0);
   program* p = standard_program(variant);
   if (!p) p = skinned ? standard_skinned_ : standard_;
   if (current_ != p) {
@@ -1053,6 +1075,7 @@ gl_renderer::program* gl_renderer::standard_program(int variant) {
   if ((variant & VARIANT_TEXTURED) && !(variant & VARIANT_TRIPLANAR)) defs += "#define UVS 1\n";
   if (variant & VARIANT_VERTEX_COLOUR) defs += "#define VERTEX_COLOUR 1\n";
   if (variant & VARIANT_UNSHADED) defs += "#define UNSHADED 1\n";
+  if (variant & VARIANT_SOFTWARE) defs += "#define SOFTWARE 1\n";
   program* p = compile(defs + COMMON_VS_INPUTS + STANDARD_VS, defs + STANDARD_FS,
                        "standard " + QByteArray::number(variant));
   standard_variants_[variant] = p;
@@ -1098,8 +1121,9 @@ void gl_renderer::draw_batch(const render_list::batch& b, size_t instance_offset
   }
   int count = int(b.transforms.size());
   program* p = current_;
+  gpu_multi* gm = nullptr;
   if (b.multi) {
-    gpu_multi* gm = multi_for(b.multi);
+    gm = multi_for(b.multi);
     count = gm->count;
     if (count <= 0) return;
     bind_instances(gm->vbo, 0);
@@ -1125,10 +1149,25 @@ void gl_renderer::draw_batch(const render_list::batch& b, size_t instance_offset
     glUniform1i(source, whole_draw ? 1 : 0);
     if (whole_draw) glUniform1ui(p->loc(this, "u_lights"), light_list(b.mask));
   }
-  if (g->indexed)
-    glDrawElementsInstanced(g->mode, g->count, GL_UNSIGNED_INT, nullptr, count);
-  else
-    glDrawArraysInstanced(g->mode, 0, g->count, count);
+  auto draw = [&](int copies) {
+    if (g->indexed) glDrawElementsInstanced(g->mode, g->count, GL_UNSIGNED_INT, nullptr, copies);
+    else glDrawArraysInstanced(g->mode, 0, g->count, copies);
+  };
+  int draws = 1;
+  if (gm && !b.multi_runs.empty()) {
+    // The groups of copies in view: a run of the buffer each.
+    count = 0;
+    draws = 0;
+    for (const auto& [first, n] : b.multi_runs) {
+      if (first + n > gm->count) continue;  // (a stale list: never drawn past the buffer)
+      bind_instances(gm->vbo, size_t(first) * INSTANCE_FLOATS * sizeof(float));
+      draw(n);
+      count += n;
+      ++draws;
+    }
+  } else {
+    draw(count);
+  }
   if (b.multi) {
     for (GLuint l : {GLuint(I_ALBEDO), GLuint(I_EMISSION), GLuint(I_ROUGHNESS)}) glEnableVertexAttribArray(l);
     const QMatrix4x4 id;
@@ -1136,7 +1175,7 @@ void gl_renderer::draw_batch(const render_list::batch& b, size_t instance_offset
     const QMatrix3x3 idn;
     glUniformMatrix3fv(p->loc(this, "u_parent_normal"), 1, GL_FALSE, idn.constData());
   }
-  ++stats_.draw_calls;
+  stats_.draw_calls += draws;
   if (shadow) ++stats_.shadow_draws;
   stats_.instances += count;
   if (g->mode == GL_TRIANGLES) stats_.triangles += (long long)(g->count / 3) * count;
@@ -1605,13 +1644,19 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
                          float device_pixel_ratio, unsigned low_fbo, const QSize& low_size) {
   if (!initialized_ || pixel_size.isEmpty()) return;
   stats_ = frame_stats();
+  pass_mark_ns_ = 0;
+  double before_frame = 0;
+  mark_pass(before_frame);  // (what came before the frame is not counted)
   frame_size_ = pixel_size;
   linear_output_ = world.env.tonemap_pass;
   sweep();
-  list_.build(world, pixel_size);
+  list_.build(world, pixel_size, savings_);
   stats_.culled = list_.culled;
+  stats_.occluded = list_.occluded;
+  stats_.point_lights = int(list_.point_lights.size());
   current_ = nullptr;
   const bool shadows = list_.has_camera && fit_shadow(world, pixel_size);
+  mark_pass(stats_.passes.list);
   upload_instances();
   upload_skins();
 
@@ -1634,7 +1679,9 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
     glBindBufferBase(GL_UNIFORM_BUFFER, LIGHTS_BINDING, lights_ubo_);
   }
 
+  mark_pass(stats_.passes.upload);
   if (shadows) shadow_pass();
+  mark_pass(stats_.passes.shadow);
 
   glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
   glViewport(0, 0, pixel_size.width(), pixel_size.height());
@@ -1710,15 +1757,43 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
     }
   };
 
-  for (size_t i = 0; i < list_.opaque.size(); ++i) draw_any(list_.opaque[i], opaque_offsets_[i], false);
+  // A software rasteriser bins a whole scene before its threads shade any of it: handing the
+  // opaque draws over in pieces lets the shading of one piece overlap the binning of the next.
+  long long unflushed = 0;
+  GLuint samples_query = 0;
+  if (pass_timing_) {
+    glGenQueries(1, &samples_query);
+    glBeginQuery(GL_SAMPLES_PASSED, samples_query);
+  }
+  for (size_t i = 0; i < list_.opaque.size(); ++i) {
+    const long long before = stats_.triangles;
+    draw_any(list_.opaque[i], opaque_offsets_[i], false);
+    unflushed += stats_.triangles - before;
+    if (savings_ && unflushed >= FLUSH_TRIANGLES) {
+      glFlush();
+      unflushed = 0;
+    }
+  }
+  if (samples_query) {
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint shaded = 0;
+    glGetQueryObjectuiv(samples_query, GL_QUERY_RESULT, &shaded);
+    glDeleteQueries(1, &samples_query);
+    stats_.passes.opaque_samples = shaded;
+  }
+  mark_pass(stats_.passes.opaque);
   if (world.env.background == environment::background_kind::sky) draw_sky(world);
+  mark_pass(stats_.passes.sky);
   prepare_labels();
+  mark_pass(stats_.passes.labels);
   for (size_t k = 0; k < list_.sorted.size();) {
     const auto& item = list_.sorted[k];
     if (item.label_index >= 0) {
       size_t end = k;
       while (end < list_.sorted.size() && list_.sorted[end].label_index >= 0) ++end;
+      mark_pass(stats_.passes.transparent);
       draw_labels(k, end - k, device_pixel_ratio, pixel_size);
+      mark_pass(stats_.passes.labels);
       k = end;
     } else {
       const size_t i = size_t(item.batch_index);
@@ -1743,6 +1818,7 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
     glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
     glViewport(0, 0, pixel_size.width(), pixel_size.height());
   }
+  mark_pass(stats_.passes.transparent);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glEnable(GL_DEPTH_TEST);
@@ -1750,6 +1826,16 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   glDisable(GL_CULL_FACE);
   glUseProgram(0);
   current_ = nullptr;
+}
+
+void gl_renderer::mark_pass(double& slot) {
+  if (!pass_timing_) return;
+  glFinish();
+  const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+  if (pass_mark_ns_ != 0) slot += double(now - pass_mark_ns_) / 1e6;
+  pass_mark_ns_ = now;
 }
 
 void gl_renderer::tonemap(unsigned source_texture, const QSize& source_size, unsigned target_fbo,

@@ -53,12 +53,28 @@ public:
     int instances = 0;
     long long triangles = 0;
     int culled = 0;
+    int occluded = 0;  // left out behind occluders (software savings)
     int shadow_draws = 0;
+    int point_lights = 0;  // point lights lit this frame (at most 8)
     // 1 when the map of the still casters was drawn again this frame (the moving casters of
     // nodes marked moving_shadow_caster are drawn over a copy of it without this).
     int shadow_still_redraws = 0;
     // Texels of the still map copied under the moving casters this frame.
     long long shadow_copied_texels = 0;
+    // Milliseconds per pass, filled only while pass timing is on (see set_pass_timing).
+    struct pass_times {
+      double list = 0;         // culling, batching, sorting (CPU only)
+      double upload = 0;       // copies, bone palettes, lights and new GPU resources
+      double shadow = 0;       // the shadow maps
+      double opaque = 0;       // opaque draws
+      double sky = 0;          // the background sky
+      double transparent = 0;  // transparent draws (and the low-resolution layer)
+      double labels = 0;       // text labels
+      // Samples that passed the depth test in the opaque pass (all shaded): over the
+      // picture's pixels, how often each is shaded.
+      long long opaque_samples = 0;
+      double total() const { return list + upload + shadow + opaque + sky + transparent + labels; }
+    } passes;
   };
 
   gl_renderer();
@@ -88,6 +104,21 @@ public:
   void release();
 
   const frame_stats& stats() const { return stats_; }
+  // Benchmarks only: the GL is finished after each pass so that stats().passes says where the
+  // time goes. It slows the frame down (the passes no longer overlap), so it stays off in play.
+  void set_pass_timing(bool on) { pass_timing_ = on; }
+  // The savings for software rasterisers (render_surface turns them on for llvmpipe and the
+  // like): the same picture, within a few levels of colour at edges and highlights, for less
+  // work. Off, every frame is drawn the plain way (real GPUs, and the reference pictures of
+  // the tests). What they are:
+  //  - the opaque pass is handed to the rasteriser in pieces (glFlush every few thousand
+  //    triangles), so that its threads shade one piece while the calling thread transforms
+  //    and bins the next;
+  //  - draws wholly behind an occluder (node3d::occluder_box) and the groups of an opaque
+  //    multi-mesh's copies outside the view are left out (render_list::build);
+  //  - triplanar materials fetch only the planes that weigh in (one on a floor or a wall).
+  void set_software_savings(bool on) { savings_ = on; }
+  bool software_savings() const { return savings_; }
   const render_list& last_list() const { return list_; }
   // Errors met so far (shader compilation of custom materials, incomplete framebuffers).
   QString last_error() const { return error_; }
@@ -139,6 +170,12 @@ private:
   void prepare_labels();
   void draw_labels(size_t first, size_t count, float dpr, const QSize& size);
   void upload_skins();
+
+  // Pass timing: finishes the GL and adds the time since the last mark to `slot`.
+  void mark_pass(double& slot);
+  bool pass_timing_ = false;
+  bool savings_ = false;
+  long long pass_mark_ns_ = 0;
 
   bool initialized_ = false;
   QString error_;

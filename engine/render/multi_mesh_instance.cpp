@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <numeric>
 
 namespace {
 std::atomic<uint64_t> next_multi_version{1};
@@ -58,4 +59,57 @@ aabb multi_mesh_instance::local_bounds() const {
     bounds_mesh_version_ = mesh_resource->version();
   }
   return bounds_;
+}
+
+const std::vector<int>& multi_mesh_instance::group_order() const {
+  make_groups();
+  return group_order_;
+}
+
+const std::vector<multi_mesh_instance::copy_group>& multi_mesh_instance::groups() const {
+  make_groups();
+  return groups_;
+}
+
+void multi_mesh_instance::make_groups() const {
+  const uint64_t mesh_version = mesh_resource ? mesh_resource->version() : 0;
+  if (groups_version_ == version_ && groups_mesh_version_ == mesh_version) return;
+  groups_version_ = version_;
+  groups_mesh_version_ = mesh_version;
+  const int n = visible_instance_count();
+  group_order_.resize(size_t(n));
+  std::iota(group_order_.begin(), group_order_.end(), 0);
+  groups_.clear();
+  if (!mesh_resource || n == 0) return;
+  const aabb& mb = mesh_resource->bounds();
+  std::vector<QVector3D> centres(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) centres[size_t(i)] = transforms_[size_t(i)].column(3).toVector3D();
+  // Halve each run at the median of its copies' places along the run's longest side until
+  // the runs are small enough.
+  std::vector<std::pair<int, int>> runs{{0, n}};
+  while (!runs.empty()) {
+    const auto [first, count] = runs.back();
+    runs.pop_back();
+    auto begin = group_order_.begin() + first, end = begin + count;
+    if (count <= GROUP_SIZE) {
+      copy_group g;
+      g.first = first;
+      g.count = count;
+      for (auto it = begin; it != end; ++it) g.bounds.merge(mb.transformed(transforms_[size_t(*it)]));
+      groups_.push_back(g);
+      continue;
+    }
+    aabb spread;
+    for (auto it = begin; it != end; ++it) spread.expand(centres[size_t(*it)]);
+    const QVector3D size = spread.size();
+    const int axis = size.x() >= size.y() && size.x() >= size.z() ? 0 : (size.y() >= size.z() ? 1 : 2);
+    const int half = count / 2;
+    std::nth_element(begin, begin + half, end, [&](int a, int b) {
+      return centres[size_t(a)][axis] < centres[size_t(b)][axis];
+    });
+    runs.push_back({first + half, count - half});
+    runs.push_back({first, half});
+  }
+  std::sort(groups_.begin(), groups_.end(),
+            [](const copy_group& a, const copy_group& b) { return a.first < b.first; });
 }

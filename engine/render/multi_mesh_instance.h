@@ -39,7 +39,21 @@ public:
 
   aabb local_bounds() const override;
 
+  // The copies grouped by place, so that a renderer can leave out the groups outside the view:
+  // the drawn copies (the first visible_instance_count()) in group order, and the groups as
+  // runs of that order with their bounds in the node's space. Groups hold at most GROUP_SIZE
+  // copies; worked out again after any change.
+  static constexpr int GROUP_SIZE = 32;
+  struct copy_group {
+    aabb bounds;
+    int first = 0;
+    int count = 0;
+  };
+  const std::vector<int>& group_order() const;
+  const std::vector<copy_group>& groups() const;
+
 private:
+  void make_groups() const;
   void touch();
   std::vector<QMatrix4x4> transforms_;
   std::vector<QVector4D> colours_;
@@ -47,4 +61,7 @@ private:
   uint64_t version_ = 1;
   mutable uint64_t bounds_version_ = 0, bounds_mesh_version_ = 0;
   mutable aabb bounds_;
+  mutable uint64_t groups_version_ = 0, groups_mesh_version_ = 0;
+  mutable std::vector<int> group_order_;
+  mutable std::vector<copy_group> groups_;
 };

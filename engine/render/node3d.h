@@ -16,6 +16,8 @@
 #include <QVector3D>
 #include <vector>
 
+#include "engine/render/aabb.h"
+
 class node3d : public QObject {
   Q_OBJECT
 public:
@@ -73,6 +75,11 @@ public:
   // Its shadows are drawn every frame over a kept map of the still casters, so it never forces
   // the whole shadow map to be drawn again. Inherited by every descendant.
   bool moving_shadow_caster = false;
+
+  // A hint for the renderer: a box in this node's space that what the node and its
+  // descendants draw fills completely and opaquely (a wall, a floor slab). What lies wholly
+  // behind it may be left out. Empty (the default): none.
+  aabb occluder_box;
 
   // Free-form metadata.
   const QVariantMap& metadata() const { return metadata_; }

@@ -70,8 +70,14 @@ bool render_list::range_hidden(float d, float begin, float end) const {
   return d < begin || (end > 0 && d >= end);
 }
 
-void render_list::build(const world3d& world, const QSize& pixel_size) {
+bool render_list::draws_in_groups(const multi_mesh_instance& mm) {
+  const material_ptr& mat = mm.material_override ? mm.material_override : default_material();
+  return !is_transparent(*mat) && !mat->no_depth_test;
+}
+
+void render_list::build(const world3d& world, const QSize& pixel_size, bool savings) {
   *this = render_list();
+  savings_ = savings;
   const camera3d* cam = world.camera();
   if (!cam || pixel_size.isEmpty()) return;
   has_camera = true;
@@ -95,6 +101,11 @@ void render_list::build(const world3d& world, const QSize& pixel_size) {
   const QVector4D r0 = m.row(0), r1 = m.row(1), r2 = m.row(2), r3 = m.row(3);
   frustum = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
 
+  if (savings_) {
+    occluders_.reset(camera_position, orthographic ? 0.0f : near_plane);
+    if (!orthographic) collect_occluders(world.root(), QMatrix4x4());
+    occluders_.finish();
+  }
   walk(world.root(), QMatrix4x4(), world, false);
 
   // Lights.
@@ -184,6 +195,28 @@ void render_list::build(const world3d& world, const QSize& pixel_size) {
   });
 }
 
+void render_list::collect_occluders(const node3d* n, const QMatrix4x4& parent_world) {
+  if (!n->is_visible()) return;
+  const QMatrix4x4 w = parent_world * n->local_transform();
+  // Only occluders in view can hide anything in view (the line from the eye to a point in the
+  // frustum stays inside it beyond the near plane).
+  if (!n->occluder_box.is_empty() && in_frustum(n->occluder_box.transformed(w)))
+    occluders_.add(n->occluder_box, w);
+  for (const node3d* c : n->children()) collect_occluders(c, w);
+}
+
+bool render_list::shows(const aabb& world_box) {
+  if (!in_frustum(world_box)) {
+    ++culled;
+    return false;
+  }
+  if (!occluders_.empty() && occluders_.hides(world_box)) {
+    ++occluded;
+    return false;
+  }
+  return true;
+}
+
 void render_list::walk(const node3d* n, const QMatrix4x4& parent_world, const world3d& world,
                        bool moving) {
   if (!n->is_visible()) return;
@@ -221,8 +254,11 @@ void render_list::add_mesh(const mesh_instance* mi, const QMatrix4x4& w, bool mo
   // shadow map's region.
   const bool shadow = mi->cast_shadow && mat->cast_shadow && !is_transparent(*mat) && shadows_on_ &&
                       !(moving && distance > moving_shadow_distance_);
-  const bool visible = !out_of_range && in_frustum(box);
-  if (!visible) ++culled;
+  // (Overlays drawn over everything are never hidden by an occluder.)
+  bool visible = false;
+  if (out_of_range) ++culled;
+  else if (mat->no_depth_test && !(visible = in_frustum(box))) ++culled;
+  else if (!mat->no_depth_test) visible = shows(box);
   if (!visible && !shadow) return;
 
   batch b;
@@ -266,12 +302,18 @@ void render_list::add_mesh(const mesh_instance* mi, const QMatrix4x4& w, bool mo
 void render_list::add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w, bool moving) {
   if (!mm->mesh_resource || mm->visible_instance_count() == 0) return;
   const aabb box = mm->local_bounds().transformed(w).grown(mm->extra_cull_margin);
-  if (!in_frustum(box) ||
-      range_hidden((w.column(3).toVector3D() - camera_position).length(),
+  if (range_hidden((w.column(3).toVector3D() - camera_position).length(),
                    mm->visibility_range_begin, mm->visibility_range_end)) {
     ++culled;
     return;
   }
+  if (!in_frustum(box)) {
+    ++culled;
+    return;
+  }
+  // Hidden behind an occluder, it still throws its shadow.
+  const bool hidden = !occluders_.empty() && occluders_.hides(box);
+  if (hidden) ++occluded;
   const material_ptr& mat = mm->material_override ? mm->material_override : default_material();
   batch b;
   b.mesh_data = mm->mesh_resource.get();
@@ -283,6 +325,7 @@ void render_list::add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w, 
                   !(moving && (w.column(3).toVector3D() - camera_position).length() >
                                   moving_shadow_distance_);
   if (is_transparent(*mat) || mat->no_depth_test) {
+    if (hidden && !mat->no_depth_test) return;
     sorted_item s;
     s.depth = QVector3D::dotProduct(box.center() - camera_position, camera_forward);
     s.priority = mat->render_priority;
@@ -292,6 +335,26 @@ void render_list::add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w, 
     return;
   }
   if (b.cast_shadow) (moving ? moving_shadow_casters : shadow_casters).push_back(b);
+  if (hidden) return;
+  if (savings_) {
+    // Only the groups of copies in view (a multi-mesh spread over the world, or a sky of
+    // stars, is mostly outside it).
+    const auto& groups = mm->groups();
+    if (groups.size() > 1) {
+      int drawn = 0;
+      for (const auto& g : groups) {
+        const aabb gb = g.bounds.transformed(w).grown(mm->extra_cull_margin);
+        if (!in_frustum(gb) || (!occluders_.empty() && occluders_.hides(gb))) continue;
+        if (!b.multi_runs.empty() && b.multi_runs.back().first + b.multi_runs.back().second == g.first)
+          b.multi_runs.back().second += g.count;
+        else
+          b.multi_runs.push_back({g.first, g.count});
+        drawn += g.count;
+      }
+      if (drawn == mm->visible_instance_count()) b.multi_runs.clear();
+      else if (drawn == 0) return;
+    }
+  }
   opaque.push_back(std::move(b));
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/occluder_set.h"
 
 class world3d;
 class camera3d;
@@ -42,6 +43,9 @@ public:
     std::vector<const material*> materials;
     const multi_mesh_instance* multi = nullptr;  // set for multi-mesh draws (cached upload)
     QMatrix4x4 multi_world;                       // the multi-mesh node's world transform
+    // Multi-mesh draws with the copies culled in groups: the runs (first, count) of the
+    // multi's group order that are in view. Empty: every copy.
+    std::vector<std::pair<int, int>> multi_runs;
     const mesh_instance* skinned = nullptr;       // set for a skinned single draw
     std::vector<QMatrix4x4> skin;                 // bone matrices for `skinned`
     size_t skin_offset = 0;                       // where the GL renderer put them (bytes)
@@ -67,7 +71,14 @@ public:
 
   // Builds the list for `world` seen through its camera at `pixel_size`. Without a camera the list
   // is empty but still carries the environment (background only).
-  void build(const world3d& world, const QSize& pixel_size);
+  // With `savings` (software GL, where every triangle is set up on one thread), more is left
+  // out that cannot show: the copies of an opaque multi-mesh are culled in their groups
+  // (multi_mesh_instance::groups) and only the runs in view are drawn, and draws wholly behind
+  // an occluder (node3d::occluder_box) are skipped.
+  void build(const world3d& world, const QSize& pixel_size, bool savings = false);
+  // Whether a multi-mesh's copies are drawn in group order (opaque, depth-tested materials;
+  // blended ones keep their own order).
+  static bool draws_in_groups(const multi_mesh_instance& mm);
 
   bool has_camera = false;
   QMatrix4x4 view, projection, view_projection;
@@ -92,6 +103,7 @@ public:
   std::vector<point_light_item> point_lights;  // at most MAX_POINT_LIGHTS, nearest first
 
   int culled = 0;  // visual instances skipped by the frustum or visibility range
+  int occluded = 0;  // visual instances (or groups of copies) skipped behind occluders
 
   // Frustum planes (a, b, c, d) with inside where a*x + b*y + c*z + d >= 0.
   std::array<QVector4D, 6> frustum;
@@ -107,9 +119,14 @@ private:
   void add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w, bool moving);
   void add_label(const label3d* l, const QMatrix4x4& w);
   bool range_hidden(float distance, float begin, float end) const;
+  void collect_occluders(const node3d* n, const QMatrix4x4& parent_world);
+  // In the frustum and not behind an occluder (counted in `culled` or `occluded` when not).
+  bool shows(const aabb& world_box);
   std::vector<std::pair<float, point_light_item>> point_candidates_;
   std::vector<const directional_light*> suns_;
   float shadow_distance_ = 0;
   float moving_shadow_distance_ = 0;
   bool shadows_on_ = false;
+  bool savings_ = false;
+  occluder_set occluders_;
 };

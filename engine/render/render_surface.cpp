@@ -99,7 +99,9 @@ void render_surface::draw_frame() {
     ready_ = renderer_.initialize();
     if (!ready_) return;
   }
-  world_->time = clock_.elapsed() / 1000.0;
+  world_->time = fixed_time_ >= 0 ? fixed_time_ : clock_.elapsed() / 1000.0;
+  renderer_.set_software_savings(savings_mode_ == savings_mode::on ||
+                                 (savings_mode_ == savings_mode::automatic && software_gl()));
   const qreal dpr = devicePixelRatioF();
   const QSize out(std::max(1, int(std::lround(width() * dpr))),
                   std::max(1, int(std::lround(height() * dpr))));
@@ -123,6 +125,7 @@ void render_surface::draw_frame() {
     delete low_;
     low_ = nullptr;
     renderer_.render(*world_, size, defaultFramebufferObject(), float(dpr));
+    present_ms_ = 0;
     return;
   }
   // The linear pass samples a plain texture, so a multisampled target always resolves first.
@@ -159,6 +162,8 @@ void render_surface::draw_frame() {
   }
   renderer_.render(*world_, size, target_->handle(), float(dpr), low_ ? low_->handle() : 0,
                    low_size);
+  QElapsedTimer present;
+  if (pass_timing_) present.start();
   QOpenGLFramebufferObject* source = target_;
   // A multisampled target of the widget's own size resolves straight into the widget.
   if (resolve_) {
@@ -178,6 +183,10 @@ void render_surface::draw_frame() {
                          GL_COLOR_BUFFER_BIT, size == out ? GL_NEAREST : GL_LINEAR);
   }
   f->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+  if (pass_timing_) {
+    f->glFinish();
+    present_ms_ = present.nsecsElapsed() / 1e6;
+  }
 }
 
 void render_surface::paintGL() {

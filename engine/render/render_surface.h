@@ -48,6 +48,13 @@ public:
   // the GL to finish; returns the time taken in milliseconds (benchmarks). -1 without a context.
   double draw_now();
   const gl_renderer::frame_stats& last_stats() const { return renderer_.stats(); }
+  // Benchmarks only: per-pass timings in last_stats().passes, and the time of what follows the
+  // world's passes (resolve, tone mapping, the copy to the widget) in last_present_ms().
+  void set_pass_timing(bool on) {
+    pass_timing_ = on;
+    renderer_.set_pass_timing(on);
+  }
+  double last_present_ms() const { return present_ms_; }
   QString renderer_error() const { return renderer_.last_error(); }
   // True once the GL was set up successfully.
   bool is_ready() const { return ready_; }
@@ -62,6 +69,16 @@ public:
   // When set, the environment's multisampling is skipped on software GL, where it costs two to
   // three times the frame. Off by default, so benchmarks can measure both.
   void set_skip_multisample_on_software(bool skip) { skip_software_msaa_ = skip; }
+  // The renderer's software savings (gl_renderer::set_software_savings): automatic (the
+  // default) turns them on when software_gl(); on and off force them (tests, benchmarks).
+  enum class savings_mode { automatic, on, off };
+  void set_savings(savings_mode mode) { savings_mode_ = mode; }
+  savings_mode savings() const { return savings_mode_; }
+  // Whether the last frame was drawn with them.
+  bool savings_active() const { return renderer_.software_savings(); }
+  // Tests: every frame is drawn at this world time (seconds) instead of the surface's clock,
+  // so that two frames of a still world are the same picture. Negative: the clock again.
+  void set_fixed_time(double seconds) { fixed_time_ = seconds; }
 
   // The last off-screen image as a QImage (only when rendering goes through the off-screen
   // target; otherwise use grabFramebuffer()). For a world with `tonemap_pass` this is the linear
@@ -87,6 +104,10 @@ private:
   bool continuous_ = false;
   QString gl_name_;
   bool skip_software_msaa_ = false;
+  bool pass_timing_ = false;
+  savings_mode savings_mode_ = savings_mode::automatic;
+  double present_ms_ = 0;
+  double fixed_time_ = -1;
   QOpenGLFramebufferObject* target_ = nullptr;    // multisampled or plain render target
   QOpenGLFramebufferObject* resolve_ = nullptr;   // single-sampled copy when target_ is multisampled
   QOpenGLFramebufferObject* low_ = nullptr;      // the low-resolution layer of a linear picture
