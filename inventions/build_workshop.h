@@ -138,6 +138,5 @@ class build_workshop : public full_window_screen, public session_participant {
   void mark_mode_button();
 
   bool built_ = false;
-  bool pressed_ = false;
   QList<QPushButton*> mode_buttons_;
 };

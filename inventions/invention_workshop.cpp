@@ -1,7 +1,6 @@
 #include "inventions/invention_workshop.h"
 
 #include <QBoxLayout>
-#include <QFormLayout>
 #include <QResizeEvent>
 #include <QTabWidget>
 #include <algorithm>

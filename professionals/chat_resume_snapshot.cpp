@@ -1,6 +1,5 @@
 #include "professionals/chat_resume_snapshot.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>

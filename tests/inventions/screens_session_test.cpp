@@ -6,12 +6,12 @@
 #include "app/controller/controller_fixture.h"
 #include "app/session_autosave.h"
 #include "app/session_record.h"
-#include "engine/core/config_file.h"
 #include "engine/core/user_data.h"
 #include "inventions/build_workshop.h"
 #include "inventions/solar_bench_scene.h"
 #include "inventions/solar_build_playground.h"
 #include "inventions_test_support.h"
+#include "session_fixture.h"
 
 using namespace inventions_test;
 
@@ -35,16 +35,10 @@ class screens_session : public data_folder_test {
     return *qobject_cast<build_workshop*>(g.app->build_workshop.data());
   }
   static QVariantMap record() {
-    QFile f(user_data::path(session_record::FILE_NAME));
-    config_file c;
-    if (!f.open(QIODevice::ReadOnly) || c.parse(QString::fromUtf8(f.readAll())).contains("error"))
-      return {};
-    return c.get_value(session_record::SECTION, session_record::KEY).toMap();
+    return session_test::read_record(user_data::path(session_record::FILE_NAME));
   }
   static void write(const QVariantMap& data) {
-    config_file c;
-    c.set_value(session_record::SECTION, session_record::KEY, data);
-    put(user_data::path(session_record::FILE_NAME), c.to_text());
+    session_test::write_record(user_data::path(session_record::FILE_NAME), data);
   }
 };
 

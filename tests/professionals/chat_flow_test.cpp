@@ -20,6 +20,7 @@
 #include "professionals/chat_transcript.h"
 #include "professionals/conversation_services.h"
 #include "support/qstring_printer.h"
+#include "support/test_files.h"
 
 using namespace chat_test;
 
@@ -27,11 +28,6 @@ namespace {
 
 const QString GUEST_SESSION = "/api/v1/vantorel_guest/session";
 const QString GUEST_CHAT = "/api/v1/vantorel_guest/chat";
-
-QByteArray file_bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct chat_flow : testing::Test {
   session_test::data_folder folder;
@@ -70,7 +66,7 @@ TEST_F(chat_flow, talking_offline_answers_at_once_and_the_goodbye_releases_the_p
   EXPECT_EQ(g.chat->status->text(), visitor_dialog::OFFLINE_STATUS);
   EXPECT_TRUE(service().requests().isEmpty());
   // Every change is on disk.
-  EXPECT_TRUE(file_bytes(conversation_file()).contains("Tell me about your profession"));
+  EXPECT_TRUE(test_files::read_file(conversation_file()).contains("Tell me about your profession"));
 
   // A long question is cut to 1,500 characters.
   g.chat->answer(QString(1600, QChar('x')));
@@ -235,7 +231,7 @@ TEST_F(chat_flow, a_failed_save_stays_in_the_status_line_until_a_save_succeeds) 
   g.chat->history.path = good;
   g.chat->answer("And ferns?");
   EXPECT_EQ(g.chat->status->text(), visitor_dialog::OFFLINE_STATUS);
-  EXPECT_TRUE(file_bytes(good).contains("Do cacti drink?")) << "the threads stayed in memory";
+  EXPECT_TRUE(test_files::read_file(good).contains("Do cacti drink?")) << "the threads stayed in memory";
 }
 
 TEST_F(chat_flow, deleting_a_thread_leaves_no_trace_in_any_of_the_four_files) {
@@ -251,7 +247,7 @@ TEST_F(chat_flow, deleting_a_thread_leaves_no_trace_in_any_of_the_four_files) {
   g.chat->answer("and one more to rotate the backup");
   for (const QString& f : {conversation_file(), conversation_file() + ".bak", session_file(),
                            session_file() + ".bak"})
-    ASSERT_TRUE(file_bytes(f).contains(marker)) << f.toStdString();
+    ASSERT_TRUE(test_files::read_file(f).contains(marker)) << f.toStdString();
 
   g.chat->show_history();
   const QList<QPushButton*> rows =
@@ -262,7 +258,7 @@ TEST_F(chat_flow, deleting_a_thread_leaves_no_trace_in_any_of_the_four_files) {
 
   for (const QString& f : {conversation_file(), conversation_file() + ".bak", session_file(),
                            session_file() + ".bak"})
-    EXPECT_FALSE(file_bytes(f).contains(marker)) << f.toStdString();
+    EXPECT_FALSE(test_files::read_file(f).contains(marker)) << f.toStdString();
   // She is still talked to, in a fresh thread with its introduction; the old key never returns.
   EXPECT_NE(g.chat->current_key, old_key);
   EXPECT_TRUE(g.chat->current_key.startsWith("Maya:botanist:"));
@@ -294,7 +290,7 @@ TEST_F(chat_flow, a_restart_resumes_the_open_conversation_with_its_pending_reque
   const QString secret = ai_service_settings::account_key_prefix() + QString(48, QChar('a'));
   g.chat->question->setText("half a thought " + secret);
   g.game->keeper().save_session();
-  EXPECT_FALSE(file_bytes(session_file()).contains(secret.toUtf8())) << "keys never reach the record";
+  EXPECT_FALSE(test_files::read_file(session_file()).contains(secret.toUtf8())) << "keys never reach the record";
   g.quit();
 
   g.start();
