@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/common/frame_times.h"
 #include "bench/common/pass_report.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/launch_options.h"
@@ -209,25 +210,20 @@ int main(int argc, char** argv) {
       copied += surface.last_stats().shadow_copied_texels;
       if (i % 30 == 0) app.processEvents();
     }
-    auto median = [](std::vector<double>& t) {
-      std::sort(t.begin(), t.end());
-      return t[t.size() / 2];
-    };
-    auto p95 = [](const std::vector<double>& t) {
-      return t[std::min(t.size() - 1, size_t(double(t.size()) * 0.95))];
-    };
     const auto& st = surface.last_stats();
-    const double m = median(times);
+    const frame_figures f = frame_figures_of(times);
+    const double m = f.median;
     std::printf("  %-14s median %6.2f ms  p95 %6.2f ms  | %lld triangles, %d draw calls, %d culled, "
                 "%d occluded, %d lights, %.1f walkers in view%s\n",
-                s.name, m, p95(times), st.triangles, st.draw_calls, st.culled, st.occluded,
+                s.name, m, f.p95, st.triangles, st.draw_calls, st.culled, st.occluded,
                 int(surface.last_stats().point_lights), double(seen) / frames,
                 surface.savings_active() ? ", software savings" : "");
     if (ab) {
-      const double pm = median(plain_times);
+      const frame_figures plain = frame_figures_of(plain_times);
+      const double pm = plain.median;
       std::printf("  %-14s median %6.2f ms  p95 %6.2f ms  without the software savings "
                   "(%.2f x)\n",
-                  "", pm, p95(plain_times), pm / m);
+                  "", pm, plain.p95, pm / m);
     }
     std::printf("  %-14s shadow map of still casters redrawn in %d of %d frames; per frame %.0f "
                 "shadow draws, %.0f texels copied under moving casters\n",

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/common/frame_times.h"
 #include "bench/common/pass_report.h"
 #include "engine/render/render.h"
 
@@ -198,15 +199,9 @@ int main(int argc, char** argv) {
     if (i % 30 == 0) app.processEvents();
   }
   const gl_renderer::frame_stats st = surface.last_stats();
-  auto median_of = [](std::vector<double>& t) {
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-  };
-  auto p95_of = [](const std::vector<double>& t) {
-    return t[std::min(t.size() - 1, size_t(double(t.size()) * 0.95))];
-  };
-  const double median = median_of(times);
-  const double p95 = p95_of(times);
+  const frame_figures figures = frame_figures_of(times);
+  const double median = figures.median;
+  const double p95 = figures.p95;
   std::printf("render_bench %dx%d msaa %d shadows %s (%d px): %d frames\n", o.size.width(),
               o.size.height(), o.msaa,
               o.shadows ? "on" : "off", o.shadow_size, o.frames);
@@ -229,8 +224,9 @@ int main(int argc, char** argv) {
   std::printf("  median %.2f ms  p95 %.2f ms%s  (goal: median < 16.7 ms)\n", median, p95,
               surface.savings_active() ? " with the software savings" : "");
   if (o.ab) {
-    const double pm = median_of(plain_times);
-    std::printf("  median %.2f ms  p95 %.2f ms  without them (%.2f x)\n", pm, p95_of(plain_times),
+    const frame_figures plain = frame_figures_of(plain_times);
+    const double pm = plain.median;
+    std::printf("  median %.2f ms  p95 %.2f ms  without them (%.2f x)\n", pm, plain.p95,
                 pm / median);
   }
   if (o.passes) {

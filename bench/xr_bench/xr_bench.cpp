@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/common/frame_times.h"
 #include "engine/render/world3d.h"
 #include "engine/xr/simulated_xr_interface.h"
 #include "engine/xr/xr_eye_renderer.h"
@@ -19,19 +20,6 @@
 #include "world/hub_world.h"
 #include "world/world_view.h"
 #include "world/xr_layer.h"
-
-namespace {
-
-struct figures {
-  double median = 0, p95 = 0;
-};
-
-figures of(std::vector<double> t) {
-  std::sort(t.begin(), t.end());
-  return {t[t.size() / 2], t[std::min(t.size() - 1, size_t(double(t.size()) * 0.95))]};
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -111,7 +99,7 @@ int main(int argc, char** argv) {
           eye_ms.push_back(t.nsecsElapsed() / 1e6);
         }
       }
-      const figures s = of(step_ms), e = of(eye_ms);
+      const frame_figures s = frame_figures_of(step_ms), e = frame_figures_of(eye_ms);
       std::printf("  %-4s eyes %4dx%-4d  both eyes median %7.2f ms  p95 %7.2f ms  | frame step median %5.2f ms  p95 %5.2f ms\n",
                   qPrintable(where), eyes.eye_size().width(), eyes.eye_size().height(), e.median, e.p95,
                   s.median, s.p95);

@@ -3,8 +3,6 @@
 
 #include "engine/core/atomic_store.h"
 
-#include <cerrno>
-
 #include <limits>
 
 using namespace store_test;

@@ -4,8 +4,6 @@
 
 #include "engine/core/atomic_store.h"
 
-#include <cerrno>
-
 #include <cmath>
 #include <limits>
 

@@ -17,6 +17,7 @@
 #include "app/studio_library.h"
 #include "engine/ui/modal_dialog.h"
 #include "scenes/game_scenes.h"
+#include "support/test_window.h"
 #include "support/window_pictures.h"
 #include "world/world_view.h"
 #include "world/world_view_surface.h"
@@ -87,15 +88,10 @@ TEST(reading_gl, library_guide_and_scope_over_the_hub) {
 }
 
 TEST(reading_gl, the_library_on_the_touch_layout) {
-  game_scenes::register_all();
   // As the program runs: every button and dialog gets its icon and wording.
   button_presentation presentation;
-  launch_options touch;
-  touch.mobile_ui = true;
-  touch.test_mode = true;
-  launch_options::set_current(touch);
-  game_window window(touch);
-  launch_options::set_current(launch_options());
+  const auto made = make_test_window(true);
+  game_window& window = *made;
   window.show();
   wait_for_hub(window);
   world_app& app = *window.controller();

@@ -16,7 +16,7 @@
 #include "app/vr_status_overlay.h"
 #include "engine/ui/confirmation_dialog.h"
 #include "engine/ui/modal_dialog.h"
-#include "scenes/game_scenes.h"
+#include "support/test_window.h"
 #include "support/window_pictures.h"
 #include "world/world_view.h"
 #include "world/world_view_surface.h"
@@ -35,15 +35,10 @@ QLabel* label_with(QWidget* root, const QString& text) {
 }
 
 void shoot_the_pages(bool touch) {
-  game_scenes::register_all();
   // As the program runs: every button and dialog gets its icon and wording.
   button_presentation presentation;
-  launch_options options;
-  options.mobile_ui = touch;
-  options.test_mode = true;
-  launch_options::set_current(options);
-  game_window window(options);
-  launch_options::set_current(launch_options());
+  const auto made = make_test_window(touch);
+  game_window& window = *made;
   window.resize(1280, 720);
   window.show();
   world_app* controller = window.controller();

@@ -11,6 +11,7 @@
 #include "app/game_window.h"
 #include "engine/ui/modal_dialog.h"
 #include "scenes/game_scenes.h"
+#include "support/test_window.h"
 #include "support/window_pictures.h"
 #include "world/campus_map.h"
 #include "world/world_navigation.h"
@@ -92,15 +93,10 @@ TEST(travel_gl, the_map_dialog_over_the_hub) {
 }
 
 TEST(travel_gl, the_map_dialog_on_the_touch_layout) {
-  game_scenes::register_all();
   // As the program runs: every button and dialog gets its icon and wording.
   button_presentation presentation;
-  launch_options touch;
-  touch.mobile_ui = true;
-  touch.test_mode = true;
-  launch_options::set_current(touch);
-  game_window window(touch);
-  launch_options::set_current(launch_options());
+  const auto made = make_test_window(true);
+  game_window& window = *made;
   window.show();
   check_map(window, "travel_map_touch.png");
   window.close();
