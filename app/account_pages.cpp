@@ -68,7 +68,6 @@ void account_pages::build() {
   QVBoxLayout* layout = scroll->column_layout();
 
   QLabel* heading = app_.text(HEADING, 20, column);
-  heading->setWordWrap(true);
   QFont bold = heading->font();
   bold.setBold(true);
   heading->setFont(bold);

@@ -125,7 +125,6 @@ void settings_pages::build_settings() {
   QVBoxLayout* layout = scroll->column_layout();
   auto line = [&](const QString& text, int size) {
     QLabel* label = app_.text(text, size, column);
-    label->setWordWrap(true);
     layout->addWidget(label);
     return label;
   };

@@ -89,7 +89,6 @@ void studio_library::refresh_library(const QString& query) {
   QPushButton* scope = app_.button(panel_kit::literal(SCOPE_BUTTON), [this] { app_.show_scope(); }, list);
   scope->setObjectName("LibraryScope");
   rows_->addWidget(scope);
-  for (QLabel* label : list->findChildren<QLabel*>()) label->setWordWrap(true);
 }
 
 void studio_library::show_library() {
