@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -55,9 +54,7 @@ QWidget* account_pages::chat() const { return qobject_cast<QWidget*>(app_.visito
 void account_pages::build() {
   dialog_ = new modal_dialog(&app_, TITLE);
   dialog_->setObjectName("AccountDialog");
-  QToolButton* close = dialog_->show_close_control(world_app::packaged_icon(world_app::CLOSE_ICON_PATH));
-  close->setMinimumSize(app_.button_height(), app_.button_height());
-  menu_history::configure(dialog_);
+  app_.make_menu_page(dialog_);
 
   // A scrolling column: on a short window (the touch layout's tall buttons) nothing overlaps.
   auto* scroll = new scroll_column(12, dialog_->content());
@@ -68,7 +65,6 @@ void account_pages::build() {
   QVBoxLayout* layout = scroll->column_layout();
 
   QLabel* heading = app_.text(HEADING, 20, column);
-  heading->setWordWrap(true);
   QFont bold = heading->font();
   bold.setBold(true);
   heading->setFont(bold);

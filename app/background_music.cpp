@@ -171,7 +171,6 @@ void background_music::build_panel() {
 
   auto wrapped = [&](const QString& t, int size) {
     QLabel* label = kit_.text(t, size, column);
-    label->setWordWrap(true);
     layout->addWidget(label);
     return label;
   };

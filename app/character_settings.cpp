@@ -149,12 +149,10 @@ void character_settings::build() {
 
   character_identity_description = app_.text(QString(), 15, form);
   character_identity_description->setObjectName(QStringLiteral("CharacterAbout"));
-  character_identity_description->setWordWrap(true);
   fields->addWidget(character_identity_description);
   QLabel* hint = app_.text(
       QStringLiteral("Preview your changes, then press Save changes before returning to the game."),
       15, form);
-  hint->setWordWrap(true);
   fields->addWidget(hint);
   fields->addStretch(1);
   character_form->setWidget(form);
@@ -163,7 +161,6 @@ void character_settings::build() {
 
   character_save_status = app_.text(CLEAN, 15, dialog->content());
   character_save_status->setObjectName(QStringLiteral("CharacterSaveStatus"));
-  character_save_status->setWordWrap(true);
   column->addWidget(character_save_status);
 
   character_discard_button = dialog->add_button(QStringLiteral("Discard changes"), "discard");

@@ -9,7 +9,6 @@
 #include "inventions/build_workshop.h"
 #include "inventions/solar_build_playground.h"
 #include "models/save_probe.h"
-#include "world/world_navigation.h"
 
 const QString game_reset::DONE_TOAST = QStringLiteral(
     "Reset complete: game progress and experiment settings deleted. Your character, saved "
@@ -90,7 +89,7 @@ QList<game_reset::step> game_reset::steps(world_app& app, const settings_service
        [a] {
          a->enter_activity(QStringLiteral("hub"));
          forget_studio_plots(*a);
-         if (auto* travel = world_navigation::of(*a)) travel->teleport_to(QStringLiteral("doors"));
+         a->visit_campus();
        }},
       {"save twice",
        [a] {

@@ -1,14 +1,12 @@
 #include "app/music_and_updates.h"
 
 #include <QMetaObject>
-#include <QToolButton>
 #include <algorithm>
 
 #include "app/background_music.h"
 #include "app/header_bar.h"
 #include "engine/ui/modal_dialog.h"
 #include "app/input_router.h"
-#include "app/menu_history.h"
 #include "app/panel_kit.h"
 #include "app/update_checker.h"
 #include "app/world_app.h"
@@ -56,9 +54,7 @@ void music_and_updates::create_background_music(world_app& app) {
   if (modal_dialog* panel = music->panel) {
     // Like the other pages of the settings: a close control always, and the OK button only as
     // "Back" when the panel was opened from another dialog.
-    QToolButton* close = panel->show_close_control(world_app::packaged_icon(world_app::CLOSE_ICON_PATH));
-    close->setMinimumSize(app.button_height(), app.button_height());
-    menu_history::configure(panel);
+    app.make_menu_page(panel);
     app.apply_size_conventions(panel);  // the dialog's own title and buttons too
   }
   if (auto* checker = qobject_cast<update_service*>(app.update_checker.data()))

@@ -72,7 +72,6 @@ class music_library {
   // records with text `file` and `title` whose file is well named, present in the folder and
   // not listed before; titles cut to MAX_TITLE.
   void load_manifest();
-  bool manifest_loaded() const { return loaded_; }
   // Writes the manifest (".tmp", then the rename). "" or why not.
   QString save_manifest() const;
 

@@ -1,7 +1,6 @@
 #include "app/notes_pages.h"
 
 #include <QPushButton>
-#include <QToolButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -79,9 +78,7 @@ notes_pages::notes_pages(world_app& app) : QObject(&app), app_(app) {
   dialog_ = new modal_dialog(&app, world_app::NOTES_TITLE);
   dialog_->setObjectName("Details");
   dialog_->resize(WIDTH, HEIGHT);
-  QToolButton* close = dialog_->show_close_control(world_app::packaged_icon(world_app::CLOSE_ICON_PATH));
-  close->setMinimumSize(app.button_height(), app.button_height());
-  menu_history::configure(dialog_);
+  app.make_menu_page(dialog_);
   app.apply_size_conventions(dialog_);
 }
 

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -112,9 +111,7 @@ void settings_pages::build_settings() {
   dialog_ = new modal_dialog(&app_, TITLE);
   dialog_->setObjectName("SettingsDialog");
   dialog_->setMinimumSize(MIN_WIDTH, MIN_HEIGHT);
-  QToolButton* close = dialog_->show_close_control(world_app::packaged_icon(world_app::CLOSE_ICON_PATH));
-  close->setMinimumSize(app_.button_height(), app_.button_height());
-  menu_history::configure(dialog_);
+  app_.make_menu_page(dialog_);
 
   auto* scroll = new scroll_column(12, dialog_->content());
   scroll->setObjectName("SettingsScroll");
@@ -125,7 +122,6 @@ void settings_pages::build_settings() {
   QVBoxLayout* layout = scroll->column_layout();
   auto line = [&](const QString& text, int size) {
     QLabel* label = app_.text(text, size, column);
-    label->setWordWrap(true);
     layout->addWidget(label);
     return label;
   };

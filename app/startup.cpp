@@ -390,21 +390,30 @@ void startup::build_opening() {
 // ---------------------------------------------------------------------------------------------
 // Character choice
 
-QString startup::saved_character(const QString& path) {
-  config_file file;
-  if (file.load(path).contains(QStringLiteral("error"))) return QString();
+namespace {
+
+// The saved variant of a loaded character file, or "" when it is neither "male" nor "female".
+QString saved_variant(const config_file& file) {
   const QVariant variant = file.get_value(QStringLiteral("character"), QStringLiteral("variant"));
   if (variant.typeId() != QMetaType::QString) return QString();
   const QString v = variant.toString();
   return v == QLatin1String("male") || v == QLatin1String("female") ? v : QString();
 }
 
+}  // namespace
+
+QString startup::saved_character(const QString& path) {
+  config_file file;
+  if (file.load(path).contains(QStringLiteral("error"))) return QString();
+  return saved_variant(file);
+}
+
 void startup::restore_character_choice(const QString& path) {
-  const QString variant = saved_character(path);
+  config_file file;
+  if (file.load(path).contains(QStringLiteral("error"))) return;
+  const QString variant = saved_variant(file);
   if (variant.isEmpty()) return;
   returning_player = true;
-  config_file file;
-  file.load(path);
   const QString section = QStringLiteral("character");
   const QVariant profession = file.get_value(section, QStringLiteral("profession"));
   const QString id =

@@ -46,10 +46,7 @@ class startup_opening : public QWidget {
   static QRect cover_rect(const QSize& screen);
 
   QPushButton* skip_button() const { return skip_; }
-  QPushButton* mute_button() const { return mute_; }
   video_player* video() const { return video_; }
-  QWidget* top_row() const { return top_row_; }
-  QWidget* bottom_strip() const { return bottom_; }
   QHBoxLayout* bottom_layout() const { return bottom_layout_; }
   QWidget* frame() const { return frame_; }
   QImage poster() const { return poster_; }

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/menu_history.h"
@@ -32,9 +31,7 @@ studio_library::studio_library(world_app& app) : QObject(&app), app_(app) {
   dialog_ = new modal_dialog(&app, TITLE);
   dialog_->setObjectName("Library");
   dialog_->resize(WIDTH, HEIGHT);
-  QToolButton* close = dialog_->show_close_control(world_app::packaged_icon(world_app::CLOSE_ICON_PATH));
-  close->setMinimumSize(app.button_height(), app.button_height());
-  menu_history::configure(dialog_);
+  app.make_menu_page(dialog_);
 
   library_search = new QLineEdit(dialog_->content());
   library_search->setObjectName("LibrarySearch");
@@ -89,7 +86,6 @@ void studio_library::refresh_library(const QString& query) {
   QPushButton* scope = app_.button(panel_kit::literal(SCOPE_BUTTON), [this] { app_.show_scope(); }, list);
   scope->setObjectName("LibraryScope");
   rows_->addWidget(scope);
-  for (QLabel* label : list->findChildren<QLabel*>()) label->setWordWrap(true);
 }
 
 void studio_library::show_library() {

@@ -59,7 +59,6 @@ void studio_panel::add(QWidget* column, QWidget* widget) {
 QLabel* studio_panel::paragraph(const panel_kit& kit, const QString& text, int size,
                                 QWidget* column) {
   QLabel* label = kit.text(text, size, column);
-  label->setWordWrap(true);
   add(column, label);
   return label;
 }

@@ -392,7 +392,6 @@ void update_service::build_panel() {
 
   auto label = [&](const QString& text, const char* name = nullptr) {
     QLabel* l = kit_.text(text, 16, column);
-    l->setWordWrap(true);
     if (name) l->setObjectName(name);
     layout->addWidget(l);
     return l;

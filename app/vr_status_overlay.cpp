@@ -46,7 +46,6 @@ vr_status_overlay::vr_status_overlay(world_app& app) : QWidget(&app), touch_(app
   scroll->setObjectName("StatusMessageScroll");
   message_ = app.text(QString(), 18, scroll->column());
   message_->setObjectName("StatusMessage");
-  message_->setWordWrap(true);
   message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   scroll->column_layout()->addWidget(message_);
   scroll->column_layout()->addStretch(1);

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "app/header_bar.h"
 #include "app/heading_label.h"
 #include "app/input_router.h"
+#include "app/menu_history.h"
 #include "app/mobile_layout.h"
 #include "app/music_and_updates.h"
 #include "app/navigation_menu.h"
@@ -773,6 +775,12 @@ void world_app::apply_size_conventions(QWidget* root) const {
     raise_font(b);
     b->setMinimumHeight(std::max(b->minimumHeight(), button_height()));
   }
+}
+
+void world_app::make_menu_page(modal_dialog* dialog) const {
+  QToolButton* close = dialog->show_close_control(packaged_icon(CLOSE_ICON_PATH));
+  close->setMinimumSize(button_height(), button_height());
+  menu_history::configure(dialog);
 }
 
 QString world_app::navigation_label(const QString& title, const QString& key) const {

@@ -309,6 +309,9 @@ class world_app : public QWidget {
   // Raises every label and button under `root` to those minimum sizes (for dialogs with
   // widgets of their own, such as an in-window dialog's title and OK button).
   void apply_size_conventions(QWidget* root) const;
+  // A dialog of the menus (Settings, Account, the library, ...): its close control at button
+  // height, and the "Back" chain of menu_history.
+  void make_menu_page(modal_dialog* dialog) const;
   // A navigation label: the title alone on the touch layout, else "%s [%s]" with the key.
   QString navigation_label(const QString& title, const QString& key) const;
 
