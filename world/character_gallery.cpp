@@ -97,8 +97,7 @@ void character_gallery::show_character(const QString& gender, const QString& pro
                                        const QString& player_name, int appearance_index) {
   startup_character_preview::show_character(gender, profession, player_name, appearance_index);
   if (!gallery) return;  // the preview's own first show, before the cards exist
-  current_gender = gender == QLatin1String("female") ? QStringLiteral("female")
-                                                     : QStringLiteral("male");
+  current_gender = shown_variant();
   current_profession = shown_profession();
   current_name = player_name;
   current_appearance = appearance_index;

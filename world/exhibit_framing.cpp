@@ -70,11 +70,7 @@ void outline_of(const visual_instance3d* node, const QMatrix4x4& view,
   }
   const aabb box = node->local_bounds();
   if (box.is_empty()) return;
-  for (int i = 0; i < 8; ++i)
-    out << exhibit_framing::mark{
-        m.map(QVector3D(i & 1 ? box.max.x() : box.min.x(), i & 2 ? box.max.y() : box.min.y(),
-                        i & 4 ? box.max.z() : box.min.z())),
-        {}};
+  for (int i = 0; i < 8; ++i) out << exhibit_framing::mark{m.map(box.corner(i)), {}};
 }
 
 }  // namespace

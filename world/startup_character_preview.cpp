@@ -129,11 +129,7 @@ void startup_character_preview::build_body() {
   QVariantMap look = avatar->identity;
   look.insert(QStringLiteral("name"), display_name_);
   avatar->identity = look;
-  if (avatar->visual) {
-    if (auto* badge = qobject_cast<label3d*>(
-            avatar->visual->find_path(QStringLiteral("ProfessionDetails/ProfessionBadgeText"))))
-      badge->set_text(display_name_ + QLatin1Char('\n') + title_);
-  }
+  if (label3d* badge = badge_label()) badge->set_text(display_name_ + QLatin1Char('\n') + title_);
   redraw();
 }
 
@@ -142,10 +138,14 @@ bool startup_character_preview::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QString startup_character_preview::badge_text() const {
-  if (!avatar || !avatar->visual) return QString();
-  const auto* badge = qobject_cast<label3d*>(
+label3d* startup_character_preview::badge_label() const {
+  if (!avatar || !avatar->visual) return nullptr;
+  return qobject_cast<label3d*>(
       avatar->visual->find_path(QStringLiteral("ProfessionDetails/ProfessionBadgeText")));
+}
+
+QString startup_character_preview::badge_text() const {
+  const label3d* badge = badge_label();
   return badge ? badge->text() : QString();
 }
 

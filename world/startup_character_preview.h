@@ -24,6 +24,7 @@
 #include <memory>
 
 class animated_human;
+class label3d;
 class world3d;
 
 class startup_character_preview : public QWidget {
@@ -68,6 +69,8 @@ class startup_character_preview : public QWidget {
 
  private:
   void build_stage();
+  // The avatar's badge (null without one, or before the body is built).
+  label3d* badge_label() const;
 
   QVBoxLayout* box_ = nullptr;
   std::shared_ptr<world3d> stage_;

@@ -92,8 +92,6 @@ class xr_layer : public QObject {
 
   // The runtime in use (the registry's "OpenXR" interface), or null.
   xr_interface* runtime() const;
-  // What the player's walk reads (the player's `xr_host`).
-  xr_walk_host& walk_host() { return walk_host_; }
 
   // --- construction ------------------------------------------------------------------------
   mesh_instance* make_xr_pointer(xr_controller* controller);

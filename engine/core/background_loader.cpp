@@ -46,8 +46,7 @@ struct background_loader::job {
     int failures = 0;
     for (int i = 0; i < int(files.size()); ++i) {
       if (cancelled) break;
-      const decoder decode = decoder_for(files[i]);
-      if (!decode || !decode(files[i])) ++failures;
+      if (!background_loader::decode(files[i])) ++failures;
       progress = double(i + 1) / total;
     }
     if (!scene && failures > 0) {

@@ -15,6 +15,10 @@ public:
   bool is_empty() const { return min.x() > max.x(); }
   QVector3D center() const { return (min + max) * 0.5f; }
   QVector3D size() const { return is_empty() ? QVector3D() : max - min; }
+  // Corner `i` (0 to 7): bit 0 picks max x, bit 1 max y, bit 2 max z.
+  QVector3D corner(int i) const {
+    return QVector3D(i & 1 ? max.x() : min.x(), i & 2 ? max.y() : min.y(), i & 4 ? max.z() : min.z());
+  }
   void expand(const QVector3D& p) {
     min = QVector3D(std::min(min.x(), p.x()), std::min(min.y(), p.y()), std::min(min.z(), p.z()));
     max = QVector3D(std::max(max.x(), p.x()), std::max(max.y(), p.y()), std::max(max.z(), p.z()));

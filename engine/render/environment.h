@@ -2,6 +2,8 @@
 // environment: what surrounds a world: background (a colour or a procedural sky), ambient light,
 // tone mapping, multisampling and the shadow settings. Colours are sRGB.
 #include <QColor>
+#include <QSize>
+#include <algorithm>
 
 class environment {
 public:
@@ -38,6 +40,11 @@ public:
   // With the pass: the low-resolution layer of materials marked `low_resolution` is this many
   // times smaller along each side (1 to 8).
   int low_resolution_divisor = 2;
+  // The size of that layer for a picture of `size` (each side divided, rounded up).
+  QSize low_resolution_size(const QSize& size) const {
+    const int divisor = std::clamp(low_resolution_divisor, 1, 8);
+    return QSize((size.width() + divisor - 1) / divisor, (size.height() + divisor - 1) / divisor);
+  }
 
   int msaa_samples = 0;        // 0, 2, 4 or 8 (clamped to what the GL offers)
 

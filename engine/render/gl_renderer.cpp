@@ -1329,9 +1329,7 @@ std::vector<QRect> gl_renderer::light_rects(const std::vector<render_list::batch
     if (box.is_empty()) return;
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (int k = 0; k < 8; ++k) {
-      const QVector3D corner((k & 1) ? box.max.x() : box.min.x(), (k & 2) ? box.max.y() : box.min.y(),
-                             (k & 4) ? box.max.z() : box.min.z());
-      const QVector3D p = light_matrix_.map(corner);
+      const QVector3D p = light_matrix_.map(box.corner(k));
       x0 = std::min(x0, p.x());
       x1 = std::max(x1, p.x());
       y0 = std::min(y0, p.y());

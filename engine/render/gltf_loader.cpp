@@ -664,15 +664,6 @@ std::shared_ptr<const gltf_loader::document> gltf_loader::parse_file(const QStri
   return parse_bytes(f.readAll(), QFileInfo(path).absolutePath());
 }
 
-std::shared_ptr<const gltf_loader::document> gltf_loader::parse_memory(const QByteArray& data,
-                                                                       const QString& base_dir) {
-  return parse_bytes(data, base_dir);
-}
-
-gltf_loader::result gltf_loader::instantiate(const document& doc) {
-  return build(doc);
-}
-
 gltf_loader::result gltf_loader::load_file(const QString& path) {
   return build(*parse_file(path));
 }

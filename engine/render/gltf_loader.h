@@ -44,13 +44,9 @@ public:
   // `base_dir` is where external buffers and images are looked up (empty: none may be read).
   static result load_memory(const QByteArray& data, const QString& base_dir = QString());
 
-  // Parsing alone (any thread). A document that failed keeps its error; instantiating it gives
+  // Parsing alone (any thread). A document that failed keeps its error; an instance of it gives
   // a result with that error.
   static std::shared_ptr<const document> parse_file(const QString& path);
-  static std::shared_ptr<const document> parse_memory(const QByteArray& data,
-                                                      const QString& base_dir = QString());
-  // A new node tree from a document (main thread).
-  static result instantiate(const document& doc);
 
   // Packaged models by resource path ("assets/characters/realistic/x.glb"): parsed on first
   // use, then kept for the run (thread-safe). A path with no packaged file gives a failed

@@ -53,9 +53,7 @@ bool occluder_set::hides(const aabb& world_box) const {
 
 bool occluder_set::hides(const item& o, const aabb& b) const {
   for (int c = 0; c < 8; ++c) {
-    const QVector3D corner(c & 1 ? b.max.x() : b.min.x(), c & 2 ? b.max.y() : b.min.y(),
-                           c & 4 ? b.max.z() : b.min.z());
-    const QVector3D p = o.to_local.map(corner);
+    const QVector3D p = o.to_local.map(b.corner(c));
     // The segment eye -> p against the box (slabs): where it enters, as a fraction of its length.
     const QVector3D d = p - o.eye;
     float enter = 0, leave = 1;

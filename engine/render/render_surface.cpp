@@ -148,9 +148,7 @@ void render_surface::draw_frame() {
     }
   }
   // The low-resolution layer of a linear picture.
-  const int divisor = std::clamp(world_->env.low_resolution_divisor, 1, 8);
-  const QSize low_size((size.width() + divisor - 1) / divisor,
-                       (size.height() + divisor - 1) / divisor);
+  const QSize low_size = world_->env.low_resolution_size(size);
   if (!linear) {
     delete low_;
     low_ = nullptr;

@@ -46,9 +46,7 @@ void xr_eye_renderer::draw_layer(const xr_scene_layer& layer, camera3d& eye, uns
     // Linear light into a half-float picture (and its low-resolution layer), tone mapped into
     // the eye.
     if (!linear_ || linear_->size() != size) linear_ = target_of(size, GL_RGBA16F, true);
-    const int divisor = std::clamp(world.env.low_resolution_divisor, 1, 8);
-    const QSize low_size((size.width() + divisor - 1) / divisor,
-                         (size.height() + divisor - 1) / divisor);
+    const QSize low_size = world.env.low_resolution_size(size);
     if (!low_ || low_->size() != low_size) low_ = target_of(low_size, GL_RGBA16F, false);
     renderer_.render(world, size, linear_->handle(), 1.0f, low_->handle(), low_size);
     renderer_.tonemap(linear_->texture(), size, target, size, world.env, low_->texture());
