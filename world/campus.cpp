@@ -99,6 +99,9 @@ void campus::build_lawn(world_view& v) {
 
 void campus::build_museum_door(world_view& v) {
   node3d* door = group(v.exhibit, QStringLiteral("CampusDoor"), hub_layout::DOOR_CENTRE);
+  // The door slides whenever someone walks through: its shadow is drawn over the kept map of
+  // the still scenery instead of making the whole map be drawn again each frame it moves.
+  door->moving_shadow_caster = true;
   hub_shapes::box(v, door, QVector3D(), hub_layout::DOOR_PANEL, "426b78");
   for (const float x : {-1.85f, 0.0f, 1.85f})
     hub_shapes::box(v, door, QVector3D(x, 0, -0.1f), QVector3D(0.06f, 3.8f, 0.08f), "53c9c7");

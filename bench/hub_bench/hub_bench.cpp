@@ -214,8 +214,8 @@ int main(int argc, char** argv) {
     const frame_figures f = frame_figures_of(times);
     const double m = f.median;
     std::printf("  %-14s median %6.2f ms  p95 %6.2f ms  | %lld triangles, %d draw calls, %d culled, "
-                "%d occluded, %d lights, %.1f walkers in view%s\n",
-                s.name, m, f.p95, st.triangles, st.draw_calls, st.culled, st.occluded,
+                "%d occluded, %d coarse, %d lights, %.1f walkers in view%s\n",
+                s.name, m, f.p95, st.triangles, st.draw_calls, st.culled, st.occluded, st.coarse,
                 int(surface.last_stats().point_lights), double(seen) / frames,
                 surface.savings_active() ? ", software savings" : "");
     if (ab) {
@@ -245,6 +245,6 @@ int main(int argc, char** argv) {
       surface.grabFramebuffer().save(QDir(shots).filePath(QString::fromLatin1(s.name) + ".png"));
     }
   }
-  std::printf("  (goal: median < 16.7 ms on each view)\n");
+  std::printf("  (goal: median < 8 ms and p95 < 16.7 ms on each view)\n");
   return 0;
 }

@@ -1651,6 +1651,7 @@ void gl_renderer::render(const world3d& world, const QSize& pixel_size, unsigned
   list_.build(world, pixel_size, savings_);
   stats_.culled = list_.culled;
   stats_.occluded = list_.occluded;
+  stats_.coarse = list_.coarse;
   stats_.point_lights = int(list_.point_lights.size());
   current_ = nullptr;
   const bool shadows = list_.has_camera && fit_shadow(world, pixel_size);

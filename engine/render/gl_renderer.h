@@ -54,6 +54,7 @@ public:
     long long triangles = 0;
     int culled = 0;
     int occluded = 0;  // left out behind occluders (software savings)
+    int coarse = 0;    // copies drawn with their mesh's coarse stand-in (software savings)
     int shadow_draws = 0;
     int point_lights = 0;  // point lights lit this frame (at most 8)
     // 1 when the map of the still casters was drawn again this frame (the moving casters of

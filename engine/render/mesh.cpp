@@ -22,6 +22,13 @@ void mesh::assign(arrays data, primitive_kind kind) {
   bounds_ = aabb();
   for (const QVector3D& p : data_.positions) bounds_.expand(p);
   version_ = ++next_version;
+  coarse_.reset();
+  coarse_error_ = 0;
+}
+
+void mesh::set_coarse(std::shared_ptr<mesh> m, float error) {
+  coarse_ = std::move(m);
+  coarse_error_ = coarse_ ? std::max(0.0f, error) : 0.0f;
 }
 
 bool mesh::set_arrays(arrays data, primitive_kind kind, bool compute_normals) {

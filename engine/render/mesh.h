@@ -56,6 +56,13 @@ public:
   int primitive_count() const;
   bool is_skinned() const { return !data_.joints.empty(); }
 
+  // The same shape with fewer triangles, for drawing where it covers few pixels, or null; and
+  // the furthest its surface lies from this mesh's (in this mesh's units). Replacing the arrays
+  // drops it. A software rasteriser sets up every triangle on one thread, so a renderer there
+  // may draw the coarse shape wherever that distance stays under a fraction of a pixel.
+  const std::shared_ptr<mesh>& coarse() const { return coarse_; }
+  float coarse_error() const { return coarse_error_; }
+
   // Smooth normals from triangle faces (area weighted) for positions/indices.
   static std::vector<QVector3D> smooth_normals(const std::vector<QVector3D>& positions,
                                                const std::vector<uint32_t>& indices);
@@ -63,6 +70,7 @@ public:
 protected:
   // For generated shapes: replaces the arrays without checks.
   void assign(arrays data, primitive_kind kind = primitive_kind::triangles);
+  void set_coarse(std::shared_ptr<mesh> m, float error);
 
 private:
   QString name_;
@@ -70,6 +78,8 @@ private:
   primitive_kind kind_ = primitive_kind::triangles;
   uint64_t version_ = 1;
   aabb bounds_;
+  std::shared_ptr<mesh> coarse_;
+  float coarse_error_ = 0;
 };
 
 using mesh_ptr = std::shared_ptr<mesh>;

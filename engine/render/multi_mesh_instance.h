@@ -48,6 +48,7 @@ public:
     aabb bounds;
     int first = 0;
     int count = 0;
+    float largest_scale = 0;  // the most any of its copies' transforms stretch a length
   };
   const std::vector<int>& group_order() const;
   const std::vector<copy_group>& groups() const;

@@ -76,6 +76,10 @@ struct builder {
 
 primitive_mesh::primitive_mesh(shape s) : shape_(s) { rebuild(); }
 primitive_mesh::primitive_mesh(shape s, const params& p) : shape_(s), params_(p) { rebuild(); }
+primitive_mesh::primitive_mesh(shape s, const params& p, coarse_tag)
+    : shape_(s), params_(p), is_coarse_(true) {
+  rebuild();
+}
 
 void primitive_mesh::set_parameters(const params& p) {
   params_ = p;
@@ -229,6 +233,47 @@ void primitive_mesh::rebuild() {
   }
   }
   assign(std::move(b.a));
+  if (!is_coarse_) make_coarse();
+}
+
+void primitive_mesh::make_coarse() {
+  const params& p = params_;
+  // How far a polygon of n sides strays from its circle, per unit of radius; the two polygons
+  // lie between the circle and the coarser one, so that bounds their distance too.
+  auto sag = [](int n) { return 1.0f - std::cos(PI / float(n)); };
+  auto halve = [](int n, int least) { return std::max(least, (n + 1) / 2); };
+  params c = p;
+  float error = 0;
+  switch (shape_) {
+  case shape::sphere: {
+    c.radial_segments = halve(p.radial_segments, 4);
+    c.rings = halve(p.rings, 2);
+    // Rows are pi / rings apart along the profile, so a row's chord strays by sag(2 * rings).
+    error = std::max(p.radius, p.height * 0.5f) * (sag(c.radial_segments) + sag(2 * c.rings));
+    break;
+  }
+  case shape::cylinder:
+    c.radial_segments = halve(p.radial_segments, 6);
+    error = std::max(p.top_radius, p.bottom_radius) * sag(c.radial_segments);
+    break;
+  case shape::tube:
+    c.radial_segments = halve(p.radial_segments, 6);
+    error = std::max(p.inner_radius, p.outer_radius) * sag(c.radial_segments);
+    break;
+  case shape::torus: {
+    c.rings = halve(p.rings, 6);
+    c.radial_segments = halve(p.radial_segments, 4);
+    const float tube_r = std::max(1e-4f, (p.outer_radius - p.inner_radius) * 0.5f);
+    error = std::max(p.inner_radius, p.outer_radius) * sag(c.rings) + tube_r * sag(c.radial_segments);
+    break;
+  }
+  default:
+    return;
+  }
+  if (c.radial_segments == p.radial_segments && c.rings == p.rings) return;
+  auto coarse = std::shared_ptr<primitive_mesh>(new primitive_mesh(shape_, c, coarse_tag{}));
+  coarse->set_name(name());
+  set_coarse(std::move(coarse), error);
 }
 
 std::shared_ptr<primitive_mesh> primitive_mesh::box(const QVector3D& size) {

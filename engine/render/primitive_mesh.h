@@ -57,7 +57,13 @@ public:
   void set_height(float height);
 
 private:
+  struct coarse_tag {};
+  primitive_mesh(shape s, const params& p, coarse_tag);
   void rebuild();
+  // The coarse stand-in (mesh::coarse) of a round shape with many segments: about half of
+  // them each way, with the bound on how far its surface strays.
+  void make_coarse();
   shape shape_;
   params params_;
+  bool is_coarse_ = false;  // a stand-in gets none of its own
 };

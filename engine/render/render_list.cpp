@@ -1,6 +1,7 @@
 #include "engine/render/render_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/render/camera3d.h"
@@ -66,6 +67,33 @@ uint8_t render_list::lights_touching(const aabb& b) const {
   return mask;
 }
 
+namespace {
+// The largest factor by which a transform stretches a length.
+float largest_scale(const QMatrix4x4& m) {
+  float s = 0;
+  for (int c = 0; c < 3; ++c) s = std::max(s, m.column(c).toVector3D().length());
+  return s;
+}
+}  // namespace
+
+bool render_list::coarse_will_do(const mesh& m, float scale, const aabb& world_box) const {
+  if (!savings_ || !m.coarse() || world_box.is_empty()) return false;
+  float per_unit = pixels_per_unit_;
+  if (!orthographic) {
+    // The nearest point of the box sets the largest size on screen.
+    float d2 = 0;
+    for (int k = 0; k < 3; ++k) {
+      const float p = camera_position[k];
+      const float v = p < world_box.min[k] ? world_box.min[k] - p
+                                           : (p > world_box.max[k] ? p - world_box.max[k] : 0);
+      d2 += v * v;
+    }
+    if (d2 <= near_plane * near_plane) return false;
+    per_unit /= std::sqrt(d2);
+  }
+  return m.coarse_error() * scale * per_unit < COARSE_PIXELS;
+}
+
 bool render_list::range_hidden(float d, float begin, float end) const {
   return d < begin || (end > 0 && d >= end);
 }
@@ -97,6 +125,8 @@ void render_list::build(const world3d& world, const QSize& pixel_size, bool savi
   shadow_distance_ = world.env.shadow_distance;
   moving_shadow_distance_ = world.env.moving_shadow_distance;
 
+  // Half the picture's height over the tangent of half the view angle.
+  pixels_per_unit_ = std::fabs(projection(1, 1)) * float(pixel_size.height()) * 0.5f;
   const QMatrix4x4& m = view_projection;
   const QVector4D r0 = m.row(0), r1 = m.row(1), r2 = m.row(2), r3 = m.row(3);
   frustum = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
@@ -296,7 +326,13 @@ void render_list::add_mesh(const mesh_instance* mi, const QMatrix4x4& w, bool mo
     if (!any_material) list.back().materials = {item.mat.get()};
   };
   if (shadow) merge_into(moving ? moving_shadow_casters : shadow_casters, b, true);
-  if (visible) merge_into(opaque, b, false);
+  if (!visible) return;
+  if (!b.skinned && coarse_will_do(*b.mesh_data, largest_scale(w), box)) {
+    b.mesh_keep = b.mesh_data->coarse();
+    b.mesh_data = b.mesh_keep.get();
+    ++coarse;
+  }
+  merge_into(opaque, b, false);
 }
 
 void render_list::add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w, bool moving) {
@@ -336,24 +372,46 @@ void render_list::add_multi(const multi_mesh_instance* mm, const QMatrix4x4& w, 
   }
   if (b.cast_shadow) (moving ? moving_shadow_casters : shadow_casters).push_back(b);
   if (hidden) return;
-  if (savings_) {
+  const mesh& shape = *mm->mesh_resource;
+  if (savings_ && (mm->groups().size() > 1 || shape.coarse())) {
     // Only the groups of copies in view (a multi-mesh spread over the world, or a sky of
-    // stars, is mostly outside it).
+    // stars, is mostly outside it), each with the full or the coarse shape.
     const auto& groups = mm->groups();
-    if (groups.size() > 1) {
-      int drawn = 0;
-      for (const auto& g : groups) {
-        const aabb gb = g.bounds.transformed(w).grown(mm->extra_cull_margin);
-        if (!in_frustum(gb) || (!occluders_.empty() && occluders_.hides(gb))) continue;
-        if (!b.multi_runs.empty() && b.multi_runs.back().first + b.multi_runs.back().second == g.first)
-          b.multi_runs.back().second += g.count;
-        else
-          b.multi_runs.push_back({g.first, g.count});
-        drawn += g.count;
-      }
-      if (drawn == mm->visible_instance_count()) b.multi_runs.clear();
-      else if (drawn == 0) return;
+    const float scale = largest_scale(w);
+    std::vector<std::pair<int, int>> fine_runs, coarse_runs;
+    auto add_run = [](std::vector<std::pair<int, int>>& runs,
+                      const multi_mesh_instance::copy_group& g) {
+      if (!runs.empty() && runs.back().first + runs.back().second == g.first)
+        runs.back().second += g.count;
+      else
+        runs.push_back({g.first, g.count});
+    };
+    int drawn = 0, drawn_coarse = 0;
+    for (const auto& g : groups) {
+      const aabb gb = g.bounds.transformed(w).grown(mm->extra_cull_margin);
+      if (groups.size() > 1 && (!in_frustum(gb) || (!occluders_.empty() && occluders_.hides(gb))))
+        continue;
+      const bool far = coarse_will_do(shape, scale * g.largest_scale, gb);
+      add_run(far ? coarse_runs : fine_runs, g);
+      drawn += g.count;
+      if (far) drawn_coarse += g.count;
     }
+    if (drawn == 0) return;
+    coarse += drawn_coarse;
+    // No runs: every copy.
+    const bool all = drawn == mm->visible_instance_count();
+    if (!fine_runs.empty()) {
+      batch f = b;
+      if (!(all && coarse_runs.empty())) f.multi_runs = std::move(fine_runs);
+      opaque.push_back(std::move(f));
+    }
+    if (!coarse_runs.empty()) {
+      b.mesh_keep = shape.coarse();
+      b.mesh_data = b.mesh_keep.get();
+      if (!(all && drawn_coarse == drawn)) b.multi_runs = std::move(coarse_runs);
+      opaque.push_back(std::move(b));
+    }
+    return;
   }
   opaque.push_back(std::move(b));
 }

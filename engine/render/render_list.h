@@ -26,6 +26,7 @@ class node3d;
 class render_list {
 public:
   static constexpr int MAX_POINT_LIGHTS = 8;
+  static constexpr float COARSE_PIXELS = 0.5f;
 
   // One instanced draw of copies of a mesh with one material.
   struct batch {
@@ -74,7 +75,9 @@ public:
   // With `savings` (software GL, where every triangle is set up on one thread), more is left
   // out that cannot show: the copies of an opaque multi-mesh are culled in their groups
   // (multi_mesh_instance::groups) and only the runs in view are drawn, and draws wholly behind
-  // an occluder (node3d::occluder_box) are skipped.
+  // an occluder (node3d::occluder_box) are skipped. And a mesh with a coarse stand-in
+  // (mesh::coarse) is drawn with it where the two shapes lie less than COARSE_PIXELS apart on
+  // screen (its shadow keeps the full shape, so the kept shadow map does not change with it).
   void build(const world3d& world, const QSize& pixel_size, bool savings = false);
   // Whether a multi-mesh's copies are drawn in group order (opaque, depth-tested materials;
   // blended ones keep their own order).
@@ -104,6 +107,7 @@ public:
 
   int culled = 0;  // visual instances skipped by the frustum or visibility range
   int occluded = 0;  // visual instances (or groups of copies) skipped behind occluders
+  int coarse = 0;    // copies drawn with their mesh's coarse stand-in
 
   // Frustum planes (a, b, c, d) with inside where a*x + b*y + c*z + d >= 0.
   std::array<QVector4D, 6> frustum;
@@ -122,6 +126,10 @@ private:
   void collect_occluders(const node3d* n, const QMatrix4x4& parent_world);
   // In the frustum and not behind an occluder (counted in `culled` or `occluded` when not).
   bool shows(const aabb& world_box);
+  // Whether `m`'s coarse stand-in, scaled by `scale`, strays under COARSE_PIXELS anywhere in
+  // `world_box` (false without savings or a stand-in, and when the eye is inside the box).
+  bool coarse_will_do(const mesh& m, float scale, const aabb& world_box) const;
+  float pixels_per_unit_ = 0;  // on screen, of a length one unit from the eye (or anywhere: ortho)
   std::vector<std::pair<float, point_light_item>> point_candidates_;
   std::vector<const directional_light*> suns_;
   float shadow_distance_ = 0;

@@ -3,7 +3,9 @@
 
 #include "engine/render/render.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 TEST(primitive_mesh, every_shape_has_outward_normals_and_matching_winding) {
@@ -148,4 +150,70 @@ TEST(primitive_mesh, torus_rings_go_around_the_vertical_axis) {
     angles.insert(int(std::lround((a < -0.05 ? a + 360.0 : a) * 10.0)) % 3600);
   }
   EXPECT_EQ(angles.size(), 12u);
+}
+
+// The coarse stand-ins a software renderer draws where a shape covers few pixels: fewer
+// triangles, and never further from the shape than they claim.
+TEST(primitive_mesh, coarse_stand_ins_stay_within_their_stated_distance) {
+  struct row {
+    const char* name;
+    std::shared_ptr<primitive_mesh> m;
+    // Distance of a point from the ideal surface.
+    std::function<float(const QVector3D&)> off;
+  };
+  const auto radial = [](const QVector3D& p) { return std::hypot(p.x(), p.z()); };
+  const row rows[] = {
+      {"sphere", primitive_mesh::sphere(0.5f, 24, 12),
+       [](const QVector3D& p) { return std::fabs(p.length() - 0.5f); }},
+      {"star", primitive_mesh::sphere(1.0f, 8, 4),
+       [](const QVector3D& p) { return std::fabs(p.length() - 1.0f); }},
+      {"cylinder", primitive_mesh::cylinder(0.5f, 0.5f, 2, 48),
+       [&](const QVector3D& p) {
+         // The side, or a cap (points on a cap lie inside its disc).
+         return std::fabs(std::fabs(p.y()) - 1.0f) < 1e-4f ? std::max(0.0f, radial(p) - 0.5f)
+                                                            : std::fabs(radial(p) - 0.5f);
+       }},
+      {"torus", primitive_mesh::torus(1, 2),
+       [&](const QVector3D& p) {
+         return std::fabs(std::hypot(radial(p) - 1.5f, p.y()) - 0.5f);
+       }},
+      {"tube", primitive_mesh::tube(0.8f, 1, 1, 32),
+       [&](const QVector3D& p) {
+         const float r = radial(p);
+         if (std::fabs(std::fabs(p.y()) - 0.5f) < 1e-4f)  // a ring face
+           return std::max({0.0f, r - 1.0f, 0.8f - r});
+         return std::min(std::fabs(r - 1.0f), std::fabs(r - 0.8f));
+       }},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const auto& coarse = r.m->coarse();
+    ASSERT_TRUE(coarse);
+    EXPECT_LT(coarse->primitive_count(), r.m->primitive_count() * 6 / 10);
+    EXPECT_FALSE(coarse->coarse());
+    EXPECT_GT(r.m->coarse_error(), 0.0f);
+    // The centres and edge midpoints of the coarse triangles are where it strays most.
+    const mesh::arrays& a = coarse->data();
+    float worst = 0;
+    for (size_t t = 0; t + 2 < a.indices.size(); t += 3) {
+      const QVector3D p0 = a.positions[a.indices[t]], p1 = a.positions[a.indices[t + 1]],
+                      p2 = a.positions[a.indices[t + 2]];
+      for (const QVector3D& q : {(p0 + p1 + p2) / 3, (p0 + p1) / 2, (p1 + p2) / 2, (p0 + p2) / 2})
+        worst = std::max(worst, r.off(q));
+    }
+    EXPECT_LE(worst, r.m->coarse_error() * 1.001f);
+    EXPECT_GT(worst, r.m->coarse_error() * 0.2f);  // and the bound is not wildly loose
+  }
+  // Flat shapes and shapes with few segments have none; new arrays drop it.
+  EXPECT_FALSE(primitive_mesh::box({1, 1, 1})->coarse());
+  EXPECT_FALSE(primitive_mesh::sphere(1, 4, 2)->coarse());
+  auto s = primitive_mesh::sphere(1, 16, 8);
+  primitive_mesh::params p = s->parameters();
+  p.radial_segments = 64;
+  s->set_parameters(p);
+  ASSERT_TRUE(s->coarse());
+  EXPECT_EQ(s->coarse()->primitive_count(), 2 * 32 * 4);
+  mesh plain;
+  ASSERT_TRUE(plain.set_arrays(s->data()));
+  EXPECT_FALSE(plain.coarse());
 }

@@ -191,3 +191,59 @@ TEST(render_list, no_camera_draws_nothing) {
   EXPECT_TRUE(l.has_camera);
   EXPECT_EQ(l.opaque.size(), 1u);
 }
+
+// With the software savings a shape is drawn with its coarse stand-in only where the two lie
+// under half a pixel apart on screen; its shadow keeps the full shape.
+TEST(render_list, coarse_shapes_only_where_they_cover_few_pixels) {
+  scene s;
+  s.cam->far_plane = 1000;
+  auto ball = primitive_mesh::sphere(0.5f, 24, 12);
+  auto grey = standard_material::make(Qt::gray);
+  auto* near_ball = new mesh_instance(ball, grey, s.world.root());
+  near_ball->set_position({0, 0, 7});  // 3 m away: a large disc
+  auto* far_ball = new mesh_instance(ball, grey, s.world.root());
+  far_ball->set_position({0, 0, -400});  // a few pixels
+  auto* big_far = new mesh_instance(ball, grey, s.world.root());
+  big_far->set_position({5, 0, -400});
+  big_far->set_scale(QVector3D(40, 40, 40));  // far, but scaled up to a large disc again
+  // A multi-mesh with copies near and far: the far groups are runs of their own draw.
+  auto* crowd = new multi_mesh_instance("crowd", s.world.root());
+  crowd->mesh_resource = ball;
+  crowd->set_instance_count(200);
+  for (int i = 0; i < 200; ++i) {
+    QMatrix4x4 m;
+    m.translate(float(i % 10) - 4.5f, -2, i < 100 ? 5.0f - float(i / 10) : -300.0f - float(i / 10));
+    crowd->set_instance_transform(i, m);
+  }
+
+  auto drawn_with = [&](const render_list& l, const mesh* m) {
+    int copies = 0;
+    for (const auto& b : l.opaque) {
+      if (b.mesh_data != m) continue;
+      if (!b.multi) copies += int(b.transforms.size());
+      else if (b.multi_runs.empty()) copies += b.multi->instance_count();
+      else
+        for (const auto& [first, n] : b.multi_runs) copies += n;
+    }
+    return copies;
+  };
+  render_list l;
+  l.build(s.world, QSize(1280, 720), true);
+  EXPECT_EQ(drawn_with(l, ball.get()), 2 + 100);
+  EXPECT_EQ(drawn_with(l, ball->coarse().get()), 1 + 100);
+  EXPECT_EQ(l.coarse, 1 + 100);
+  for (const auto& b : l.opaque)
+    if (!b.multi && b.mesh_data == ball->coarse().get())
+      EXPECT_NEAR(b.transforms[0].column(3).z(), -400, 1e-3f);
+  for (const auto& b : l.shadow_casters) EXPECT_EQ(b.mesh_data, ball.get());
+
+  // Without the savings, and from where the far ones are near, everything is full.
+  l.build(s.world, QSize(1280, 720), false);
+  EXPECT_EQ(drawn_with(l, ball->coarse().get()), 0);
+  EXPECT_EQ(l.coarse, 0);
+  s.cam->set_position({0, 0, -390});
+  s.cam->far_plane = 100;
+  l.build(s.world, QSize(1280, 720), true);
+  EXPECT_EQ(drawn_with(l, ball->coarse().get()), 0);
+  EXPECT_GT(drawn_with(l, ball.get()), 0);
+}

@@ -4,12 +4,14 @@
 // studio with its tone-mapping pass and low-resolution layer) are drawn with the savings off and
 // on, frame for frame, and compared (Mesa llvmpipe under Xvfb). VANTOREL_SHOT_DIR keeps both
 // pictures of each.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QWindow>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "engine/core/frame_loop.h"
@@ -72,6 +74,8 @@ void expect_same_picture(const QImage& plain, const QImage& saved, const QString
   keep(plain, name + "_plain");
   keep(saved, name + "_savings");
   const difference d = compare(plain, saved);
+  std::printf("%s: mean difference %.4f levels, %.4f %% of pixels off by more than 24 (largest %d)\n",
+              qPrintable(name), d.mean, d.clear * 100.0, d.largest);
   EXPECT_LT(d.mean, 0.25) << name.toStdString();
   EXPECT_LT(d.clear, 0.0005) << name.toStdString() << " largest " << d.largest;
 }
@@ -114,8 +118,9 @@ TEST(render_savings_gl, the_hub_with_its_walkers_looks_the_same) {
       {"hub_spawn", {-2.3f, 1.45f, 8.6f}, {-0.8f, 1.2f, -1.3f}},    // in the hall, by the door
       {"hub_campus", {1.5f, 1.45f, 36.0f}, {0.0f, 2.0f, 12.0f}},  // the entrance from the lawn
       {"hub_roof", {8.5f, 6.85f, 8.5f}, {-2.0f, 6.0f, -6.0f}},    // over the roof terrace
+      {"hub_summit", {0.0f, 16.1f, 106.0f}, {0.0f, 4.0f, 30.0f}},  // back over the campus
   };
-  int occluded = 0;
+  int occluded = 0, coarse = 0;
   long long plain_triangles = 0, saved_triangles = 0;
   for (const standpoint& v : views) {
     SCOPED_TRACE(v.name);
@@ -125,15 +130,19 @@ TEST(render_savings_gl, the_hub_with_its_walkers_looks_the_same) {
     ASSERT_TRUE(surface.is_ready()) << surface.renderer_error().toStdString();
     const auto& st = surface.last_stats();
     occluded += st.occluded;
+    coarse += st.coarse;
     saved_triangles += st.triangles;
     surface.set_savings(render_surface::savings_mode::off);
     surface.grabFramebuffer();
     plain_triangles += surface.last_stats().triangles;
     EXPECT_EQ(surface.last_stats().occluded, 0);
+    EXPECT_EQ(surface.last_stats().coarse, 0);
     expect_same_picture(plain, saved, QString::fromLatin1(v.name));
   }
-  // The savings did leave things out (the hall behind its walls, the campus from inside).
+  // The savings did leave things out (the hall behind its walls, the campus from inside), and
+  // drew the stars and far trims with their coarse shapes.
   EXPECT_GT(occluded, 20);
+  EXPECT_GT(coarse, 50);
   EXPECT_LT(saved_triangles, plain_triangles * 9 / 10);
 }
 
