@@ -2,6 +2,7 @@
 // aabb: an axis-aligned box used for culling and sorting. An empty box has min > max.
 #include <QMatrix4x4>
 #include <QVector3D>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -56,4 +57,20 @@ public:
     r.max = nc + ne;
     return r;
   }
+  // Squared distance from `p` to the nearest point of the box (0 inside it).
+  float distance_squared_to(const QVector3D& p) const {
+    float d2 = 0;
+    for (int k = 0; k < 3; ++k) {
+      const float v = p[k] < min[k] ? min[k] - p[k] : (p[k] > max[k] ? p[k] - max[k] : 0);
+      d2 += v * v;
+    }
+    return d2;
+  }
 };
+
+// The most the affine `m` stretches a length (its longest axis).
+inline float largest_scale(const QMatrix4x4& m) {
+  float s = 0;
+  for (int c = 0; c < 3; ++c) s = std::max(s, m.column(c).toVector3D().length());
+  return s;
+}

@@ -98,8 +98,7 @@ void multi_mesh_instance::make_groups() const {
       for (auto it = begin; it != end; ++it) {
         const QMatrix4x4& t = transforms_[size_t(*it)];
         g.bounds.merge(mb.transformed(t));
-        for (int c = 0; c < 3; ++c)
-          g.largest_scale = std::max(g.largest_scale, t.column(c).toVector3D().length());
+        g.largest_scale = std::max(g.largest_scale, ::largest_scale(t));
       }
       groups_.push_back(g);
       continue;

@@ -54,40 +54,19 @@ bool render_list::can_share_draw(const material& a, const material& b) {
 uint8_t render_list::lights_touching(const aabb& b) const {
   uint8_t mask = 0;
   if (b.is_empty()) return mask;
-  for (size_t i = 0; i < point_lights.size(); ++i) {
-    const QVector3D& p = point_lights[i].position;
-    // Squared distance from the light to the box.
-    float d2 = 0;
-    for (int k = 0; k < 3; ++k) {
-      const float v = p[k] < b.min[k] ? b.min[k] - p[k] : (p[k] > b.max[k] ? p[k] - b.max[k] : 0);
-      d2 += v * v;
-    }
-    if (d2 < point_lights[i].range * point_lights[i].range) mask |= uint8_t(1u << i);
-  }
+  for (size_t i = 0; i < point_lights.size(); ++i)
+    if (b.distance_squared_to(point_lights[i].position) <
+        point_lights[i].range * point_lights[i].range)
+      mask |= uint8_t(1u << i);
   return mask;
 }
-
-namespace {
-// The largest factor by which a transform stretches a length.
-float largest_scale(const QMatrix4x4& m) {
-  float s = 0;
-  for (int c = 0; c < 3; ++c) s = std::max(s, m.column(c).toVector3D().length());
-  return s;
-}
-}  // namespace
 
 bool render_list::coarse_will_do(const mesh& m, float scale, const aabb& world_box) const {
   if (!savings_ || !m.coarse() || world_box.is_empty()) return false;
   float per_unit = pixels_per_unit_;
   if (!orthographic) {
     // The nearest point of the box sets the largest size on screen.
-    float d2 = 0;
-    for (int k = 0; k < 3; ++k) {
-      const float p = camera_position[k];
-      const float v = p < world_box.min[k] ? world_box.min[k] - p
-                                           : (p > world_box.max[k] ? p - world_box.max[k] : 0);
-      d2 += v * v;
-    }
+    const float d2 = world_box.distance_squared_to(camera_position);
     if (d2 <= near_plane * near_plane) return false;
     per_unit /= std::sqrt(d2);
   }
